@@ -1,1 +1,35 @@
-int main() { return 0; }
+// Quarrytrek: command line, engine start-up, the first scene.
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "runtime/Engine.h"
+#include "scenes/GameScenes.h"
+
+int main(int argc, char** argv) {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    qt::ParseResult parsed = qt::ParseCommandLine(args);
+    if (parsed.help) {
+        std::fputs(qt::UsageText().c_str(), stdout);
+        return 0;
+    }
+    if (!parsed.config) {
+        std::fprintf(stderr, "quarrytrek: %s\n", parsed.error.c_str());
+        return 2;
+    }
+    const qt::EngineConfig& config = *parsed.config;
+    qt::Engine engine(config);
+    RegisterGameScenes(engine);
+    std::string first = config.scene.empty() ? FirstSceneName(config) : config.scene;
+    if (!engine.HasScene(first)) {
+        std::string names;
+        for (const auto& n : engine.SceneNames()) names += (names.empty() ? "" : ", ") + n;
+        std::fprintf(stderr, "quarrytrek: no scene named \"%s\" (scenes: %s)\n", first.c_str(), names.c_str());
+        return 2;
+    }
+    engine.LoadSceneNow(first);
+    int code = engine.Run();
+    if (config.dumpStore)
+        for (const auto& [key, value] : engine.store().AllSorted()) std::printf("%s=%s\n", key.c_str(), value.c_str());
+    return code;
+}

@@ -1,0 +1,42 @@
+#pragma once
+// The command line: a stable interface that tests and tools rely on. Parse never exits;
+// it returns the settings or a one-line reason.
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace qt {
+
+struct ScreenshotRequest {
+    long frame;
+    std::string path;
+};
+
+struct EngineConfig {
+    bool headless = false;
+    std::optional<std::string> dataDir;  // default: the platform's per-user folder
+    std::string scene;                   // empty: the game's first scene
+    int level = 1;
+    int car = 1;
+    long frames = -1;  // stop after this many frames; -1 runs until quit
+    int fps = 60;
+    bool autoplay = false;
+    std::string inputScript;
+    std::vector<ScreenshotRequest> screenshots;
+    std::string logFile;
+    bool dumpStore = false;
+    std::string ads = "fill";
+    int width = 1280;
+    int height = 720;
+};
+
+struct ParseResult {
+    std::optional<EngineConfig> config;
+    std::string error;  // set when config is empty
+    bool help = false;
+};
+
+ParseResult ParseCommandLine(const std::vector<std::string>& args);
+std::string UsageText();
+
+}  // namespace qt

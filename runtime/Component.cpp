@@ -1,0 +1,28 @@
+#include "runtime/Component.h"
+
+#include "runtime/Engine.h"
+#include "runtime/GameObject.h"
+#include "runtime/Scene.h"
+
+namespace qt {
+
+Transform& Component::transform() const { return owner_->transform(); }
+Scene& Component::scene() const { return owner_->scene(); }
+Engine& Component::engine() const { return owner_->scene().engine(); }
+Log& Component::log() const { return engine().log(); }
+Store& Component::store() const { return engine().store(); }
+Time& Component::time() const { return engine().time(); }
+
+void Component::SetEnabled(bool enabled) {
+    if (enabled_ == enabled) return;
+    enabled_ = enabled;
+    if (awoken_ && owner_->activeInHierarchy()) scene().EnableHooks(*this, enabled);
+}
+
+bool Component::IsActiveAndEnabled() const { return enabled_ && owner_->activeInHierarchy() && !removed_; }
+
+void Component::StartCoroutine(Routine routine) { scene().StartRoutine(*this, std::move(routine)); }
+
+void Component::StopAllCoroutines() { scene().StopRoutines(*this); }
+
+}  // namespace qt

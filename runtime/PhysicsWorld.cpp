@@ -1,0 +1,8 @@
+#include "runtime/PhysicsWorld.h"
+
+namespace qt {
+
+void PhysicsWorld::Step(float) { (void)scene_; }
+void PhysicsWorld::DeliverEvents() {}
+
+}  // namespace qt

@@ -1,0 +1,12 @@
+#pragma once
+// Registers every scene of the game with the engine and names the first one.
+#include <string>
+
+namespace qt {
+class Engine;
+struct EngineConfig;
+}
+
+void RegisterGameScenes(qt::Engine& engine);
+// The scene a plain start opens with.
+std::string FirstSceneName(const qt::EngineConfig& config);

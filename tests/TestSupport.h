@@ -1,0 +1,60 @@
+#pragma once
+// Shared test helpers: a headless engine on a fresh temporary data folder.
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "runtime/Engine.h"
+
+namespace qt::test {
+
+// A temporary folder removed when the object goes away.
+class TempDir {
+public:
+    TempDir() {
+        std::string pattern = (std::filesystem::temp_directory_path() / "quarrytrek-test-XXXXXX").string();
+        path_ = mkdtemp(pattern.data()) ? pattern : std::string();
+    }
+    ~TempDir() {
+        std::error_code ec;
+        std::filesystem::remove_all(path_, ec);
+    }
+    const std::string& path() const { return path_; }
+    std::string operator/(const std::string& name) const { return path_ + "/" + name; }
+
+private:
+    std::string path_;
+};
+
+inline EngineConfig HeadlessConfig(const std::string& dataDir) {
+    EngineConfig config;
+    config.headless = true;
+    config.dataDir = dataDir;
+    return config;
+}
+
+// A headless engine with its own data folder.
+struct TestEngine {
+    TempDir dir;
+    std::unique_ptr<Engine> engine;
+    explicit TestEngine(EngineConfig config = {}) {
+        config.headless = true;
+        if (!config.dataDir) config.dataDir = dir.path();
+        engine = std::make_unique<Engine>(config);
+        engine->log().SetEcho(false);
+    }
+    Engine* operator->() { return engine.get(); }
+    Scene& scene() { return engine->scene(); }
+    void Frames(int n) {
+        for (int i = 0; i < n; ++i) engine->Frame();
+    }
+    // Runs frames until the scaled game clock has advanced by at least `seconds`.
+    void Seconds(double seconds) {
+        double end = engine->time().time + seconds;
+        int guard = 0;
+        while (engine->time().time < end - 1e-9 && guard++ < 1000000) engine->Frame();
+    }
+};
+
+}  // namespace qt::test

@@ -1,0 +1,247 @@
+// Objects, components, activation, frame order, routines, references and scene loads.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "runtime/Engine.h"
+#include "tests/TestSupport.h"
+
+using namespace qt;
+using qt::test::TestEngine;
+
+namespace {
+
+std::vector<std::string> g_calls;
+
+class Recorder : public Component {
+public:
+    std::string id;
+    explicit Recorder(std::string name = "r") : id(std::move(name)) {}
+    void Awake() override { g_calls.push_back(id + ".Awake"); }
+    void OnEnable() override { g_calls.push_back(id + ".OnEnable"); }
+    void OnDisable() override { g_calls.push_back(id + ".OnDisable"); }
+    void Start() override { g_calls.push_back(id + ".Start"); }
+    void FixedUpdate() override { g_calls.push_back(id + ".FixedUpdate"); }
+    void Update() override { g_calls.push_back(id + ".Update"); }
+    void LateUpdate() override { g_calls.push_back(id + ".LateUpdate"); }
+    void OnDestroy() override { g_calls.push_back(id + ".OnDestroy"); }
+};
+
+class Waiter : public Component {
+public:
+    std::vector<double> resumedAt;
+    Routine WaitTwice(float seconds) {
+        co_await WaitForSeconds(seconds);
+        resumedAt.push_back(time().time);
+        co_await WaitForSeconds(seconds);
+        resumedAt.push_back(time().time);
+    }
+    Routine EveryFrame(int* counter) {
+        for (;;) {
+            ++*counter;
+            co_await NextFrame();
+        }
+    }
+};
+
+struct CoreTest : ::testing::Test {
+    TestEngine t;
+    void SetUp() override { g_calls.clear(); }
+};
+
+TEST_F(CoreTest, FrameRunsHooksInOrderAndStartOnlyOnce) {
+    t.scene().CreateObject("a")->AddComponent<Recorder>("a");
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"a.Awake", "a.OnEnable"}));
+    g_calls.clear();
+    t.Frames(2);
+    // Headless frames are 1/60 s, one physics step each; the first step comes before Start.
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"a.Start", "a.Update", "a.LateUpdate", "a.FixedUpdate",
+                                                 "a.Update", "a.LateUpdate"}));
+}
+
+TEST_F(CoreTest, InactiveObjectsGetNoHooksAndWakeOnFirstActivation) {
+    GameObject* parent = t.scene().CreateObject("parent");
+    parent->SetActive(false);
+    GameObject* child = t.scene().CreateObject("child", parent);
+    child->AddComponent<Recorder>("c");
+    t.Frames(3);
+    EXPECT_TRUE(g_calls.empty());
+    EXPECT_FALSE(child->activeInHierarchy());
+    parent->SetActive(true);
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"c.Awake", "c.OnEnable"}));
+    t.Frames(1);
+    EXPECT_EQ(g_calls.back(), "c.LateUpdate");
+    EXPECT_NE(std::find(g_calls.begin(), g_calls.end(), "c.Start"), g_calls.end());
+    g_calls.clear();
+    parent->SetActive(false);
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"c.OnDisable"}));
+}
+
+TEST_F(CoreTest, ConstructionDefersAwakeUntilFieldsAreFilled) {
+    struct Filled : Component {
+        int value = 0;
+        int seenInAwake = -1;
+        void Awake() override { seenInAwake = value; }
+    };
+    Filled* f = nullptr;
+    GameObject* copy = t.scene().Instantiate([&](Scene& s) {
+        GameObject* o = s.CreateObject("copy");
+        f = o->AddComponent<Filled>();
+        f->value = 7;
+        return o;
+    }, glm::vec3(3, 4, 0));
+    EXPECT_EQ(f->seenInAwake, 7);
+    EXPECT_FLOAT_EQ(copy->transform().Position().x, 3);
+}
+
+TEST_F(CoreTest, TransformsComposeThroughParents) {
+    GameObject* parent = t.scene().CreateObject("p");
+    parent->transform().SetPosition({10, 0, 0});
+    parent->transform().SetEulerAngles({0, 0, 90});
+    parent->transform().SetLocalScale({2, 2, 1});
+    GameObject* child = t.scene().CreateObject("c", parent);
+    child->transform().SetLocalPosition({1, 0, 0});
+    glm::vec3 p = child->transform().Position();
+    EXPECT_NEAR(p.x, 10, 1e-5);
+    EXPECT_NEAR(p.y, 2, 1e-5);
+    child->transform().SetPosition({0, 0, 0});
+    EXPECT_NEAR(child->transform().LocalPosition().y, 5, 1e-5);
+    // Reparenting keeps the world placement.
+    child->transform().SetParent(nullptr);
+    EXPECT_NEAR(child->transform().Position().x, 0, 1e-5);
+    EXPECT_NEAR(child->transform().EulerAngles().z, 90, 1e-3);
+}
+
+TEST_F(CoreTest, RefsReadNullOnceTheTargetIsGone) {
+    GameObject* o = t.scene().CreateObject("o");
+    Recorder* r = o->AddComponent<Recorder>();
+    Ref<GameObject> objectRef(o);
+    Ref<Component> componentRef(r);
+    t.scene().Destroy(o, 0.5f);
+    t.Seconds(0.4);
+    EXPECT_TRUE(objectRef);
+    t.Seconds(0.2);
+    EXPECT_FALSE(objectRef);
+    EXPECT_TRUE(componentRef == nullptr);
+    EXPECT_EQ(t.scene().Find("o"), nullptr);
+}
+
+TEST_F(CoreTest, DestroyRemovesChildrenWithHooks) {
+    GameObject* p = t.scene().CreateObject("p");
+    p->AddComponent<Recorder>("p");
+    t.scene().CreateObject("c", p)->AddComponent<Recorder>("c");
+    g_calls.clear();
+    t.scene().DestroyImmediate(p);
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"p.OnDisable", "c.OnDisable", "p.OnDestroy", "c.OnDestroy"}));
+    EXPECT_TRUE(t.scene().Objects().empty() ||
+                std::all_of(t.scene().Objects().begin(), t.scene().Objects().end(), [](auto& o) { return !o; }));
+    t.Frames(1);
+    EXPECT_TRUE(t.scene().Objects().empty());
+}
+
+TEST_F(CoreTest, RoutinesWaitInScaledTimeAndHoldAtScaleZero) {
+    Waiter* w = t.scene().CreateObject("w")->AddComponent<Waiter>();
+    w->StartCoroutine(w->WaitTwice(1.0f));
+    t.Seconds(0.5);
+    t.engine->time().timeScale = 0;
+    t.Frames(600);  // ten real seconds at scale 0 change nothing
+    EXPECT_TRUE(w->resumedAt.empty());
+    t.engine->time().timeScale = 1;
+    t.Seconds(0.6);
+    ASSERT_EQ(w->resumedAt.size(), 1u);
+    EXPECT_NEAR(w->resumedAt[0], 1.0, 1.0 / 60 + 1e-6);
+    t.Seconds(1.1);
+    EXPECT_EQ(w->resumedAt.size(), 2u);
+}
+
+TEST_F(CoreTest, ZeroWaitResumesOnALaterFrame) {
+    struct Once : Component {
+        int step = 0;
+        Routine Go() {
+            step = 1;
+            co_await WaitForSeconds(0);
+            step = 2;
+        }
+    };
+    Once* o = t.scene().CreateObject("o")->AddComponent<Once>();
+    o->StartCoroutine(o->Go());
+    EXPECT_EQ(o->step, 1);  // ran at once up to the wait
+    t.Frames(1);
+    EXPECT_EQ(o->step, 2);
+}
+
+TEST_F(CoreTest, RoutinesEndWithTheirOwner) {
+    int destroyedCount = 0, deactivatedCount = 0, stoppedCount = 0;
+    Waiter* a = t.scene().CreateObject("a")->AddComponent<Waiter>();
+    Waiter* b = t.scene().CreateObject("b")->AddComponent<Waiter>();
+    Waiter* c = t.scene().CreateObject("c")->AddComponent<Waiter>();
+    a->StartCoroutine(a->EveryFrame(&destroyedCount));
+    b->StartCoroutine(b->EveryFrame(&deactivatedCount));
+    c->StartCoroutine(c->EveryFrame(&stoppedCount));
+    t.Frames(3);
+    t.scene().Destroy(&a->gameObject());
+    b->gameObject().SetActive(false);
+    c->StopAllCoroutines();
+    int before[3] = {destroyedCount, deactivatedCount, stoppedCount};
+    t.Frames(5);
+    b->gameObject().SetActive(true);  // reactivation does not bring a routine back
+    t.Frames(5);
+    EXPECT_EQ(destroyedCount, before[0] + 1);  // the frame of the Destroy call still ran it
+    EXPECT_EQ(deactivatedCount, before[1]);
+    EXPECT_EQ(stoppedCount, before[2]);
+    EXPECT_EQ(t.scene().RoutineCount(), 0u);
+}
+
+TEST_F(CoreTest, SceneLoadDestroysAllButSurvivors) {
+    t.engine->RegisterScene("One", [](Scene& s) {
+        s.CreateObject("keep")->AddComponent<Recorder>("keep");
+        s.CreateObject("gone")->AddComponent<Recorder>("gone");
+        s.DontDestroyOnLoad(s.Find("keep"));
+    });
+    t.engine->RegisterScene("Two", [](Scene& s) { s.CreateObject("fresh"); });
+    ASSERT_TRUE(t.engine->LoadSceneNow("One"));
+    Ref<GameObject> gone(t.scene().Find("gone"));
+    t.Frames(1);
+    t.engine->LoadScene("Two");
+    EXPECT_EQ(t.scene().name(), "One");  // at the end of the frame, not at once
+    t.Frames(1);
+    EXPECT_EQ(t.scene().name(), "Two");
+    EXPECT_FALSE(gone);
+    EXPECT_NE(t.scene().Find("keep"), nullptr);
+    EXPECT_NE(t.scene().Find("fresh"), nullptr);
+    t.engine->LoadSceneAsync("One");
+    t.Frames(1);
+    EXPECT_EQ(t.scene().name(), "Two");  // the old scene keeps running a frame
+    t.Frames(1);
+    EXPECT_EQ(t.scene().name(), "One");
+    EXPECT_EQ(t.scene().FindGameObjectsWithTag("Untagged").size(), 3u);  // keep, plus the new keep and gone
+}
+
+TEST_F(CoreTest, FixedStepsFollowScaledTimeWithACatchUpCap) {
+    int steps = 0;
+    struct Counter : Component {
+        int* n;
+        explicit Counter(int* c) : n(c) {}
+        void FixedUpdate() override { ++*n; }
+    };
+    t.scene().CreateObject("c")->AddComponent<Counter>(&steps);
+    t.Frames(1);  // Start happens in the first frame's update
+    steps = 0;
+    t.Frames(60);
+    EXPECT_EQ(steps, 60);
+    t.engine->time().timeScale = 0.5f;
+    steps = 0;
+    t.Frames(60);
+    EXPECT_NEAR(steps, 30, 1);
+    t.engine->time().timeScale = 0;
+    steps = 0;
+    t.Frames(60);
+    EXPECT_EQ(steps, 0);
+    t.engine->time().timeScale = 20;  // 20 steps owed per frame; at most 5 run
+    steps = 0;
+    t.Frames(2);
+    EXPECT_EQ(steps, 10);
+}
+
+}  // namespace
