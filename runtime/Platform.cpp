@@ -1,12 +1,33 @@
 #include "runtime/Platform.h"
+
 #include <SDL.h>
+
 namespace qt {
-static std::function<void(const std::string&)> g_handler;
-void OpenUrl(const std::string& url) {
-    if (g_handler) g_handler(url);
-    else SDL_OpenURL(url.c_str());
+namespace {
+
+Platform::OpenUrlHandler& Handler() {
+    static Platform::OpenUrlHandler handler;
+    return handler;
 }
-namespace Platform {
-void SetOpenUrlHandler(std::function<void(const std::string&)> handler) { g_handler = std::move(handler); }
+
+std::string& LastUrl() {
+    static std::string url;
+    return url;
 }
+
+}  // namespace
+
+bool OpenUrl(const std::string& url) {
+    LastUrl() = url;
+    if (Handler()) {
+        Handler()(url);
+        return true;
+    }
+    return SDL_OpenURL(url.c_str()) == 0;
+}
+
+void Platform::SetOpenUrlHandler(OpenUrlHandler handler) { Handler() = std::move(handler); }
+
+std::string Platform::LastOpenedUrl() { return LastUrl(); }
+
 }  // namespace qt

@@ -1,10 +1,24 @@
 #pragma once
-// Placeholder; replaced by the platform services file.
+// Services of the operating system that the game asks for: opening a web address in the store
+// app or a browser. Process-wide; main thread only. Headless runs and tests set a handler so
+// that no browser opens.
 #include <functional>
 #include <string>
+
 namespace qt {
-void OpenUrl(const std::string& url);
-namespace Platform {
-void SetOpenUrlHandler(std::function<void(const std::string&)> handler);
-}
+
+// Hands the address to the system (SDL_OpenURL, never a shell), or to the handler when one is set.
+// False when the system would not take it; the game goes on either way.
+bool OpenUrl(const std::string& url);
+
+class Platform {
+public:
+    using OpenUrlHandler = std::function<void(const std::string& url)>;
+
+    // Every later OpenUrl goes to `handler` instead of the system; an empty handler restores the system.
+    static void SetOpenUrlHandler(OpenUrlHandler handler);
+    // The last address given to OpenUrl in this process; "" before the first.
+    static std::string LastOpenedUrl();
+};
+
 }  // namespace qt

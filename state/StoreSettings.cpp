@@ -1,0 +1,81 @@
+#include "state/StoreSettings.h"
+
+#include <cctype>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <string_view>
+
+namespace {
+
+// Goes into a query unencoded, so only what Android allows: segments of letters, digits and '_'.
+bool IsPackageName(const std::string& name) {
+    bool segmentStart = true;
+    for (unsigned char c : name) {
+        if (c == '.' && !segmentStart) {
+            segmentStart = true;
+        } else if (std::isalpha(c) || (!segmentStart && (std::isdigit(c) || c == '_'))) {
+            segmentStart = false;
+        } else {
+            return false;
+        }
+    }
+    return !segmentStart && name.find('.') != std::string::npos;
+}
+
+bool IsWebAddress(const std::string& url) {
+    const bool web = url.starts_with("https://") || url.starts_with("http://");
+    return web && url.find_first_of(" \t\r\n") == std::string::npos;
+}
+
+bool IsName(const std::string& name) { return !name.empty(); }
+
+std::string PercentEncode(std::string_view text) {
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    std::string out;
+    for (unsigned char c : text) {
+        if (std::isalnum(c) || c == '-' || c == '.' || c == '_' || c == '~') {
+            out += static_cast<char>(c);
+        } else {
+            out += '%';
+            out += kHex[c >> 4];
+            out += kHex[c & 15];
+        }
+    }
+    return out;
+}
+
+// Takes the field when it is a fitting string; otherwise keeps the built-in value and says why.
+void ReadField(const nlohmann::json& json, const char* name, bool (*fits)(const std::string&), std::string& field,
+               std::string& problem) {
+    const auto it = json.find(name);
+    if (it == json.end()) return;
+    if (it->is_string() && fits(it->get<std::string>())) {
+        field = it->get<std::string>();
+    } else if (problem.empty()) {
+        problem = std::string("field \"") + name + "\" is not valid";
+    }
+}
+
+}  // namespace
+
+StoreSettings StoreSettings::Load(const std::string& path) {
+    StoreSettings settings;
+    std::ifstream file(path);
+    const nlohmann::json json = file ? nlohmann::json::parse(file, nullptr, false) : nlohmann::json();
+    std::string problem;
+    if (!file) {
+        problem = "cannot be read";
+    } else if (!json.is_object()) {
+        problem = "is not a JSON object";
+    } else {
+        ReadField(json, "packageName", IsPackageName, settings.packageName, problem);
+        ReadField(json, "developerName", IsName, settings.developerName, problem);
+        ReadField(json, "privacyUrl", IsWebAddress, settings.privacyUrl, problem);
+    }
+    if (!problem.empty()) settings.problem = "store settings " + path + " " + problem + "; using the built-in values";
+    return settings;
+}
+
+std::string StoreSettings::MoreAppsUrl() const {
+    return "https://play.google.com/store/apps/developer?id=" + PercentEncode(developerName);
+}

@@ -1,0 +1,342 @@
+#include "runtime/Store.h"
+
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+
+#include "runtime/Log.h"
+#include "tests/support/TempDir.h"
+
+namespace qt {
+namespace {
+
+namespace fs = std::filesystem;
+using test::ReadFile;
+using test::TempDir;
+using test::WriteFile;
+using Pairs = std::vector<std::pair<std::string, std::string>>;
+
+struct QuietLog : Log {
+    QuietLog() { SetEcho(false); }
+    std::vector<std::string> Warnings() const {
+        std::vector<std::string> texts;
+        for (const LogEntry& entry : Entries())
+            if (entry.level == LogLevel::Warning) texts.push_back(entry.text);
+        return texts;
+    }
+};
+
+// Writes a file the way another program (or an older or newer game) would.
+void RunSql(const std::string& path, const char* sql) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+    sqlite3_close(db);
+}
+
+void SaveCash(const std::string& dir, int cash) {
+    QuietLog log;
+    Store store(log, dir);
+    store.SetInt("cash", cash);
+}
+
+// The files a damaged progress.db was moved to, oldest name first.
+std::vector<std::string> AsideFiles(const std::string& dir) {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(dir)) {
+        const std::string name = entry.path().filename().string();
+        if (name.starts_with("progress.db.broken-") && !name.ends_with("-wal") && !name.ends_with("-shm"))
+            names.push_back(name);
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+TEST(StoreTest, MissingKeysAndOtherTypesReadAsTheDefault) {
+    TempDir dir;
+    QuietLog log;
+    Store store(log, dir.Path());
+    EXPECT_TRUE(store.IsPersistent());
+    EXPECT_EQ(store.FilePath(), dir / "progress.db");
+    EXPECT_EQ(store.GetInt("cash"), 0);
+    EXPECT_EQ(store.GetInt("cash", 7), 7);
+    EXPECT_EQ(store.GetString("steeringmode"), "");
+    EXPECT_FALSE(store.HasKey("cash"));
+
+    store.SetString("steeringmode", "wheel");
+    store.SetInt("cash", 100);
+    EXPECT_EQ(store.GetInt("steeringmode", 5), 5);
+    EXPECT_EQ(store.GetString("cash", "none"), "none");
+    EXPECT_TRUE(store.HasKey("steeringmode"));
+    EXPECT_TRUE(store.HasKey("cash"));
+    EXPECT_TRUE(log.Warnings().empty());
+}
+
+TEST(StoreTest, ProgressSurvivesARestart) {
+    TempDir dir;
+    const Pairs expected = {
+        {"", "empty key"},
+        {"a'); DROP TABLE progress; --", "-2147483648"},
+        {"car5", "1"},
+        {"cash", "2147483647"},
+        {"rateus", "3"},
+        {"steeringmode", ""},
+    };
+    {
+        QuietLog log;
+        Store store(log, dir.Path());
+        store.SetInt("cash", 100);
+        store.SetInt("cash", 2147483647);
+        store.SetInt("rateus", 1);
+        store.SetString("rateus", "changes type");
+        store.SetInt("rateus", 3);
+        store.SetInt("car5", 1);
+        store.SetString("steeringmode", "wheel");
+        store.SetString("steeringmode", "");
+        store.SetInt("a'); DROP TABLE progress; --", -2147483648);
+        store.SetString("", "empty key");
+        EXPECT_EQ(store.AllSorted(), expected);
+    }
+    QuietLog log;
+    Store store(log, dir.Path());
+    EXPECT_EQ(store.AllSorted(), expected);
+    EXPECT_EQ(store.GetInt("cash"), 2147483647);
+    EXPECT_TRUE(log.Warnings().empty());
+}
+
+TEST(StoreTest, ValuesOfATypeTheGameNeverWritesAreSkippedOnce) {
+    TempDir dir;
+    SaveCash(dir.Path(), 100);
+    RunSql(dir / "progress.db",
+           "INSERT INTO progress VALUES ('real', 1.5), ('blob', x'00ff'), ('wide', 4294967296), ('ok', 'text')");
+    QuietLog log;
+    Store store(log, dir.Path());
+    EXPECT_EQ(store.AllSorted(), (Pairs{{"cash", "100"}, {"ok", "text"}}));
+    EXPECT_EQ(log.Warnings().size(), 1u);
+    EXPECT_TRUE(store.IsPersistent());
+}
+
+// A copy of the files taken while the game still runs is what a crash or a killed app leaves.
+TEST(StoreTest, EveryWriteReachesTheFileAtOnce) {
+    TempDir dir, crashed;
+    QuietLog log;
+    Store store(log, dir.Path());
+    store.SetInt("cash", 600);
+    for (const char* name : {"progress.db", "progress.db-wal"})
+        if (fs::exists(dir / name)) fs::copy_file(dir / name, crashed / name);
+
+    QuietLog afterCrash;
+    EXPECT_EQ(Store(afterCrash, crashed.Path()).GetInt("cash"), 600);
+}
+
+TEST(StoreTest, FlushFoldsEverythingIntoTheFileItself) {
+    TempDir dir, copy;
+    QuietLog log;
+    Store store(log, dir.Path());
+    store.SetString("steeringmode", "wheel");
+    store.Flush();
+    EXPECT_EQ(fs::file_size(dir / "progress.db-wal"), 0u);
+    fs::copy_file(dir / "progress.db", copy / "progress.db");
+
+    QuietLog copyLog;
+    EXPECT_EQ(Store(copyLog, copy.Path()).GetString("steeringmode"), "wheel");
+}
+
+TEST(StoreTest, AnEmptyOrUnversionedFileIsUpgradedInPlace) {
+    const std::vector<std::pair<const char*, std::function<void(const std::string&)>>> cases = {
+        {"zero bytes", [](const std::string& file) { WriteFile(file, ""); }},
+        {"no tables yet", [](const std::string& file) { RunSql(file, "PRAGMA journal_mode = WAL"); }},
+    };
+    for (const auto& [name, make] : cases) {
+        SCOPED_TRACE(name);
+        TempDir dir;
+        make(dir / "progress.db");
+        SaveCash(dir.Path(), 300);
+        QuietLog log;
+        Store store(log, dir.Path());
+        EXPECT_EQ(store.GetInt("cash"), 300);
+        EXPECT_TRUE(log.Warnings().empty());
+        EXPECT_TRUE(AsideFiles(dir.Path()).empty());
+    }
+}
+
+std::string TruncatedStore(const std::string& dir) {
+    {
+        QuietLog log;
+        Store store(log, dir);
+        for (int i = 0; i < 400; ++i) store.SetString("key" + std::to_string(i), std::string(100, 'x'));
+    }
+    const std::string file = dir + "/progress.db";
+    fs::resize_file(file, fs::file_size(file) / 2);
+    return ReadFile(file);
+}
+
+TEST(StoreTest, AnUnusableFileIsMovedAsideAndAFreshStoreStarts) {
+    const std::vector<std::pair<const char*, std::function<void(const std::string&)>>> cases = {
+        {"garbage", [](const std::string& dir) { WriteFile(dir + "/progress.db", std::string(5000, '\x9c') + "junk"); }},
+        {"truncated", [](const std::string& dir) { TruncatedStore(dir); }},
+        {"newer schema",
+         [](const std::string& dir) {
+             SaveCash(dir, 100);
+             RunSql(dir + "/progress.db", "PRAGMA user_version = 2");
+         }},
+        {"another program's tables", [](const std::string& dir) { RunSql(dir + "/progress.db", "CREATE TABLE t (x)"); }},
+        {"progress table of another shape",
+         [](const std::string& dir) {
+             RunSql(dir + "/progress.db", "CREATE TABLE progress (k, v); PRAGMA user_version = 1");
+         }},
+    };
+    for (const auto& [name, make] : cases) {
+        SCOPED_TRACE(name);
+        TempDir dir;
+        make(dir.Path());
+        const std::string original = ReadFile(dir / "progress.db");
+        {
+            QuietLog log;
+            Store store(log, dir.Path());
+            EXPECT_TRUE(store.IsPersistent());
+            EXPECT_EQ(store.GetInt("cash"), 0);
+            store.SetInt("cash", 700);
+
+            const std::vector<std::string> aside = AsideFiles(dir.Path());
+            ASSERT_EQ(aside.size(), 1u);
+            EXPECT_EQ(ReadFile(dir / aside[0]), original);
+            ASSERT_EQ(log.Warnings().size(), 1u);
+            EXPECT_NE(log.Warnings()[0].find(dir / "progress.db"), std::string::npos) << log.Warnings()[0];
+            EXPECT_NE(log.Warnings()[0].find(dir / aside[0]), std::string::npos) << log.Warnings()[0];
+        }
+        QuietLog log;
+        EXPECT_EQ(Store(log, dir.Path()).GetInt("cash"), 700);
+        EXPECT_TRUE(log.Warnings().empty());
+    }
+}
+
+TEST(StoreTest, AMovedAsideFileIsNeverOverwritten) {
+    TempDir dir;
+    for (const char* bytes : {"first damaged file", "second damaged file"}) {
+        WriteFile(dir / "progress.db", std::string(bytes) + std::string(200, '!'));
+        QuietLog log;
+        Store store(log, dir.Path());
+    }
+    const std::vector<std::string> aside = AsideFiles(dir.Path());
+    ASSERT_EQ(aside.size(), 2u);
+    EXPECT_TRUE(ReadFile(dir / aside[0]).starts_with("first"));
+    EXPECT_TRUE(ReadFile(dir / aside[1]).starts_with("second"));
+}
+
+// A full device, played by a limit on file size (run in a child process): the write that fails
+// says so once, and the game goes on with every value in memory. Exits 0 when all held.
+int WriteOnAFullDevice(const std::string& dir) {
+    QuietLog log;
+    Store store(log, dir);
+    signal(SIGXFSZ, SIG_IGN);
+    rlimit limit{};
+    limit.rlim_cur = limit.rlim_max = 64 * 1024;
+    setrlimit(RLIMIT_FSIZE, &limit);
+    store.SetString("big", std::string(200 * 1024, 'x'));
+    store.SetInt("cash", 200);
+    for (const std::string& warning : log.Warnings()) std::fprintf(stderr, "%s\n", warning.c_str());
+    const bool kept = store.GetString("big").size() == 200 * 1024 && store.GetInt("cash") == 200;
+    return kept && !store.IsPersistent() && log.Warnings().size() == 1 ? 0 : 1;
+}
+
+TEST(StoreTest, AFailedWriteKeepsProgressInMemory) {
+    TempDir dir;
+    SaveCash(dir.Path(), 100);
+    EXPECT_EXIT(std::_Exit(WriteOnAFullDevice(dir.Path())), ::testing::ExitedWithCode(0), "cannot write to .*progress.db");
+    QuietLog log;
+    EXPECT_EQ(Store(log, dir.Path()).GetInt("cash"), 100);
+}
+
+// A second copy of the game holding the file: wait a moment, then keep to memory; the file is
+// the player's progress, not damage, so it stays where it is.
+TEST(StoreTest, AFileLockedByAnotherCopyIsLeftAlone) {
+    TempDir dir;
+    SaveCash(dir.Path(), 400);
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open((dir / "progress.db").c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "PRAGMA locking_mode = EXCLUSIVE; BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+    {
+        QuietLog log;
+        Store store(log, dir.Path());
+        EXPECT_FALSE(store.IsPersistent());
+        store.SetInt("cash", 1);
+        ASSERT_EQ(log.Warnings().size(), 1u);
+        EXPECT_NE(log.Warnings()[0].find("left it as it is"), std::string::npos) << log.Warnings()[0];
+    }
+    sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+    EXPECT_TRUE(AsideFiles(dir.Path()).empty());
+    QuietLog log;
+    EXPECT_EQ(Store(log, dir.Path()).GetInt("cash"), 400);
+}
+
+// A folder SQLite may not create files in: a path below a regular file (a mistyped --data-dir)
+// or a regular file itself. Root ignores permission bits, so these stand in for a locked folder.
+TEST(StoreTest, WithoutAUsableFolderProgressIsKeptInMemory) {
+    TempDir dir;
+    WriteFile(dir / "file", "not a folder");
+    for (const std::string& dataDir : {std::string(), dir / "file/sub", dir / "file"}) {
+        SCOPED_TRACE(dataDir);
+        QuietLog log;
+        Store store(log, dataDir);
+        EXPECT_FALSE(store.IsPersistent());
+        EXPECT_EQ(store.GetInt("cash"), 0);
+        store.SetInt("cash", 100);
+        store.Flush();
+        EXPECT_EQ(store.GetInt("cash"), 100);
+        EXPECT_EQ(log.Warnings().size(), 1u);
+        EXPECT_NE(log.Warnings()[0].find("in memory"), std::string::npos);
+    }
+    EXPECT_EQ(ReadFile(dir / "file"), "not a folder");
+}
+
+// What a player without write access to the data folder meets (run in a child process, which
+// gives up root first, since root may write anywhere). Exits 0 when all held.
+int PlayFromAReadOnlyFolder(const std::string& dataDir) {
+    if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) return 3;
+    QuietLog log;
+    Store store(log, dataDir);
+    const bool read = store.GetInt("cash") == 250;
+    store.SetInt("cash", 999);
+    const bool kept = store.GetInt("cash") == 999 && !store.IsPersistent();
+    for (const std::string& warning : log.Warnings()) std::fprintf(stderr, "%s\n", warning.c_str());
+    return read && kept && log.Warnings().size() == 1 ? 0 : 1;
+}
+
+TEST(StoreTest, AReadOnlyFolderStillReadsTheSavedProgress) {
+    TempDir root;
+    const std::string dataDir = root / "data";
+    SaveCash(dataDir, 250);
+    const std::string before = ReadFile(dataDir + "/progress.db");
+    ASSERT_EQ(chmod(root.Path().c_str(), 0755), 0);
+    ASSERT_EQ(chmod(dataDir.c_str(), 0555), 0);
+
+    EXPECT_EXIT(std::_Exit(PlayFromAReadOnlyFolder(dataDir)), ::testing::ExitedWithCode(0),
+                "is not writable; read the saved progress");
+
+    chmod(dataDir.c_str(), 0755);
+    EXPECT_EQ(ReadFile(dataDir + "/progress.db"), before);
+    EXPECT_EQ(std::distance(fs::directory_iterator(dataDir), fs::directory_iterator()), 1);
+}
+
+TEST(StoreTest, DefaultDataDirIsThePlatformsFolderForTheGame) {
+    TempDir home;
+    setenv("XDG_DATA_HOME", home.Path().c_str(), 1);
+    const std::string dir = Store::DefaultDataDir();
+    unsetenv("XDG_DATA_HOME");
+    EXPECT_EQ(dir, home / "Quarrytrek/Quarrytrek/");
+    EXPECT_TRUE(fs::is_directory(dir));
+}
+
+}  // namespace
+}  // namespace qt
