@@ -4,7 +4,7 @@
 
 #include "runtime/Log.h"
 #include "runtime/Store.h"
-#include "tests/support/TempDir.h"
+#include "tests/TestSupport.h"
 
 namespace {
 
@@ -15,7 +15,7 @@ struct QuietLog : qt::Log {
 void StoreGetInt(benchmark::State& state) {
     qt::test::TempDir dir;
     QuietLog log;
-    qt::Store store(log, dir.Path());
+    qt::Store store(log, dir.path());
     store.SetInt("cash", 100);
     for (auto _ : state) benchmark::DoNotOptimize(store.GetInt("cash"));
 }
@@ -24,7 +24,7 @@ BENCHMARK(StoreGetInt);
 void StoreSetIntDurable(benchmark::State& state) {
     qt::test::TempDir dir;
     QuietLog log;
-    qt::Store store(log, dir.Path());
+    qt::Store store(log, dir.path());
     int cash = 0;
     for (auto _ : state) store.SetInt("cash", ++cash);
 }
@@ -42,12 +42,12 @@ void StoreOpen(benchmark::State& state) {
     qt::test::TempDir dir;
     {
         QuietLog log;
-        qt::Store store(log, dir.Path());
+        qt::Store store(log, dir.path());
         for (int i = 0; i < state.range(0); ++i) store.SetInt("car" + std::to_string(i), 1);
     }
     for (auto _ : state) {
         QuietLog log;
-        qt::Store store(log, dir.Path());
+        qt::Store store(log, dir.path());
         benchmark::DoNotOptimize(store.GetInt("car0"));
     }
 }

@@ -2,6 +2,8 @@
 // Shared test helpers: a headless engine on a fresh temporary data folder.
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 
@@ -26,6 +28,16 @@ public:
 private:
     std::string path_;
 };
+
+// Whole files as bytes, for tests that damage or read back what the game writes.
+inline std::string ReadFile(const std::string& path) {
+    std::ifstream file(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(file), {});
+}
+
+inline void WriteFile(const std::string& path, const std::string& bytes) {
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+}
 
 inline EngineConfig HeadlessConfig(const std::string& dataDir) {
     EngineConfig config;

@@ -14,7 +14,7 @@
 #include <functional>
 
 #include "runtime/Log.h"
-#include "tests/support/TempDir.h"
+#include "tests/TestSupport.h"
 
 namespace qt {
 namespace {
@@ -64,7 +64,7 @@ std::vector<std::string> AsideFiles(const std::string& dir) {
 TEST(StoreTest, MissingKeysAndOtherTypesReadAsTheDefault) {
     TempDir dir;
     QuietLog log;
-    Store store(log, dir.Path());
+    Store store(log, dir.path());
     EXPECT_TRUE(store.IsPersistent());
     EXPECT_EQ(store.FilePath(), dir / "progress.db");
     EXPECT_EQ(store.GetInt("cash"), 0);
@@ -93,7 +93,7 @@ TEST(StoreTest, ProgressSurvivesARestart) {
     };
     {
         QuietLog log;
-        Store store(log, dir.Path());
+        Store store(log, dir.path());
         store.SetInt("cash", 100);
         store.SetInt("cash", 2147483647);
         store.SetInt("rateus", 1);
@@ -107,7 +107,7 @@ TEST(StoreTest, ProgressSurvivesARestart) {
         EXPECT_EQ(store.AllSorted(), expected);
     }
     QuietLog log;
-    Store store(log, dir.Path());
+    Store store(log, dir.path());
     EXPECT_EQ(store.AllSorted(), expected);
     EXPECT_EQ(store.GetInt("cash"), 2147483647);
     EXPECT_TRUE(log.Warnings().empty());
@@ -115,11 +115,11 @@ TEST(StoreTest, ProgressSurvivesARestart) {
 
 TEST(StoreTest, ValuesOfATypeTheGameNeverWritesAreSkippedOnce) {
     TempDir dir;
-    SaveCash(dir.Path(), 100);
+    SaveCash(dir.path(), 100);
     RunSql(dir / "progress.db",
            "INSERT INTO progress VALUES ('real', 1.5), ('blob', x'00ff'), ('wide', 4294967296), ('ok', 'text')");
     QuietLog log;
-    Store store(log, dir.Path());
+    Store store(log, dir.path());
     EXPECT_EQ(store.AllSorted(), (Pairs{{"cash", "100"}, {"ok", "text"}}));
     EXPECT_EQ(log.Warnings().size(), 1u);
     EXPECT_TRUE(store.IsPersistent());
@@ -129,26 +129,26 @@ TEST(StoreTest, ValuesOfATypeTheGameNeverWritesAreSkippedOnce) {
 TEST(StoreTest, EveryWriteReachesTheFileAtOnce) {
     TempDir dir, crashed;
     QuietLog log;
-    Store store(log, dir.Path());
+    Store store(log, dir.path());
     store.SetInt("cash", 600);
     for (const char* name : {"progress.db", "progress.db-wal"})
         if (fs::exists(dir / name)) fs::copy_file(dir / name, crashed / name);
 
     QuietLog afterCrash;
-    EXPECT_EQ(Store(afterCrash, crashed.Path()).GetInt("cash"), 600);
+    EXPECT_EQ(Store(afterCrash, crashed.path()).GetInt("cash"), 600);
 }
 
 TEST(StoreTest, FlushFoldsEverythingIntoTheFileItself) {
     TempDir dir, copy;
     QuietLog log;
-    Store store(log, dir.Path());
+    Store store(log, dir.path());
     store.SetString("steeringmode", "wheel");
     store.Flush();
     EXPECT_EQ(fs::file_size(dir / "progress.db-wal"), 0u);
     fs::copy_file(dir / "progress.db", copy / "progress.db");
 
     QuietLog copyLog;
-    EXPECT_EQ(Store(copyLog, copy.Path()).GetString("steeringmode"), "wheel");
+    EXPECT_EQ(Store(copyLog, copy.path()).GetString("steeringmode"), "wheel");
 }
 
 TEST(StoreTest, AnEmptyOrUnversionedFileIsUpgradedInPlace) {
@@ -160,12 +160,12 @@ TEST(StoreTest, AnEmptyOrUnversionedFileIsUpgradedInPlace) {
         SCOPED_TRACE(name);
         TempDir dir;
         make(dir / "progress.db");
-        SaveCash(dir.Path(), 300);
+        SaveCash(dir.path(), 300);
         QuietLog log;
-        Store store(log, dir.Path());
+        Store store(log, dir.path());
         EXPECT_EQ(store.GetInt("cash"), 300);
         EXPECT_TRUE(log.Warnings().empty());
-        EXPECT_TRUE(AsideFiles(dir.Path()).empty());
+        EXPECT_TRUE(AsideFiles(dir.path()).empty());
     }
 }
 
@@ -198,16 +198,16 @@ TEST(StoreTest, AnUnusableFileIsMovedAsideAndAFreshStoreStarts) {
     for (const auto& [name, make] : cases) {
         SCOPED_TRACE(name);
         TempDir dir;
-        make(dir.Path());
+        make(dir.path());
         const std::string original = ReadFile(dir / "progress.db");
         {
             QuietLog log;
-            Store store(log, dir.Path());
+            Store store(log, dir.path());
             EXPECT_TRUE(store.IsPersistent());
             EXPECT_EQ(store.GetInt("cash"), 0);
             store.SetInt("cash", 700);
 
-            const std::vector<std::string> aside = AsideFiles(dir.Path());
+            const std::vector<std::string> aside = AsideFiles(dir.path());
             ASSERT_EQ(aside.size(), 1u);
             EXPECT_EQ(ReadFile(dir / aside[0]), original);
             ASSERT_EQ(log.Warnings().size(), 1u);
@@ -215,7 +215,7 @@ TEST(StoreTest, AnUnusableFileIsMovedAsideAndAFreshStoreStarts) {
             EXPECT_NE(log.Warnings()[0].find(dir / aside[0]), std::string::npos) << log.Warnings()[0];
         }
         QuietLog log;
-        EXPECT_EQ(Store(log, dir.Path()).GetInt("cash"), 700);
+        EXPECT_EQ(Store(log, dir.path()).GetInt("cash"), 700);
         EXPECT_TRUE(log.Warnings().empty());
     }
 }
@@ -225,9 +225,9 @@ TEST(StoreTest, AMovedAsideFileIsNeverOverwritten) {
     for (const char* bytes : {"first damaged file", "second damaged file"}) {
         WriteFile(dir / "progress.db", std::string(bytes) + std::string(200, '!'));
         QuietLog log;
-        Store store(log, dir.Path());
+        Store store(log, dir.path());
     }
-    const std::vector<std::string> aside = AsideFiles(dir.Path());
+    const std::vector<std::string> aside = AsideFiles(dir.path());
     ASSERT_EQ(aside.size(), 2u);
     EXPECT_TRUE(ReadFile(dir / aside[0]).starts_with("first"));
     EXPECT_TRUE(ReadFile(dir / aside[1]).starts_with("second"));
@@ -251,23 +251,23 @@ int WriteOnAFullDevice(const std::string& dir) {
 
 TEST(StoreTest, AFailedWriteKeepsProgressInMemory) {
     TempDir dir;
-    SaveCash(dir.Path(), 100);
-    EXPECT_EXIT(std::_Exit(WriteOnAFullDevice(dir.Path())), ::testing::ExitedWithCode(0), "cannot write to .*progress.db");
+    SaveCash(dir.path(), 100);
+    EXPECT_EXIT(std::_Exit(WriteOnAFullDevice(dir.path())), ::testing::ExitedWithCode(0), "cannot write to .*progress.db");
     QuietLog log;
-    EXPECT_EQ(Store(log, dir.Path()).GetInt("cash"), 100);
+    EXPECT_EQ(Store(log, dir.path()).GetInt("cash"), 100);
 }
 
 // A second copy of the game holding the file: wait a moment, then keep to memory; the file is
 // the player's progress, not damage, so it stays where it is.
 TEST(StoreTest, AFileLockedByAnotherCopyIsLeftAlone) {
     TempDir dir;
-    SaveCash(dir.Path(), 400);
+    SaveCash(dir.path(), 400);
     sqlite3* other = nullptr;
     ASSERT_EQ(sqlite3_open((dir / "progress.db").c_str(), &other), SQLITE_OK);
     ASSERT_EQ(sqlite3_exec(other, "PRAGMA locking_mode = EXCLUSIVE; BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
     {
         QuietLog log;
-        Store store(log, dir.Path());
+        Store store(log, dir.path());
         EXPECT_FALSE(store.IsPersistent());
         store.SetInt("cash", 1);
         ASSERT_EQ(log.Warnings().size(), 1u);
@@ -275,9 +275,9 @@ TEST(StoreTest, AFileLockedByAnotherCopyIsLeftAlone) {
     }
     sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
     sqlite3_close(other);
-    EXPECT_TRUE(AsideFiles(dir.Path()).empty());
+    EXPECT_TRUE(AsideFiles(dir.path()).empty());
     QuietLog log;
-    EXPECT_EQ(Store(log, dir.Path()).GetInt("cash"), 400);
+    EXPECT_EQ(Store(log, dir.path()).GetInt("cash"), 400);
 }
 
 // A folder SQLite may not create files in: a path below a regular file (a mistyped --data-dir)
@@ -318,7 +318,7 @@ TEST(StoreTest, AReadOnlyFolderStillReadsTheSavedProgress) {
     const std::string dataDir = root / "data";
     SaveCash(dataDir, 250);
     const std::string before = ReadFile(dataDir + "/progress.db");
-    ASSERT_EQ(chmod(root.Path().c_str(), 0755), 0);
+    ASSERT_EQ(chmod(root.path().c_str(), 0755), 0);
     ASSERT_EQ(chmod(dataDir.c_str(), 0555), 0);
 
     EXPECT_EXIT(std::_Exit(PlayFromAReadOnlyFolder(dataDir)), ::testing::ExitedWithCode(0),
@@ -331,7 +331,7 @@ TEST(StoreTest, AReadOnlyFolderStillReadsTheSavedProgress) {
 
 TEST(StoreTest, DefaultDataDirIsThePlatformsFolderForTheGame) {
     TempDir home;
-    setenv("XDG_DATA_HOME", home.Path().c_str(), 1);
+    setenv("XDG_DATA_HOME", home.path().c_str(), 1);
     const std::string dir = Store::DefaultDataDir();
     unsetenv("XDG_DATA_HOME");
     EXPECT_EQ(dir, home / "Quarrytrek/Quarrytrek/");

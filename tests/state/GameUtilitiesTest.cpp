@@ -6,7 +6,7 @@
 
 #include "runtime/Platform.h"
 #include "state/StoreSettings.h"
-#include "tests/support/TempDir.h"
+#include "tests/TestSupport.h"
 
 namespace {
 
