@@ -17,7 +17,8 @@ std::string ChooseDataDir(const EngineConfig& config) {
 }
 }  // namespace
 
-Engine::Engine(EngineConfig config) : config_(std::move(config)) {
+Engine::Engine(EngineConfig config) : config_(std::move(config)), input_(log_) {
+    input_.SetWindowSize(config_.width, config_.height);
     if (!config_.logFile.empty()) log_.OpenFile(config_.logFile);
     if (config_.headless) {
         // Same code paths, no devices: SDL's dummy drivers and a software renderer.

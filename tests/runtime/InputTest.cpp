@@ -1,0 +1,290 @@
+// Keys, the one pointer for mouse and touch, the axes, and timed input scripts.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include <SDL_events.h>
+#include <fmt/format.h>
+
+#include "runtime/Engine.h"
+#include "runtime/Input.h"
+#include "runtime/InputScript.h"
+#include "tests/TestSupport.h"
+
+using namespace qt;
+using qt::test::TestEngine;
+
+namespace {
+
+SDL_Event Blank(Uint32 type) {
+    SDL_Event e;
+    std::memset(&e, 0, sizeof e);
+    e.type = type;
+    return e;
+}
+
+SDL_Event KeyEvent(Uint32 type, SDL_Keycode code, bool repeat = false) {
+    SDL_Event e = Blank(type);
+    e.key.keysym.sym = code;
+    e.key.repeat = repeat;
+    return e;
+}
+
+SDL_Event Mouse(Uint32 type, int x, int y, Uint32 which = 0) {
+    SDL_Event e = Blank(type);
+    if (type == SDL_MOUSEMOTION) {
+        e.motion.x = x, e.motion.y = y, e.motion.which = which;
+    } else {
+        e.button.x = x, e.button.y = y, e.button.which = which, e.button.button = SDL_BUTTON_LEFT;
+    }
+    return e;
+}
+
+SDL_Event Finger(Uint32 type, SDL_FingerID finger, float x, float y, SDL_TouchID device = 1) {
+    SDL_Event e = Blank(type);
+    e.tfinger.touchId = device;
+    e.tfinger.fingerId = finger;
+    e.tfinger.x = x, e.tfinger.y = y;
+    return e;
+}
+
+struct InputTest : ::testing::Test {
+    Log log;
+    Input input{log};
+    void SetUp() override {
+        log.SetEcho(false);
+        input.SetWindowSize(800, 600);
+    }
+    void Frame(std::initializer_list<SDL_Event> events) {
+        input.BeginFrame();
+        for (const SDL_Event& e : events) input.HandleEvent(e);
+    }
+};
+
+TEST_F(InputTest, KeysReportTransitionsForOneFrameAndBackIsEscape) {
+    Frame({KeyEvent(SDL_KEYDOWN, SDLK_a), KeyEvent(SDL_KEYDOWN, SDLK_AC_BACK)});
+    EXPECT_TRUE(input.GetKeyDown(Key::A) && input.GetKey(Key::A));
+    EXPECT_TRUE(input.GetKeyDown(Key::Escape));
+    Frame({KeyEvent(SDL_KEYDOWN, SDLK_a, true)});  // auto-repeat is not a new press
+    EXPECT_FALSE(input.GetKeyDown(Key::A));
+    EXPECT_TRUE(input.GetKey(Key::A));
+    Frame({KeyEvent(SDL_KEYUP, SDLK_a), KeyEvent(SDL_KEYUP, SDLK_AC_BACK)});
+    EXPECT_TRUE(input.GetKeyUp(Key::A) && input.GetKeyUp(Key::Escape));
+    EXPECT_FALSE(input.GetKey(Key::A));
+    Frame({});
+    EXPECT_FALSE(input.GetKeyUp(Key::A));
+    // A tap inside one frame still shows both edges.
+    Frame({KeyEvent(SDL_KEYDOWN, SDLK_LSHIFT), KeyEvent(SDL_KEYUP, SDLK_LSHIFT)});
+    EXPECT_TRUE(input.GetKeyDown(Key::LeftShift) && input.GetKeyUp(Key::LeftShift));
+    EXPECT_FALSE(input.GetKey(Key::LeftShift));
+}
+
+TEST_F(InputTest, KeyNamesRoundTrip) {
+    for (Key k : {Key::A, Key::Z, Key::Num5, Key::Escape, Key::LeftShift, Key::Right})
+        EXPECT_EQ(KeyFromName(KeyName(k)), k);
+    EXPECT_FALSE(KeyFromName("Esc"));
+}
+
+TEST_F(InputTest, TouchMapsToThePointerInWindowPointsAndOnlyTheFirstFingerCounts) {
+    Frame({Finger(SDL_FINGERDOWN, 7, 0.5f, 0.25f),
+           Mouse(SDL_MOUSEBUTTONDOWN, 400, 150, SDL_TOUCH_MOUSEID),  // SDL's mirror of the touch
+           Finger(SDL_FINGERDOWN, 8, 0.9f, 0.9f)});                 // a second finger
+    EXPECT_TRUE(input.PointerDown() && input.PointerHeld());
+    EXPECT_EQ(input.PointerPosition(), glm::vec2(400, 150));
+    Frame({Finger(SDL_FINGERMOTION, 8, 0.1f, 0.1f), Finger(SDL_FINGERMOTION, 7, 0.5f, 0.5f),
+           Finger(SDL_FINGERUP, 8, 0.1f, 0.1f)});
+    EXPECT_FALSE(input.PointerDown() || input.PointerUp());
+    EXPECT_EQ(input.PointerPosition(), glm::vec2(400, 300));
+    EXPECT_FLOAT_EQ(input.GetAxis("Mouse Y"), -15.0f);
+    Frame({Mouse(SDL_MOUSEBUTTONUP, 400, 300, SDL_TOUCH_MOUSEID), Finger(SDL_FINGERUP, 7, 0.5f, 0.5f)});
+    EXPECT_TRUE(input.PointerUp());
+    EXPECT_FALSE(input.PointerHeld());
+}
+
+TEST_F(InputTest, MouseHoldsThePointerUntilReleasedAndMirroredTouchIsIgnored) {
+    Frame({Mouse(SDL_MOUSEBUTTONDOWN, 10, 20), Finger(SDL_FINGERDOWN, 1, 0.5f, 0.5f, SDL_MOUSE_TOUCHID)});
+    EXPECT_TRUE(input.PointerDown());
+    EXPECT_EQ(input.PointerPosition(), glm::vec2(10, 20));
+    Frame({Finger(SDL_FINGERDOWN, 3, 0.5f, 0.5f), Mouse(SDL_MOUSEMOTION, 30, 20)});  // touch while held: not ours
+    EXPECT_FALSE(input.PointerDown());
+    EXPECT_EQ(input.PointerPosition(), glm::vec2(30, 20));
+    Frame({Mouse(SDL_MOUSEBUTTONUP, 30, 20)});
+    EXPECT_TRUE(input.PointerUp());
+    EXPECT_FALSE(input.PointerHeld());
+    // Press and release in one frame: both edges, nothing held.
+    Frame({Mouse(SDL_MOUSEBUTTONDOWN, 5, 5), Mouse(SDL_MOUSEBUTTONUP, 5, 5)});
+    EXPECT_TRUE(input.PointerDown() && input.PointerUp());
+    EXPECT_FALSE(input.PointerHeld());
+    // A release and the next press in one frame: each keeps its own place.
+    Frame({Mouse(SDL_MOUSEBUTTONDOWN, 1, 1)});
+    Frame({Mouse(SDL_MOUSEBUTTONUP, 1, 1), Mouse(SDL_MOUSEBUTTONDOWN, 50, 60)});
+    EXPECT_TRUE(input.PointerDown() && input.PointerUp() && input.PointerHeld());
+    EXPECT_EQ(input.PointerUpPosition(), glm::vec2(1, 1));
+    EXPECT_EQ(input.PointerDownPosition(), glm::vec2(50, 60));
+}
+
+TEST_F(InputTest, AxesReadThisFramesMotionAndWheel) {
+    SDL_Event wheel = Blank(SDL_MOUSEWHEEL);
+    wheel.wheel.y = 2, wheel.wheel.preciseY = 2;
+    SDL_Event flipped = wheel;
+    flipped.wheel.direction = SDL_MOUSEWHEEL_FLIPPED;
+    flipped.wheel.y = 1, flipped.wheel.preciseY = 1;
+    Frame({Mouse(SDL_MOUSEMOTION, 100, 100)});
+    Frame({Mouse(SDL_MOUSEMOTION, 104, 90), Mouse(SDL_MOUSEMOTION, 110, 80), wheel, flipped});
+    EXPECT_FLOAT_EQ(input.GetAxis("Mouse X"), 1.0f);   // 10 points right
+    EXPECT_FLOAT_EQ(input.GetAxis("Mouse Y"), 2.0f);   // 20 points up
+    EXPECT_FLOAT_EQ(input.GetAxis("Mouse ScrollWheel"), 0.1f);
+    Frame({});
+    EXPECT_EQ(input.GetAxis("Mouse X"), 0);
+    EXPECT_EQ(input.GetAxis("Mouse ScrollWheel"), 0);
+    EXPECT_EQ(input.GetAxis("Horizontal"), 0);
+    EXPECT_EQ(input.GetAxis("Horizontal"), 0);
+    EXPECT_EQ(log.Count("unknown input axis \"Horizontal\""), 1u);
+}
+
+TEST_F(InputTest, InjectedInputTakesThePathOfRealEvents) {
+    Frame({});
+    input.InjectPointerDown({100.4f, 50.6f});
+    input.InjectKey(Key::Escape, true);
+    EXPECT_TRUE(input.PointerDown() && input.GetKeyDown(Key::Escape));
+    EXPECT_EQ(input.PointerPosition(), glm::vec2(100, 51));  // window points, as a mouse gives them
+    // A finger cannot take the pointer an injected press holds.
+    input.HandleEvent(Finger(SDL_FINGERDOWN, 1, 0.0f, 0.0f));
+    Frame({});
+    input.InjectPointerMove({110, 51});
+    EXPECT_FLOAT_EQ(input.GetAxis("Mouse X"), 1.0f);
+    input.InjectPointerUp();
+    input.InjectScroll(-1);
+    EXPECT_TRUE(input.PointerUp());
+    EXPECT_EQ(input.PointerPosition(), glm::vec2(110, 51));
+    EXPECT_FLOAT_EQ(input.GetAxis("Mouse ScrollWheel"), -0.1f);
+}
+
+// --- input scripts ---
+
+TEST(InputScriptParse, BadLinesNameTheLineAndTheReason) {
+    const struct {
+        const char* text;
+        const char* error;
+    } cases[] = {
+        {"# fine\n\nat 10 key Escape\njump 3\n", "input script line 4: expected \"at FRAME ACTION ...\""},
+        {"at x key A", "input script line 1: bad frame number \"x\" (frames start at 1)"},
+        {"at 0 key A", "input script line 1: bad frame number \"0\" (frames start at 1)"},
+        {"at 5 key Esc", "input script line 1: unknown key \"Esc\""},
+        {"at 5 key-down", "input script line 1: key-down needs one key name"},
+        {"at 5", "input script line 1: expected \"at FRAME ACTION ...\""},
+        {"at 5 key-up A B", "input script line 1: key-up needs one key name"},
+        {"at 5 fly away", "input script line 1: unknown action \"fly\""},
+        {"\n\nat 5 drag 1 2 -> 3 over 4", "input script line 3: drag needs \"X Y -> X Y over FRAMES\""},
+        {"at 5 drag 1 2 to 3 4 over 4", "input script line 1: drag needs \"X Y -> X Y over FRAMES\""},
+        {"at 5 drag 1 2 -> 3 4 over 0", "input script line 1: a drag lasts 1 frame or more"},
+        {"at 5 press-button   # no name", "input script line 1: press-button needs an object name"},
+    };
+    for (const auto& c : cases) {
+        std::string error;
+        EXPECT_FALSE(InputScript::Parse(c.text, error)) << c.text;
+        EXPECT_EQ(error, c.error) << c.text;
+    }
+    std::string error;
+    EXPECT_FALSE(InputScript::Load("/nonexistent/script.txt", error));
+    EXPECT_EQ(error, "cannot read input script /nonexistent/script.txt");
+}
+
+TEST(InputScriptParse, ReadsEveryActionInFrameOrder) {
+    std::string error;
+    auto script = InputScript::Parse(
+        "at 300 key-up Escape   # trailing comment\r\n"
+        "at 120 press-button Pause Button\n"
+        "  at 200 drag 1.5 2.0 -> -1.0 0.5 over 30\n"
+        "at 120 key Space\n",
+        error);
+    ASSERT_TRUE(script) << error;
+    const auto& a = script->Actions();
+    ASSERT_EQ(a.size(), 4u);
+    EXPECT_EQ(a[0].button, "Pause Button");
+    EXPECT_EQ(a[1].kind, InputScript::Kind::KeyTap);  // same frame: file order
+    EXPECT_EQ(a[1].key, Key::Space);
+    EXPECT_EQ(a[2].kind, InputScript::Kind::Drag);
+    EXPECT_EQ(a[2].from, glm::vec2(1.5f, 2.0f));
+    EXPECT_EQ(a[2].to, glm::vec2(-1.0f, 0.5f));
+    EXPECT_EQ(a[2].over, 30);
+    EXPECT_EQ(a[3].line, 1);
+    EXPECT_EQ(a[3].frame, 300);
+}
+
+// Records what the game sees of the input each frame, and drags its object with the pointer.
+class InputRecorder : public Component {
+public:
+    std::vector<std::string> lines;
+    void Update() override {
+        Input& in = engine().input();
+        const auto frame = time().frameCount;
+        if (in.PointerDown()) lines.push_back(fmt::format("{} down {} {}", frame, in.PointerDownPosition().x, in.PointerDownPosition().y));
+        if ((in.PointerHeld() || in.PointerUp()) && !in.PointerDown())
+            transform().SetLocalPosition(glm::vec3(WindowToWorld(in.PointerPosition()), 0));
+        if (in.PointerUp()) lines.push_back(fmt::format("{} up {} {}", frame, in.PointerUpPosition().x, in.PointerUpPosition().y));
+        for (Key k : {Key::Escape, Key::A})
+            if (in.GetKeyDown(k) || in.GetKeyUp(k))
+                lines.push_back(fmt::format("{} {} {}", frame, KeyName(k), in.GetKeyDown(k) ? "down" : "up"));
+    }
+    static glm::vec2 WorldToWindow(glm::vec2 w) { return {640 + 100 * w.x, 360 - 100 * w.y}; }
+    static glm::vec2 WindowToWorld(glm::vec2 p) { return {(p.x - 640) / 100, (360 - p.y) / 100}; }
+};
+
+struct ScriptRun {
+    std::vector<std::string> lines;
+    glm::vec3 position;
+    std::vector<std::string> warnings;
+};
+
+ScriptRun RunScript(const std::string& text, int frames) {
+    TestEngine t;
+    auto* recorder = t.scene().CreateObject("dragged")->AddComponent<InputRecorder>();
+    std::string error;
+    auto parsed = InputScript::Parse(text, error);
+    EXPECT_TRUE(parsed) << error;
+    auto script = std::make_shared<InputScript>(std::move(*parsed));
+    script->SetWorldToWindow(InputRecorder::WorldToWindow);
+    script->SetButtonLocator([](const std::string& name) -> std::optional<glm::vec2> {
+        if (name == "PauseButton") return glm::vec2(1200, 40);
+        return std::nullopt;
+    });
+    InputScript::Install(*t.engine, script);
+    t.Frames(frames);
+    EXPECT_TRUE(script->Finished());
+    ScriptRun run{recorder->lines, recorder->transform().LocalPosition(), {}};
+    for (const auto& e : t->log().Entries())
+        if (e.level == LogLevel::Warning) run.warnings.push_back(e.text);
+    return run;
+}
+
+const char* kSession =
+    "at 3 press-button PauseButton\n"
+    "at 4 drag 1.5 2.0 -> -1.0 0.5 over 4\n"
+    "at 10 key Escape\n"
+    "at 10 key-down A\n"
+    "at 12 key-up A\n"
+    "at 13 press-button Missing\n";
+
+TEST(InputScriptPlay, InjectsOnTheNamedFramesInOrder) {
+    ScriptRun run = RunScript(kSession, 15);
+    EXPECT_EQ(run.lines, (std::vector<std::string>{
+                             "3 down 1200 40",
+                             "4 down 790 160", "4 up 1200 40",  // the press ends where it began
+                             "8 up 540 310",                    // 4 moves, released at the end point
+                             "10 Escape down", "10 A down", "11 Escape up", "12 A up"}));
+    EXPECT_FLOAT_EQ(run.position.x, -1.0f);
+    EXPECT_FLOAT_EQ(run.position.y, 0.5f);
+    EXPECT_EQ(run.warnings, (std::vector<std::string>{"input script line 6: no button named \"Missing\" on screen"}));
+}
+
+TEST(InputScriptPlay, ReplayingAScriptGivesTheSameSession) {
+    ScriptRun first = RunScript(kSession, 15);
+    ScriptRun second = RunScript(kSession, 15);
+    EXPECT_EQ(first.lines, second.lines);
+    EXPECT_EQ(first.position, second.position);
+}
+
+}  // namespace
