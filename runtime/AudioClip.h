@@ -1,0 +1,44 @@
+#pragma once
+// A named sound: 16-bit stereo samples at 44.1 kHz, ready for the mixer. Shared (shared_ptr)
+// by scenes, audio sources and the clip cache; immutable once made. Destroying a clip stops
+// any channel still playing it. Lengths are in seconds. Main thread only.
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <string>
+#include <vector>
+
+struct Mix_Chunk;
+
+namespace qt {
+
+class AudioClip {
+public:
+    static constexpr int sampleRate = 44100;
+    static constexpr int channels = 2;
+
+    // `samples` are interleaved left/right frames.
+    AudioClip(std::string name, std::vector<std::int16_t> samples);
+    ~AudioClip();
+    AudioClip(const AudioClip&) = delete;
+    AudioClip& operator=(const AudioClip&) = delete;
+
+    // Mono samples in [-1, 1] (clamped) to a stereo clip.
+    static std::shared_ptr<AudioClip> FromMono(std::string name, std::span<const float> samples);
+
+    const std::string& name() const { return name_; }
+    std::span<const std::int16_t> samples() const { return samples_; }
+    std::size_t frames() const { return samples_.size() / channels; }
+    float length() const { return float(frames()) / float(sampleRate); }
+    Mix_Chunk* chunk() const { return chunk_; }
+
+    // A RIFF/WAVE file of the clip, for listening to it outside the game. False if unwritable.
+    bool WriteWav(const std::string& path) const;
+
+private:
+    std::string name_;
+    std::vector<std::int16_t> samples_;
+    Mix_Chunk* chunk_ = nullptr;  // points into samples_
+};
+
+}  // namespace qt
