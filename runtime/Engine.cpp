@@ -100,6 +100,7 @@ void Engine::Frame() {
     graphics_->Render(*scene_);
     for (size_t i = 0; i < renderHooks_.size(); ++i) renderHooks_[i]();
     TakeScreenshots();
+    graphics_->Present();
     scene_->RunRemovals();
     PerformPendingLoad();
 }
@@ -162,8 +163,7 @@ void Engine::SetSuspended(bool suspended) {
 
 void Engine::TakeScreenshots() {
     for (const auto& shot : config_.screenshots)
-        if (shot.frame == time_.frameCount && !graphics_->SaveScreenshot(shot.path))
-            log_.Warning("could not write screenshot " + shot.path);
+        if (shot.frame == time_.frameCount) graphics_->SaveScreenshot(shot.path);  // reports failures itself
 }
 
 void Engine::PerformPendingLoad() {

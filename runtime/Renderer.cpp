@@ -1,0 +1,11 @@
+#include "runtime/Renderer.h"
+
+#include "runtime/Scene.h"
+
+namespace qt {
+
+void Renderer::Awake() { scene().Registry<Renderer>().push_back(this); }
+
+void Renderer::OnDestroy() { scene().Unregister(this); }
+
+}  // namespace qt

@@ -1,0 +1,92 @@
+#include "runtime/TextRenderer.h"
+
+#include <algorithm>
+#include <filesystem>
+
+#include <SDL_ttf.h>
+
+#include "runtime/Log.h"
+#include "runtime/TextureCache.h"
+
+namespace qt {
+
+namespace {
+constexpr const char* kSystemFonts = "/usr/share/fonts/truetype/dejavu";
+constexpr long kKeepFrames = 120;  // a text hidden longer than this is rendered again when shown
+
+std::string StyleKey(const TextStyle& s) {
+    return s.font + '|' + std::to_string(s.pixelSize) + '|' + (s.bold ? "b" : "") + '|' + std::to_string(s.outline) +
+           '|' + std::to_string(s.wrapWidth) + '|' + std::to_string(s.align) + '|';
+}
+}  // namespace
+
+TextRenderer::TextRenderer(Log& log, TextureCache& textures, std::string assetDir)
+    : log_(log), textures_(textures), assetDir_(std::move(assetDir)) {}
+
+TextRenderer::~TextRenderer() {
+    cache_.clear();
+    for (auto& [key, font] : fonts_)
+        if (font) TTF_CloseFont(font);
+    if (ready_) TTF_Quit();
+}
+
+bool TextRenderer::Init() {
+    if (ready_) return true;
+    ready_ = TTF_Init() == 0;
+    if (!ready_) log_.Error(std::string("text rendering could not start: ") + TTF_GetError());
+    return ready_;
+}
+
+std::string TextRenderer::ResolveFont(const std::string& name) const {
+    namespace fs = std::filesystem;
+    if (fs::path(name).is_absolute()) return name;
+    fs::path bundled = fs::path(assetDir_) / "fonts" / name;
+    std::error_code ec;
+    return fs::exists(bundled, ec) ? bundled.string() : (fs::path(kSystemFonts) / name).string();
+}
+
+TTF_Font* TextRenderer::Font(const TextStyle& style) {
+    std::string key = style.font + '|' + std::to_string(style.pixelSize) + '|' + std::to_string(style.outline) +
+                      (style.bold ? "|b" : "|");
+    if (auto it = fonts_.find(key); it != fonts_.end()) return it->second;
+    std::string path = ResolveFont(style.font);
+    TTF_Font* font = TTF_OpenFont(path.c_str(), style.pixelSize);
+    if (!font) {
+        log_.Warning("could not open font " + path + ": " + TTF_GetError());
+    } else {
+        TTF_SetFontOutline(font, style.outline);
+        if (style.bold) TTF_SetFontStyle(font, TTF_STYLE_BOLD);
+    }
+    fonts_[key] = font;  // a failure is remembered too, so it is reported once
+    return font;
+}
+
+SDL_Surface* TextRenderer::Render(const std::string& text, const TextStyle& style) {
+    TTF_Font* font = Font(style);
+    if (!font) return nullptr;
+    ++renderCount_;
+    TTF_SetFontWrappedAlign(font, style.align == 1 ? TTF_WRAPPED_ALIGN_CENTER
+                                  : style.align == 2 ? TTF_WRAPPED_ALIGN_RIGHT
+                                                     : TTF_WRAPPED_ALIGN_LEFT);
+    SDL_Color white{255, 255, 255, 255};
+    return TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), white, Uint32(std::max(0, style.wrapWidth)));
+}
+
+std::shared_ptr<Texture> TextRenderer::Get(const std::string& text, const TextStyle& style) {
+    if (!ready_ || text.empty() || style.pixelSize <= 0) return nullptr;
+    std::string key = StyleKey(style) + text;
+    auto it = cache_.find(key);
+    if (it == cache_.end()) {
+        auto texture = textures_.Make("text", [this, text, style] { return Render(text, style); });
+        it = cache_.emplace(std::move(key), Entry{texture, frame_}).first;
+    }
+    it->second.lastUsed = frame_;
+    return it->second.texture->Handle() ? it->second.texture : nullptr;
+}
+
+void TextRenderer::EndFrame() {
+    if (++frame_ % 60 != 0) return;
+    std::erase_if(cache_, [this](const auto& item) { return frame_ - item.second.lastUsed > kKeepFrames; });
+}
+
+}  // namespace qt

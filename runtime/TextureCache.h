@@ -1,0 +1,50 @@
+#pragma once
+// Every texture on the renderer: images from asset files (one per path and scale, loaded
+// once and kept for the engine's life) and textures made from code (shapes, text). Owned by
+// Graphics, which rebuilds them all after a render-device reset and releases them before the
+// renderer goes. A file that cannot be read gets one warning and a magenta box. Main thread.
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "runtime/Texture.h"
+
+namespace qt {
+
+class Log;
+
+class TextureCache {
+public:
+    // Relative asset paths are looked up under assetDir.
+    TextureCache(Log& log, std::string assetDir);
+    ~TextureCache();
+
+    void SetRenderer(SDL_Renderer* renderer);
+    // Linear filtering when scaled; off headless, where the software renderer pays double for it.
+    void SetSmooth(bool smooth) { smooth_ = smooth; }
+    std::string Resolve(const std::string& path) const;
+
+    static bool IsSvg(const std::string& path);
+    // A PNG or SVG file; an SVG is rasterised at svgScale times its own size (others ignore it).
+    std::shared_ptr<Texture> Load(const std::string& path, float svgScale = 1);
+    // A texture from code; kept only as long as its users keep it.
+    std::shared_ptr<Texture> Make(std::string name, Texture::Source source);
+
+    void RebuildAll();
+    void ReleaseAll();
+    size_t FileCount() const { return files_.size(); }
+
+private:
+    template <class F>
+    void ForEachLive(F&& f);
+
+    Log& log_;
+    std::string assetDir_;
+    SDL_Renderer* renderer_ = nullptr;
+    bool smooth_ = true;
+    std::map<std::string, std::shared_ptr<Texture>> files_;
+    std::vector<std::weak_ptr<Texture>> made_;
+};
+
+}  // namespace qt

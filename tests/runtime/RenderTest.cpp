@@ -1,0 +1,426 @@
+// World rendering: letterboxed cameras, screen/world conversions, sprites from files and from
+// code, sorting, lines, terrain polygons, particles and the text cache, read back from the
+// PNG screenshots the headless renderer writes.
+#include <gtest/gtest.h>
+
+#include <SDL_image.h>
+
+#include <cmath>
+#include <fstream>
+#include <numeric>
+
+#include "runtime/Camera.h"
+#include "runtime/Canvas.h"
+#include "runtime/Engine.h"
+#include "runtime/LineRenderer.h"
+#include "runtime/ParticleSystem.h"
+#include "runtime/PolygonRenderer.h"
+#include "runtime/RectTransform.h"
+#include "runtime/SpriteRenderer.h"
+#include "runtime/UIText.h"
+#include "tests/TestSupport.h"
+#include "tests/runtime/PixelProbe.h"
+
+using namespace qt;
+using qt::test::PixelProbe;
+using qt::test::Rgb;
+using qt::test::SizedConfig;
+using qt::test::TestEngine;
+
+namespace {
+
+size_t LogLines(Engine& engine, std::string_view part) {
+    size_t n = 0;
+    for (const LogEntry& e : engine.log().Entries()) n += e.text.find(part) != std::string::npos;
+    return n;
+}
+
+constexpr Rgb kBlack{0, 0, 0}, kBlue{0, 0, 255}, kRed{255, 0, 0}, kGreen{0, 255, 0}, kYellow{255, 255, 0};
+
+// A 300 x 100 window and a camera of aspect 1.5 and half height 5: the view is the 150 x 100
+// pixels from x = 75, ten pixels per world unit, world (0, 0) at pixel (150, 50).
+struct RenderTest : ::testing::Test {
+    TestEngine t{SizedConfig(300, 100)};
+    Camera* camera = nullptr;
+    void SetUp() override {
+        GameObject* o = t.scene().CreateObject("Main Camera");
+        o->transform().SetPosition({0, 0, -10});
+        camera = o->AddComponent<Camera>();
+        camera->aspect = 1.5f;
+        camera->orthographicSize = 5;
+        camera->backgroundColor = Color::Bytes(0, 0, 255);
+    }
+    TextureCache& textures() { return t->graphics().textures(); }
+    SpriteRenderer* Square(glm::vec2 at, Color color, std::string layer = "Default", int order = 0) {
+        GameObject* o = t.scene().CreateObject("square");
+        o->transform().SetPosition({at, 0});
+        auto* r = o->AddComponent<SpriteRenderer>();
+        r->sprite = Sprite::SolidRect(textures(), color, 100, 100);  // 1 x 1 units
+        r->sortingLayerName = std::move(layer);
+        r->sortingOrder = order;
+        return r;
+    }
+    std::string Path(const std::string& name) { return t.dir / name; }
+};
+
+TEST_F(RenderTest, ScreenshotThroughTheEngineShowsBarsBackgroundAndSprite) {
+    qt::test::TempDir dir;
+    std::string shot = dir / "frame.png";
+    EngineConfig config = SizedConfig(300, 100);
+    config.screenshots = {{2, shot}};  // what --screenshot 2:PATH asks for
+    TestEngine run(config);
+    GameObject* cam = run.scene().CreateObject("camera");
+    auto* c = cam->AddComponent<Camera>();
+    c->aspect = 1.5f;
+    c->backgroundColor = Color::Bytes(0, 0, 255);
+    auto* red = run.scene().CreateObject("red")->AddComponent<SpriteRenderer>();
+    red->sprite = Sprite::SolidRect(run->graphics().textures(), Color::Bytes(255, 0, 0), 100, 100);
+    red->transform().SetPosition({2, 1, 0});
+    run.Frames(2);
+
+    PixelProbe image(shot);
+    ASSERT_TRUE(image.ok());
+    EXPECT_EQ(image.width(), 300);
+    EXPECT_EQ(image.height(), 100);
+    EXPECT_EQ(image.At(10, 50), kBlack);   // left bar
+    EXPECT_EQ(image.At(74, 50), kBlack);
+    EXPECT_EQ(image.At(75, 50), kBlue);    // first column of the view
+    EXPECT_EQ(image.At(224, 50), kBlue);   // last column of the view
+    EXPECT_EQ(image.At(225, 50), kBlack);  // right bar
+    EXPECT_EQ(image.At(170, 40), kRed);    // world (2, 1)
+    EXPECT_EQ(image.At(164, 40), kBlue);   // just left of the 10-pixel square
+    EXPECT_EQ(image.At(170, 46), kBlue);   // just below it
+}
+
+TEST_F(RenderTest, BarsAreClearedEveryFrame) {
+    camera->aspect = 0;  // first the whole window is view
+    t.Frames(1);
+    EXPECT_EQ(PixelProbe(*t.engine, Path("full.png")).At(10, 50), kBlue);
+    camera->aspect = 1.5f;
+    t.Frames(1);
+    EXPECT_EQ(PixelProbe(*t.engine, Path("boxed.png")).At(10, 50), kBlack);
+    camera->SetEnabled(false);  // no camera: nothing but black
+    t.Frames(1);
+    EXPECT_EQ(PixelProbe(*t.engine, Path("none.png")).At(150, 50), kBlack);
+}
+
+TEST_F(RenderTest, SortingLayersThenOrderDecideWhatIsOnTop) {
+    Square({-4, 0}, Color::Bytes(255, 255, 0), "Default", 50);
+    Square({-4, 0}, Color::Bytes(0, 255, 0), "Front", -5);  // a later layer beats any order
+    Square({0, 0}, Color::Bytes(255, 0, 0), "Middle", 2);
+    Square({0, 0}, Color::Bytes(0, 255, 0), "Middle", 1);
+    Square({4, 0}, Color::Bytes(255, 0, 0), "Middle", 0);
+    Square({4, 0}, Color::Bytes(255, 255, 0), "Middle", 0);  // same place in the order: creation order
+    SpriteRenderer* hidden = Square({4, 0}, Color::Bytes(0, 255, 0), "Front");
+    hidden->SetEnabled(false);
+    t.Frames(1);
+    PixelProbe image(*t.engine, Path("sorted.png"));
+    EXPECT_EQ(image.At(110, 50), kGreen);
+    EXPECT_EQ(image.At(150, 50), kRed);
+    EXPECT_EQ(image.At(190, 50), kYellow);
+}
+
+TEST_F(RenderTest, UnknownSortingLayerIsReportedOnceAndDrawnFirst) {
+    Square({0, 0}, Color::Bytes(255, 0, 0), "Default");
+    Square({0, 0}, Color::Bytes(0, 255, 0), "Sky");
+    t.Frames(3);
+    EXPECT_EQ(LogLines(*t.engine, "unknown sorting layer \"Sky\""), 1u);
+    EXPECT_EQ(PixelProbe(*t.engine, Path("layers.png")).At(150, 50), kGreen);  // same layer, created later
+}
+
+TEST_F(RenderTest, ScreenAndWorldPointsConvertBothWays) {
+    struct Case {
+        float aspect;
+        glm::vec3 cameraAt;
+        glm::vec2 windowPoint;
+        glm::vec2 world;
+    };
+    const Case cases[] = {
+        {1.5f, {0, 0, -10}, {150, 50}, {0, 0}},
+        {1.5f, {0, 0, -10}, {75, 0}, {-7.5f, 5}},     // top-left of the letterboxed view
+        {1.5f, {10, 5, -10}, {225, 100}, {17.5f, 0}},  // bottom-right, camera moved
+        {0.0f, {0, 0, -10}, {0, 50}, {-15, 0}},        // the window's own aspect: no bars
+    };
+    for (const Case& c : cases) {
+        camera->aspect = c.aspect;
+        camera->transform().SetPosition(c.cameraAt);
+        glm::vec3 world = camera->ScreenToWorldPoint(c.windowPoint);
+        EXPECT_NEAR(world.x, c.world.x, 1e-4f) << c.windowPoint.x;
+        EXPECT_NEAR(world.y, c.world.y, 1e-4f) << c.windowPoint.y;
+        glm::vec2 back = camera->WorldToScreenPoint(world);
+        EXPECT_NEAR(back.x, c.windowPoint.x, 1e-3f);
+        EXPECT_NEAR(back.y, c.windowPoint.y, 1e-3f);
+        glm::vec3 viaGraphics = t->graphics().ScreenToWorld(t.scene(), c.windowPoint);
+        EXPECT_NEAR(viaGraphics.x, c.world.x, 1e-4f);
+    }
+}
+
+TEST(ScreenMappingTest, HighDensityDisplaysMapPointsThroughPixels) {
+    // A 150 x 50 point window backed by 300 x 100 pixels, letterboxed to 1.5.
+    ScreenMapping m({150, 50}, {300, 100}, 1.5f, {0, 0}, 5);
+    EXPECT_EQ(m.Viewport(), (Rect{75, 0, 150, 100}));
+    EXPECT_EQ(m.PointToPixel({75, 25}), glm::vec2(150, 50));
+    EXPECT_EQ(m.PointToWorld({75, 25}), glm::vec2(0, 0));
+    EXPECT_EQ(m.PointToWorld({37.5f, 0}), glm::vec2(-7.5f, 5));
+    // A window taller than the aspect gets bars above and below.
+    EXPECT_EQ(ScreenMapping::Letterbox({300, 400}, 1.5f), (Rect{0, 100, 300, 200}));
+}
+
+TEST_F(RenderTest, SpritesScaleTurnAndMirrorAboutTheirPivot) {
+    auto texture = textures().Make("half", [] {
+        // Left half red, right half green: shows mirroring.
+        SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 100, 100, 32, SDL_PIXELFORMAT_ARGB8888);
+        SDL_Rect left{0, 0, 50, 100}, right{50, 0, 50, 100};
+        SDL_FillRect(s, &left, SDL_MapRGB(s->format, 255, 0, 0));
+        SDL_FillRect(s, &right, SDL_MapRGB(s->format, 0, 255, 0));
+        return s;
+    });
+    auto sprite = std::make_shared<Sprite>(texture, Rect{0, 0, 100, 100}, glm::vec2(0, 0), 50.0f);  // 2 x 2, pivot bottom-left
+    auto place = [&](glm::vec2 at, glm::vec3 scale, float angle, bool flipX) {
+        auto* r = t.scene().CreateObject("s")->AddComponent<SpriteRenderer>();
+        r->sprite = sprite;
+        r->flipX = flipX;
+        r->transform().SetPosition({at, 0});
+        r->transform().SetLocalScale(scale);
+        r->transform().SetEulerAngles({0, 0, angle});
+    };
+    place({-7, -4}, {1, 1, 1}, 0, false);  // covers x -7..-5, y -4..-2
+    place({-1, -4}, {1, 1, 1}, 0, true);   // mirrored about its pivot: x -3..-1
+    place({1, 0}, {1, 1, 1}, 90, false);   // turned a quarter: x -1..1, y 0..2, red on the bottom
+    place({3, -4}, {2, 1, 1}, 0, false);   // twice as wide: x 3..7
+    t.Frames(1);
+    PixelProbe image(*t.engine, Path("pivot.png"));
+    auto at = [&](float x, float y) { return image.At(int(150 + x * 10), int(50 - y * 10)); };
+    EXPECT_EQ(at(-6.5f, -3), kRed);
+    EXPECT_EQ(at(-5.5f, -3), kGreen);
+    EXPECT_EQ(at(-2.5f, -3), kGreen);  // mirrored: red ends up on the right
+    EXPECT_EQ(at(-1.5f, -3), kRed);
+    EXPECT_EQ(at(0, 0.5f), kRed);
+    EXPECT_EQ(at(0, 1.5f), kGreen);
+    EXPECT_EQ(at(4, -3), kRed);
+    EXPECT_EQ(at(6, -3), kGreen);
+    EXPECT_EQ(at(7.3f, -3), kBlue);
+}
+
+TEST_F(RenderTest, SpritesLoadFromPngAndSvgAndAMissingFileDrawsMagenta) {
+    std::string png = Path("wide.png");
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 512, 256, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_FillRect(s, nullptr, SDL_MapRGB(s->format, 0, 255, 0));
+    ASSERT_EQ(IMG_SavePNG(s, png.c_str()), 0);
+    SDL_FreeSurface(s);
+    std::string svg = Path("box.svg");
+    std::ofstream(svg) << R"(<svg xmlns="http://www.w3.org/2000/svg" width="40" height="20">)"
+                       << R"(<rect width="40" height="20" fill="#ff0000"/></svg>)";
+
+    SpritePtr fromPng = t->graphics().LoadSprite(png);
+    EXPECT_EQ(fromPng->WorldSize(), glm::vec2(5.12f, 2.56f));
+    SpritePtr fromSvg = t->graphics().LoadSprite(svg, 10, 2.0f);  // rasterised at twice its size
+    EXPECT_EQ(fromSvg->texture()->width(), 80);
+    EXPECT_EQ(fromSvg->WorldSize(), glm::vec2(4, 2));
+    EXPECT_EQ(t->graphics().LoadSprite(png)->texture(), fromPng->texture());  // loaded once
+
+    SpritePtr missing = t->graphics().LoadSprite(Path("nope.svg"));
+    t->graphics().LoadSprite(Path("nope.svg"));
+    EXPECT_EQ(LogLines(*t.engine, "could not load image"), 1u);
+
+    auto show = [&](SpritePtr sprite, glm::vec2 at) {
+        auto* r = t.scene().CreateObject("s")->AddComponent<SpriteRenderer>();
+        r->sprite = std::move(sprite);
+        r->transform().SetPosition({at, 0});
+    };
+    show(fromSvg, {-4, 0});
+    show(missing, {4, 0});
+    t.Frames(1);
+    PixelProbe image(*t.engine, Path("loaded.png"));
+    EXPECT_EQ(image.At(110, 50), kRed);
+    EXPECT_EQ(image.At(190, 50), (Rgb{255, 0, 255}));
+}
+
+TEST_F(RenderTest, TexturesAreRebuiltAfterARenderDeviceReset) {
+    Square({0, 0}, Color::Bytes(255, 0, 0));
+    t.Frames(1);
+    SDL_Event reset{};
+    reset.type = SDL_RENDER_DEVICE_RESET;
+    SDL_PushEvent(&reset);
+    t.Frames(1);
+    EXPECT_EQ(LogLines(*t.engine, "render device reset"), 1u);
+    EXPECT_EQ(PixelProbe(*t.engine, Path("reset.png")).At(150, 50), kRed);
+}
+
+TEST_F(RenderTest, LinesAndPolygonsFillWhatTheyCover) {
+    auto* line = t.scene().CreateObject("line")->AddComponent<LineRenderer>();
+    line->SetPositionCount(3);
+    line->SetPosition(0, {-7, 4, 0});
+    line->SetPosition(1, {-3, 4, 0});
+    line->SetPosition(2, {-3, 0, 0});  // a bend: the joint has no gap
+    line->SetWidth(1);
+    line->SetColor(Color::Bytes(255, 255, 0));
+
+    GameObject* local = t.scene().CreateObject("local line");
+    local->transform().SetPosition({0, -4, 0});
+    auto* band = local->AddComponent<LineRenderer>();
+    band->useWorldSpace = false;
+    band->SetPositions({{-2, 0, 0}, {2, 0, 0}});
+    band->startWidth = 0.2f;
+    band->endWidth = 1.4f;
+    band->SetColor(Color::Bytes(0, 255, 0));
+
+    // A U-shaped hill: concave, given clockwise.
+    auto* hill = t.scene().CreateObject("hill")->AddComponent<PolygonRenderer>();
+    hill->transform().SetPosition({4, 0, 0});
+    hill->SetPoints({{-2, -3}, {-2, 3}, {-1, 3}, {-1, -1}, {1, -1}, {1, 3}, {2, 3}, {2, -3}});
+    hill->color = Color::Bytes(255, 0, 0);
+    t.Frames(1);
+
+    PixelProbe image(*t.engine, Path("shapes.png"));
+    auto at = [&](float x, float y) { return image.At(int(std::floor(150 + x * 10)), int(std::floor(50 - y * 10))); };
+    EXPECT_EQ(at(-5, 4), kYellow);
+    EXPECT_EQ(at(-5, 4.8f), kBlue);
+    EXPECT_EQ(at(-2.7f, 4.3f), kYellow);  // the outer corner of the bend
+    EXPECT_EQ(at(-3, 1), kYellow);
+    EXPECT_EQ(at(-1.8f, -4.3f), kBlue);   // narrow at the start
+    EXPECT_EQ(at(1.8f, -4.5f), kGreen);   // wide at the end
+    EXPECT_EQ(at(4 - 1.5f, 2), kRed);     // left arm
+    EXPECT_EQ(at(4, 2), kBlue);           // the notch stays empty
+    for (float x = 2.05f; x < 6; x += 0.1f) EXPECT_EQ(at(x, -2), kRed) << x;  // the base, seamless
+}
+
+TEST(TriangulateTest, TrianglesCoverThePolygonExactly) {
+    auto area = [](glm::vec2 a, glm::vec2 b, glm::vec2 c) {
+        return std::abs((b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x)) / 2;
+    };
+    struct Case {
+        const char* name;
+        std::vector<glm::vec2> outline;
+        float area;
+    };
+    std::vector<glm::vec2> terrain{{0, -5}};
+    for (int i = 0; i <= 100; ++i) terrain.push_back({i * 0.5f, 2 + std::sin(i * 0.7f) + 0.05f * i});
+    terrain.push_back({50, -5});
+    float terrainArea = 0;
+    for (size_t i = 0, j = terrain.size() - 1; i < terrain.size(); j = i++)
+        terrainArea += terrain[j].x * terrain[i].y - terrain[i].x * terrain[j].y;
+    const Case cases[] = {
+        {"square", {{0, 0}, {1, 0}, {1, 1}, {0, 1}}, 1},
+        {"triangle", {{0, 0}, {4, 0}, {1, 3}}, 6},
+        {"overhang", {{0, 0}, {4, 0}, {4, 1}, {1, 1}, {3, 2}, {0, 2}}, 6},
+        {"clockwise L", {{0, 0}, {0, 2}, {1, 2}, {1, 1}, {2, 1}, {2, 0}}, 3},
+        {"collinear points", {{0, 0}, {1, 0}, {2, 0}, {2, 1}, {1, 1}, {0, 1}}, 2},
+        {"comb", {{0, 0}, {5, 0}, {5, 3}, {4, 3}, {4, 1}, {3, 1}, {3, 3}, {2, 3}, {2, 1}, {1, 1}, {1, 3}, {0, 3}}, 11},
+        {"terrain", terrain, std::abs(terrainArea) / 2},
+    };
+    for (const Case& c : cases) {
+        std::vector<glm::vec2> tris = PolygonRenderer::Triangulate(c.outline);
+        ASSERT_EQ(tris.size() % 3, 0u) << c.name;
+        float sum = 0;
+        for (size_t i = 0; i < tris.size(); i += 3) sum += area(tris[i], tris[i + 1], tris[i + 2]);
+        EXPECT_NEAR(sum, c.area, c.area * 1e-4f) << c.name;
+    }
+}
+
+TEST_F(RenderTest, ParticlesBurstEmitFallExpireAndRepeatWithTheSeed) {
+    auto make = [&](std::uint32_t seed) {
+        auto* p = t.scene().CreateObject("fx")->AddComponent<ParticleSystem>();
+        p->burstCount = 20;
+        p->rateOverTime = 60;
+        p->duration = 0.5f;
+        p->startLifetime = {0.75f, 0.75f};
+        p->startSpeed = {1, 1};
+        p->direction = 90;
+        p->spread = 0;
+        p->gravity = {0, -10};
+        p->randomSeed = seed;
+        return p;
+    };
+    ParticleSystem* a = make(7);
+    ParticleSystem* b = make(7);
+    ParticleSystem* c = make(8);
+    c->spread = 180;
+    a->Play();
+    b->Play();
+    c->Play();
+    t.Frames(1);
+    EXPECT_EQ(a->particleCount(), 21);  // the burst and one frame's worth of the rate
+    t.Seconds(0.5);
+    EXPECT_FALSE(a->isPlaying());
+    EXPECT_EQ(a->particleCount(), 20 + 30);
+    // Launched up at 1 unit/s against gravity 10: the oldest are falling by now.
+    EXPECT_LT(a->particles().front().velocity.y, 0);
+    for (size_t i = 0; i < a->particles().size(); ++i)
+        EXPECT_EQ(a->particles()[i].position, b->particles()[i].position);
+    EXPECT_NE(a->particles()[5].position, c->particles()[5].position);
+    t->time().timeScale = 0;  // a pause holds them
+    t.Frames(60);
+    EXPECT_EQ(a->particleCount(), 50);
+    t->time().timeScale = 1;
+    t.Seconds(0.8);
+    EXPECT_EQ(a->particleCount(), 0);
+}
+
+TEST_F(RenderTest, ParticlesLoopAndCanRemoveTheirObject) {
+    auto* looping = t.scene().CreateObject("loop")->AddComponent<ParticleSystem>();
+    looping->loop = true;
+    looping->duration = 0.25f;
+    looping->burstCount = 5;
+    looping->startLifetime = {10, 10};
+    GameObject* once = t.scene().CreateObject("once");
+    auto* oneShot = once->AddComponent<ParticleSystem>();  // plays on enable
+    oneShot->startLifetime = {0.2f, 0.2f};
+    oneShot->duration = 0.1f;
+    oneShot->destroyWhenDone = true;
+    Ref<GameObject> onceRef(once);
+    t.Seconds(1.0);
+    EXPECT_TRUE(looping->isPlaying());
+    EXPECT_EQ(looping->particleCount(), 5 * 4);
+    EXPECT_FALSE(onceRef);
+}
+
+TEST_F(RenderTest, TextIsRenderedOncePerChange) {
+    GameObject* root = t.scene().CreateObject("Canvas");
+    root->AddComponent<Canvas>();
+    GameObject* label = t.scene().CreateObject("label", root);
+    label->AddComponent<RectTransform>()->sizeDelta = {200, 40};
+    auto* text = label->AddComponent<UIText>();
+    text->text = "Stones: 5";
+    const TextRenderer& renderer = t->graphics().text();
+    t.Frames(1);
+    long first = renderer.renderCount();
+    EXPECT_EQ(first, 1);
+    t.Frames(10);
+    EXPECT_EQ(renderer.renderCount(), first);
+    text->color = Color::Bytes(255, 0, 0);  // colour is applied when drawing
+    label->transform().SetLocalScale({1.5f, 1.5f, 1});
+    t.Frames(1);
+    EXPECT_EQ(renderer.renderCount(), first);
+    text->text = "Stones: 4";
+    t.Frames(3);
+    EXPECT_EQ(renderer.renderCount(), first + 1);
+    text->outline = true;  // the outline is one more texture, made once
+    t.Frames(3);
+    EXPECT_EQ(renderer.renderCount(), first + 2);
+}
+
+TEST_F(RenderTest, TextDrawsInItsColourWhereItsAlignmentPutsIt) {
+    GameObject* root = t.scene().CreateObject("Canvas");
+    auto* canvas = root->AddComponent<Canvas>();
+    canvas->referenceResolution = {300, 100};
+    GameObject* label = t.scene().CreateObject("label", root);
+    auto* rect = label->AddComponent<RectTransform>();
+    rect->Stretch();
+    auto* text = label->AddComponent<UIText>();
+    text->text = "IIIIII";
+    text->fontSize = 40;
+    text->bold = true;
+    text->color = Color::Bytes(255, 0, 0);
+    text->alignment = UIText::Alignment::MiddleRight;
+    t.Frames(1);
+    PixelProbe image(*t.engine, Path("text.png"));
+    int redLeft = 0, redRight = 0;
+    for (int x = 0; x < 300; ++x)
+        for (int y = 0; y < 100; ++y)
+            if (image.At(x, y) == kRed) (x < 150 ? redLeft : redRight)++;
+    EXPECT_EQ(redLeft, 0);
+    EXPECT_GT(redRight, 200);
+}
+
+}  // namespace
