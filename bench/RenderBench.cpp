@@ -66,7 +66,7 @@ struct BusyScene {
             auto* rect = o->AddComponent<qt::RectTransform>();
             rect->anchorMin = rect->anchorMax = {0, 0};
             rect->sizeDelta = {240, 30};
-            rect->anchoredPosition = {130 + (i % 5) * 250.0f, 40 + (i / 5) * 65.0f};
+            rect->SetAnchoredPosition({130 + (i % 5) * 250.0f, 40 + (i / 5) * 65.0f});
             auto* text = o->AddComponent<qt::UIText>();
             text->text = "Label " + std::to_string(i);
             text->fontSize = 22;

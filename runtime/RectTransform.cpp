@@ -9,6 +9,13 @@ namespace {
 glm::vec2 SafeDivide(glm::vec2 a, glm::vec2 b) { return {b.x != 0 ? a.x / b.x : 0, b.y != 0 ? a.y / b.y : 0}; }
 }  // namespace
 
+glm::vec2 RectTransform::anchoredPosition() const { return glm::vec2(transform().LocalPosition()); }
+
+void RectTransform::SetAnchoredPosition(glm::vec2 position) {
+    glm::vec3 local = transform().LocalPosition();
+    transform().SetLocalPosition({position, local.z});
+}
+
 RectTransform::Frame RectTransform::ParentFrame() const {
     // Plain objects between UI objects only group them; the nearest rectangle above counts.
     for (const Transform* t = transform().Parent(); t; t = t->Parent()) {
@@ -37,7 +44,7 @@ RectTransform::Placement RectTransform::Place() const {
     Frame parent = ParentFrame();
     glm::vec2 span = parent.max - parent.min;
     glm::vec2 size = (anchorMax - anchorMin) * span + sizeDelta;
-    glm::vec2 local = AnchorPoint(parent) + anchoredPosition;
+    glm::vec2 local = AnchorPoint(parent) + anchoredPosition();
     glm::vec2 scale = parent.scale * glm::vec2(transform().LocalScale());
     return {parent.origin + parent.scale * local, size, scale};
 }
@@ -51,12 +58,8 @@ Rect RectTransform::WorldRect() const {
 
 void RectTransform::SetWorldPosition(glm::vec2 canvasPoint) {
     glm::vec2 scale = ParentFrame().scale;
-    anchoredPosition += SafeDivide(canvasPoint - WorldPosition(), scale);
+    SetAnchoredPosition(anchoredPosition() + SafeDivide(canvasPoint - WorldPosition(), scale));
 }
-
-glm::vec2 RectTransform::LocalPosition() const { return AnchorPoint(ParentFrame()) + anchoredPosition; }
-
-void RectTransform::SetLocalPosition(glm::vec2 position) { anchoredPosition = position - AnchorPoint(ParentFrame()); }
 
 void RectTransform::SetSize(glm::vec2 size) {
     Frame parent = ParentFrame();
@@ -67,7 +70,7 @@ void RectTransform::Stretch() {
     anchorMin = {0, 0};
     anchorMax = {1, 1};
     sizeDelta = {0, 0};
-    anchoredPosition = {0, 0};
+    SetAnchoredPosition({0, 0});
 }
 
 Canvas* RectTransform::canvas() const {

@@ -1,10 +1,11 @@
 #pragma once
 // The rectangle of a UI object, laid out in its parent's rectangle: anchors (fractions of the
 // parent rectangle), pivot (fraction of its own), sizeDelta (size beyond the anchors' span)
-// and anchoredPosition (pivot from the anchors' reference point), all in canvas units. The
-// object's Transform adds only its local scale (about the pivot); UI rotation is ignored.
-// A component on every object under a Canvas; a root canvas's own rectangle is the canvas.
-// Layout is computed on each call, so it always reflects the current window size.
+// and the anchored position (pivot from the anchors' reference point), all in canvas units.
+// The anchored position is the object's Transform local x and y, so tweens and clips that
+// move a UI object's local position move it here; the local scale scales it about its pivot;
+// z and rotation are ignored. A component on every object under a Canvas; a root canvas's
+// own rectangle is the canvas. Layout is computed on each call, so it follows the window.
 #include <glm/glm.hpp>
 
 #include "runtime/Component.h"
@@ -20,7 +21,9 @@ public:
     glm::vec2 anchorMax{0.5f, 0.5f};
     glm::vec2 pivot{0.5f, 0.5f};
     glm::vec2 sizeDelta{100, 100};
-    glm::vec2 anchoredPosition{0, 0};
+
+    glm::vec2 anchoredPosition() const;
+    void SetAnchoredPosition(glm::vec2 position);
 
     struct Placement {
         glm::vec2 position;  // the pivot, in canvas units
@@ -34,10 +37,6 @@ public:
 
     glm::vec2 WorldPosition() const { return Place().position; }
     void SetWorldPosition(glm::vec2 canvasPoint);
-    // The pivot relative to the parent's pivot, in the parent's units (what a tween of the
-    // local x moves).
-    glm::vec2 LocalPosition() const;
-    void SetLocalPosition(glm::vec2 position);
     // Keeps the anchors, changes sizeDelta.
     void SetSize(glm::vec2 size);
     // Fills the parent: anchors at its corners, no extra size, no offset.

@@ -41,7 +41,7 @@ struct UiTest : ::testing::Test {
         auto* rect = o->AddComponent<RectTransform>();
         rect->anchorMin = rect->anchorMax = {0, 0};
         rect->sizeDelta = size;
-        rect->anchoredPosition = centre;
+        rect->SetAnchoredPosition(centre);
         if (parent) rect->anchorMin = rect->anchorMax = {0.5f, 0.5f};  // children: relative to the parent's centre
         o->AddComponent<UIImage>();
         return o;
@@ -77,7 +77,7 @@ TEST_F(UiTest, RectanglesFollowAnchorsPivotsAndParents) {
         rect->anchorMax = c.anchorMax;
         rect->pivot = c.pivot;
         rect->sizeDelta = c.sizeDelta;
-        rect->anchoredPosition = c.anchoredPosition;
+        rect->SetAnchoredPosition(c.anchoredPosition);
         EXPECT_EQ(rect->WorldRect(), c.expected) << c.name;
     }
 }
@@ -89,15 +89,16 @@ TEST_F(UiTest, ChildrenLayOutInTheirParentAndScaleWithIt) {
     auto* close = t.scene().CreateObject("close", group)->AddComponent<RectTransform>();
     close->anchorMin = close->anchorMax = {1, 1};
     close->sizeDelta = {40, 40};
-    close->anchoredPosition = {-20, -20};
+    close->SetAnchoredPosition({-20, -20});
     EXPECT_EQ(dialog->GetComponent<RectTransform>()->WorldRect(), (Rect{540, 310, 200, 100}));
     EXPECT_EQ(close->WorldRect(), (Rect{720, 390, 20, 20}));
 
     close->SetWorldPosition({640, 360});  // moves the pivot there, whatever the parents' scale
     EXPECT_EQ(close->WorldPosition(), glm::vec2(640, 360));
-    close->SetLocalPosition({50, 0});     // from the parent's pivot, in its own units
+    EXPECT_EQ(close->anchoredPosition(), glm::vec2(-200, -100));
+    // The local position is the anchored position: a tween of local x slides the element.
+    close->transform().SetLocalPosition({-150, -100, 0});
     EXPECT_EQ(close->WorldPosition(), glm::vec2(665, 360));
-    EXPECT_EQ(close->LocalPosition(), glm::vec2(50, 0));
 }
 
 TEST(CanvasScaleTest, ReferenceResolutionScalesWithTheBackBuffer) {
