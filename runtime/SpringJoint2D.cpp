@@ -9,6 +9,10 @@
 
 namespace qt {
 
+namespace {
+constexpr float kNoLimit = 1000.0f;  // metres: far beyond any pull
+}  // namespace
+
 void SpringJoint2D::SetConnectedBody(Rigidbody2D* body) {
     connectedBody_ = body;
     Reconnect();
@@ -72,7 +76,8 @@ void SpringJoint2D::Connect() {
     }
     def.length = distance_;
     def.minLength = 0;
-    def.maxLength = b2_maxFloat;
+    // Box2D's own default (FLT_MAX) turns into NaN between two kinematic bodies.
+    def.maxLength = kNoLimit;
     b2LinearStiffness(def.stiffness, def.damping, frequency_, dampingRatio_, a, b);
     def.userData.pointer = reinterpret_cast<uintptr_t>(this);
     joint_ = scene().physics().Box2D().CreateJoint(&def);
