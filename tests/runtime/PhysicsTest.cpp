@@ -240,10 +240,17 @@ TEST_F(PhysicsTest, KinematicChildFollowsItsMovingParentThenFallsOnItsOwnOnceDyn
     }
     EXPECT_GT(car->transform().Position().x, 1.0f);
 
+    // Dragged by the player, then let go in the same frame: it starts from the drag.
+    glm::vec3 dragged = stone->transform().Position() + glm::vec3(-0.5f, -0.25f, 0);
+    stone->transform().SetPosition(dragged);
     body->SetKinematic(false);
     glm::vec2 released = body->position();
-    t.Seconds(0.5);
-    // Its own fall now, not the car's drive: straight down, half g t squared.
+    EXPECT_NEAR(glm::distance(released, glm::vec2(dragged)), 0.0f, 1e-5f);
+    for (int frame = 0; frame < 30; ++frame) {
+        car->transform().SetPosition(car->transform().Position() + glm::vec3(0.05f, 0, 0));
+        t.Frames(1);
+    }
+    // Its own fall now, not the car's drive nor its teleports: straight down, half g t squared.
     EXPECT_NEAR(body->position().x, released.x, 1e-3f);
     EXPECT_NEAR(released.y - body->position().y, 0.5f * 9.81f * 0.25f, 0.1f);
     EXPECT_NEAR(stone->transform().Position().x, body->position().x, 1e-4f);
