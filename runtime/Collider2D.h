@@ -53,6 +53,9 @@ public:
     // World-space box around the shape as the last step left it.
     Bounds2D bounds() const;
     bool OverlapPoint(glm::vec2 world) const;
+    // Shapes are built when the collider is enabled or a shape setting changes; call this
+    // after scaling the object or moving a child collider relative to its body.
+    void Rebuild();
 
     void OnEnable() override;
     void OnDisable() override;
@@ -77,8 +80,6 @@ protected:
     glm::vec2 ToBody(glm::vec2 local) const;
     // Lengths scale by the larger of the object's world x and y scale.
     float WorldScale() const;
-    // Shape settings changed: rebuild the fixtures if there are any.
-    void Rebuild();
     // A shape Box2D cannot take is left out with one log line saying why.
     void RejectShape(std::string_view why) const;
 

@@ -82,9 +82,8 @@ private:
     PhysicsWorld& world_;
 };
 
-PhysicsWorld::PhysicsWorld(Scene& scene)
-    : scene_(scene),
-      world_(std::make_unique<b2World>(b2Vec2(0, -9.81f))),
+PhysicsWorld::PhysicsWorld(Scene&)
+    : world_(std::make_unique<b2World>(b2Vec2(0, -9.81f))),
       listener_(std::make_unique<Listener>(*this)) {
     world_->SetContactListener(listener_.get());
     world_->SetDestructionListener(listener_.get());

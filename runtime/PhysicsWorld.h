@@ -95,7 +95,6 @@ private:
     void Deliver(const Event& event);
     void Send(const Event& event, Collider2D& mine, const Ref<Collider2D>& other, bool mineIsA);
 
-    Scene& scene_;
     std::unique_ptr<b2World> world_;
     std::unique_ptr<Listener> listener_;
     std::vector<Rigidbody2D*> bodies_;
