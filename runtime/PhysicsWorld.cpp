@@ -1,8 +1,274 @@
 #include "runtime/PhysicsWorld.h"
 
+#include <algorithm>
+#include <utility>
+
+#include <box2d/box2d.h>
+
+#include "runtime/Collider2D.h"
+#include "runtime/GameObject.h"
+#include "runtime/Rigidbody2D.h"
+#include "runtime/Scene.h"
+#include "runtime/SpringJoint2D.h"
+
 namespace qt {
 
-void PhysicsWorld::Step(float) { (void)scene_; }
-void PhysicsWorld::DeliverEvents() {}
+namespace {
+
+constexpr int kVelocityIterations = 8;
+constexpr int kPositionIterations = 3;
+
+Collider2D* ColliderOf(b2Fixture* fixture) {
+    return reinterpret_cast<Collider2D*>(fixture->GetUserData().pointer);
+}
+
+glm::vec2 VelocityOf(const b2Fixture* fixture) {
+    const b2Vec2& v = fixture->GetBody()->GetLinearVelocity();
+    return {v.x, v.y};
+}
+
+std::vector<ContactPoint2D> ContactsOf(b2Contact* contact, bool flip) {
+    b2WorldManifold manifold;
+    contact->GetWorldManifold(&manifold);
+    glm::vec2 normal(manifold.normal.x, manifold.normal.y);
+    if (flip) normal = -normal;
+    std::vector<ContactPoint2D> points;
+    for (int i = 0; i < contact->GetManifold()->pointCount; ++i)
+        points.push_back({{manifold.points[i].x, manifold.points[i].y}, normal});
+    return points;
+}
+
+class PointQuery : public b2QueryCallback {
+public:
+    explicit PointQuery(b2Vec2 point) : point_(point) {}
+    bool ReportFixture(b2Fixture* fixture) override {
+        Collider2D* c = ColliderOf(fixture);
+        if (c && fixture->TestPoint(point_) && std::find(found.begin(), found.end(), c) == found.end())
+            found.push_back(c);
+        return true;
+    }
+    std::vector<Collider2D*> found;
+
+private:
+    b2Vec2 point_;
+};
+
+class ClosestRay : public b2RayCastCallback {
+public:
+    float ReportFixture(b2Fixture* fixture, const b2Vec2& point, const b2Vec2& normal, float fraction) override {
+        Collider2D* c = ColliderOf(fixture);
+        if (!c) return -1;  // not ours: ignore it and go on
+        hit = RaycastHit2D{c, {point.x, point.y}, {normal.x, normal.y}, fraction};
+        return fraction;
+    }
+    std::optional<RaycastHit2D> hit;
+};
+
+}  // namespace
+
+class PhysicsWorld::Listener : public b2ContactListener, public b2DestructionListener {
+public:
+    explicit Listener(PhysicsWorld& world) : world_(world) {}
+    void BeginContact(b2Contact* contact) override { world_.Record(contact, true); }
+    void EndContact(b2Contact* contact) override { world_.Record(contact, false); }
+    // A joint goes with one of its bodies: its spring must not free it a second time.
+    void SayGoodbye(b2Joint* joint) override {
+        if (auto* spring = reinterpret_cast<SpringJoint2D*>(joint->GetUserData().pointer)) spring->JointLost();
+    }
+    // Colliders hear of lost fixtures from their Rigidbody2D.
+    void SayGoodbye(b2Fixture*) override {}
+
+private:
+    PhysicsWorld& world_;
+};
+
+PhysicsWorld::PhysicsWorld(Scene&)
+    : world_(std::make_unique<b2World>(b2Vec2(0, -9.81f))),
+      listener_(std::make_unique<Listener>(*this)) {
+    world_->SetContactListener(listener_.get());
+    world_->SetDestructionListener(listener_.get());
+}
+
+PhysicsWorld::~PhysicsWorld() {
+    world_->SetContactListener(nullptr);
+    world_->SetDestructionListener(nullptr);
+    // Components kept across a scene load outlive this world: they must not touch it again.
+    for (Rigidbody2D* b : std::exchange(bodies_, {})) b->ForgetBody();
+    for (Collider2D* c : std::exchange(staticColliders_, {})) c->ForgetBody(false);
+    for (SpringJoint2D* s : std::exchange(springs_, {})) s->JointLost();
+}
+
+glm::vec2 PhysicsWorld::gravity() const {
+    b2Vec2 g = world_->GetGravity();
+    return {g.x, g.y};
+}
+
+void PhysicsWorld::SetGravity(glm::vec2 gravity) { world_->SetGravity({gravity.x, gravity.y}); }
+
+void PhysicsWorld::Step(float dt) {
+    PrepareWorld();
+    world_->Step(dt, kVelocityIterations, kPositionIterations);
+    PullTransforms();
+    // A kinematic stone on a car that just moved is put where the car now holds it.
+    for (Rigidbody2D* b : bodies_)
+        if (b->bodyType() != BodyType::Dynamic) b->PushTransform();
+    QueuePairEvents();
+}
+
+void PhysicsWorld::PrepareWorld() {
+    std::vector<Collider2D*> waiting;
+    waiting.swap(pendingAttach_);
+    for (Collider2D* c : waiting)
+        if (c->IsActiveAndEnabled()) c->Attach();
+    for (Collider2D* c : staticColliders_) c->FollowTransform();
+    for (Rigidbody2D* b : bodies_) b->PushTransform();
+    for (SpringJoint2D* s : springs_) s->Sync();
+}
+
+void PhysicsWorld::PullTransforms() {
+    auto byDepth = [](const Rigidbody2D* x, const Rigidbody2D* y) { return x->Depth() < y->Depth(); };
+    if (!std::is_sorted(bodies_.begin(), bodies_.end(), byDepth))
+        std::stable_sort(bodies_.begin(), bodies_.end(), byDepth);
+    for (Rigidbody2D* b : bodies_) b->PullTransform();
+}
+
+void PhysicsWorld::Record(b2Contact* contact, bool began) {
+    b2Fixture* fx = contact->GetFixtureA();
+    b2Fixture* fy = contact->GetFixtureB();
+    Collider2D* x = ColliderOf(fx);
+    Collider2D* y = ColliderOf(fy);
+    if (!x || !y) return;
+    bool swapped = x->id() > y->id();
+    if (swapped) {
+        std::swap(x, y);
+        std::swap(fx, fy);
+    }
+    std::uint64_t key = (std::uint64_t(x->id()) << 32) | y->id();
+    auto [it, inserted] = pairs_.try_emplace(key);
+    Pair& pair = it->second;
+    if (inserted) {
+        pair.a = x;
+        pair.b = y;
+    }
+    if (!pair.dirty) {
+        pair.dirty = true;
+        pair.wasTouching = pair.touching > 0;
+        dirtyPairs_.push_back(key);
+    }
+    pair.touching += began ? 1 : -1;
+    pair.relativeVelocity = VelocityOf(fy) - VelocityOf(fx);
+    if (!began) return;
+    pair.trigger = fx->IsSensor() || fy->IsSensor();
+    pair.contacts = pair.trigger ? std::vector<ContactPoint2D>{} : ContactsOf(contact, swapped);
+}
+
+void PhysicsWorld::QueuePairEvents() {
+    for (std::uint64_t key : dirtyPairs_) {
+        auto it = pairs_.find(key);
+        if (it == pairs_.end() || !it->second.dirty) continue;
+        Pair& p = it->second;
+        p.dirty = false;
+        bool touching = p.touching > 0;
+        if (touching != p.wasTouching) {
+            EventKind kind = p.trigger ? (touching ? EventKind::TriggerEnter : EventKind::TriggerExit)
+                                       : (touching ? EventKind::CollisionEnter : EventKind::CollisionExit);
+            events_.push_back({kind, p.a, p.b, p.relativeVelocity, touching ? p.contacts : std::vector<ContactPoint2D>{}});
+        }
+        if (!touching) pairs_.erase(it);
+    }
+    dirtyPairs_.clear();
+}
+
+void PhysicsWorld::DeliverEvents() {
+    std::vector<Event> events;
+    events.swap(events_);
+    for (const Event& e : events) Deliver(e);
+}
+
+void PhysicsWorld::Deliver(const Event& event) {
+    if (Collider2D* a = event.a.Get(); a && event.b) Send(event, *a, event.b, true);
+    if (Collider2D* b = event.b.Get(); b && event.a) Send(event, *b, event.a, false);
+}
+
+// To the collider's object and, when it is another one, its body's object.
+void PhysicsWorld::Send(const Event& event, Collider2D& mine, const Ref<Collider2D>& otherRef, bool mineIsA) {
+    Ref<Collider2D> mineRef(&mine);
+    Rigidbody2D* body = mine.attachedRigidbody();
+    std::vector<Ref<Component>> receivers;
+    auto collect = [&](GameObject& o) { o.ForEachLiveComponent([&](Component& c) { receivers.emplace_back(&c); }); };
+    collect(mine.gameObject());
+    if (body && &body->gameObject() != &mine.gameObject()) collect(body->gameObject());
+    if (receivers.empty()) return;
+
+    Collider2D& other = *otherRef;
+    Collision2D collision;
+    collision.collider = &other;
+    collision.otherCollider = &mine;
+    collision.gameObject = &other.gameObject();
+    collision.rigidbody = other.attachedRigidbody();
+    collision.otherRigidbody = body;
+    // Recorded from a's side; b sees everything mirrored.
+    float sign = mineIsA ? 1.0f : -1.0f;
+    collision.relativeVelocity = event.relativeVelocity * sign;
+    for (const ContactPoint2D& c : event.contacts) collision.contacts.push_back({c.point, -sign * c.normal});
+
+    for (const Ref<Component>& r : receivers) {
+        if (!mineRef || !otherRef) return;  // a handler destroyed one side
+        Component* c = r.Get();
+        if (!c || !c->IsActiveAndEnabled()) continue;
+        switch (event.kind) {
+            case EventKind::CollisionEnter: c->OnCollisionEnter2D(collision); break;
+            case EventKind::CollisionExit: c->OnCollisionExit2D(collision); break;
+            case EventKind::TriggerEnter: c->OnTriggerEnter2D(other); break;
+            case EventKind::TriggerExit: c->OnTriggerExit2D(other); break;
+        }
+    }
+}
+
+std::vector<Collider2D*> PhysicsWorld::OverlapPointAll(glm::vec2 world) {
+    PrepareWorld();
+    b2Vec2 p(world.x, world.y);
+    PointQuery query(p);
+    b2AABB box;
+    box.lowerBound = p - b2Vec2(1e-4f, 1e-4f);
+    box.upperBound = p + b2Vec2(1e-4f, 1e-4f);
+    world_->QueryAABB(&query, box);
+    // Nearest the camera first; at the same depth a solid shape before a trigger area.
+    std::stable_sort(query.found.begin(), query.found.end(), [](const Collider2D* x, const Collider2D* y) {
+        float zx = x->transform().Position().z, zy = y->transform().Position().z;
+        return zx != zy ? zx < zy : (!x->isTrigger() && y->isTrigger());
+    });
+    return query.found;
+}
+
+Collider2D* PhysicsWorld::OverlapPoint(glm::vec2 world) {
+    std::vector<Collider2D*> all = OverlapPointAll(world);
+    return all.empty() ? nullptr : all.front();
+}
+
+std::optional<RaycastHit2D> PhysicsWorld::Raycast(glm::vec2 origin, glm::vec2 direction, float distance) {
+    float length = glm::length(direction);
+    if (length <= 0 || distance <= 0) return std::nullopt;
+    PrepareWorld();
+    glm::vec2 end = origin + direction / length * distance;
+    ClosestRay ray;
+    world_->RayCast(&ray, {origin.x, origin.y}, {end.x, end.y});
+    if (ray.hit) ray.hit->distance *= distance;  // the fraction becomes metres
+    return ray.hit;
+}
+
+void PhysicsWorld::AddBody(Rigidbody2D& body) { bodies_.push_back(&body); }
+void PhysicsWorld::RemoveBody(Rigidbody2D& body) { std::erase(bodies_, &body); }
+void PhysicsWorld::AddStaticCollider(Collider2D& collider) { staticColliders_.push_back(&collider); }
+void PhysicsWorld::RemoveStaticCollider(Collider2D& collider) { std::erase(staticColliders_, &collider); }
+void PhysicsWorld::AddSpring(SpringJoint2D& spring) { springs_.push_back(&spring); }
+void PhysicsWorld::RemoveSpring(SpringJoint2D& spring) { std::erase(springs_, &spring); }
+
+void PhysicsWorld::QueueAttach(Collider2D& collider) {
+    if (std::find(pendingAttach_.begin(), pendingAttach_.end(), &collider) == pendingAttach_.end())
+        pendingAttach_.push_back(&collider);
+}
+
+void PhysicsWorld::CancelAttach(Collider2D& collider) { std::erase(pendingAttach_, &collider); }
 
 }  // namespace qt

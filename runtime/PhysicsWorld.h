@@ -1,19 +1,110 @@
 #pragma once
-// The scene's 2D physics world (Box2D). One per scene load; 1 unit = 1 metre.
-// Owned by the Scene; Step runs inside the engine's fixed step, DeliverEvents right after it.
+// The scene's 2D physics world (Box2D). One per scene load, owned by the Scene; 1 unit = 1
+// metre, angles at the API in degrees. Step runs inside the engine's fixed step and
+// DeliverEvents right after it; queries may be called from any hook, never from inside Step.
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <unordered_map>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "runtime/Collision2D.h"
+#include "runtime/Ref.h"
+
+class b2World;
+class b2Contact;
+
 namespace qt {
 
 class Scene;
+class Collider2D;
+class Rigidbody2D;
+class SpringJoint2D;
+
+struct RaycastHit2D {
+    Collider2D* collider = nullptr;
+    glm::vec2 point{0, 0};
+    glm::vec2 normal{0, 0};
+    float distance = 0;
+};
 
 class PhysicsWorld {
 public:
-    explicit PhysicsWorld(Scene& scene) : scene_(scene) {}
+    explicit PhysicsWorld(Scene& scene);
+    ~PhysicsWorld();
+    PhysicsWorld(const PhysicsWorld&) = delete;
+    PhysicsWorld& operator=(const PhysicsWorld&) = delete;
+
+    // Transforms to bodies, one Box2D step, bodies back to transforms; events are only recorded.
     void Step(float dt);
-    // Collision and trigger events recorded during Step, delivered in order.
+    // Collision and trigger events recorded by Step, delivered in the order they happened.
     void DeliverEvents();
 
+    glm::vec2 gravity() const;
+    void SetGravity(glm::vec2 gravity);
+
+    // The collider containing the point; of several, the one with the lowest z (nearest the
+    // camera), and at equal z a solid one before a trigger. Chains contain no points.
+    Collider2D* OverlapPoint(glm::vec2 world);
+    // Every collider containing the point, in that order.
+    std::vector<Collider2D*> OverlapPointAll(glm::vec2 world);
+    // The first collider along the ray within distance metres.
+    std::optional<RaycastHit2D> Raycast(glm::vec2 origin, glm::vec2 direction, float distance);
+
+    // The rest is for the physics components themselves.
+    b2World& Box2D() { return *world_; }
+    void AddBody(Rigidbody2D& body);
+    void RemoveBody(Rigidbody2D& body);
+    void AddStaticCollider(Collider2D& collider);
+    void RemoveStaticCollider(Collider2D& collider);
+    // Colliders that lost their body attach again before the next step or query.
+    void QueueAttach(Collider2D& collider);
+    void CancelAttach(Collider2D& collider);
+    void AddSpring(SpringJoint2D& spring);
+    void RemoveSpring(SpringJoint2D& spring);
+    std::uint32_t NextColliderId() { return ++lastColliderId_; }
+
 private:
-    Scene& scene_;
+    class Listener;
+    enum class EventKind : std::uint8_t { CollisionEnter, CollisionExit, TriggerEnter, TriggerExit };
+    // One pair of colliders; Box2D may report many contacts for it (every edge of a chain).
+    struct Pair {
+        Ref<Collider2D> a, b;  // a has the lower id
+        int touching = 0;
+        bool wasTouching = false;
+        bool dirty = false;
+        bool trigger = false;
+        glm::vec2 relativeVelocity{0, 0};      // b's velocity minus a's
+        std::vector<ContactPoint2D> contacts;  // normals point from a to b
+    };
+    struct Event {
+        EventKind kind;
+        Ref<Collider2D> a, b;
+        glm::vec2 relativeVelocity;
+        std::vector<ContactPoint2D> contacts;
+    };
+
+    // Attaches waiting colliders, connects springs and moves bodies to their transforms.
+    void PrepareWorld();
+    void PullTransforms();
+    // Called by Box2D during the step: only counts and remembers.
+    void Record(b2Contact* contact, bool began);
+    void QueuePairEvents();
+    void Deliver(const Event& event);
+    void Send(const Event& event, Collider2D& mine, const Ref<Collider2D>& other, bool mineIsA);
+
+    std::unique_ptr<b2World> world_;
+    std::unique_ptr<Listener> listener_;
+    std::vector<Rigidbody2D*> bodies_;
+    std::vector<Collider2D*> staticColliders_;
+    std::vector<Collider2D*> pendingAttach_;
+    std::vector<SpringJoint2D*> springs_;
+    std::unordered_map<std::uint64_t, Pair> pairs_;
+    std::vector<std::uint64_t> dirtyPairs_;
+    std::vector<Event> events_;
+    std::uint32_t lastColliderId_ = 0;
 };
 
 }  // namespace qt
