@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "runtime/Log.h"
 #include "runtime/Ref.h"
 #include "runtime/Routine.h"
 
@@ -14,7 +15,6 @@ class GameObject;
 class Transform;
 class Scene;
 class Engine;
-class Log;
 class Store;
 struct Time;
 struct Collision2D;
@@ -59,6 +59,8 @@ public:
 
     template <class T>
     T* GetComponent() const;
+    template <class T>
+    T* GetComponentInParent() const;
 
 private:
     friend class GameObject;

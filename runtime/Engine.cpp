@@ -91,6 +91,7 @@ void Engine::Frame() {
     PumpEvents();
     for (size_t i = 0; i < frameHooks_.size(); ++i) frameHooks_[i]();
     if (!suspended_) {
+        pointer_.Route(*this);
         AdvanceTime();
         RunFixedSteps();
         scene_->RunStartAndUpdate();
@@ -132,6 +133,10 @@ void Engine::PumpEvents() {
             default: break;
         }
         graphics_->HandleEvent(e);
+        if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+            glm::vec2 size = graphics_->WindowSize();
+            input_.SetWindowSize(int(size.x), int(size.y));
+        }
         input_.HandleEvent(e);
     }
 }

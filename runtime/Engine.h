@@ -13,6 +13,7 @@
 #include "runtime/Graphics.h"
 #include "runtime/Input.h"
 #include "runtime/Log.h"
+#include "runtime/PointerRouter.h"
 #include "runtime/Scene.h"
 #include "runtime/Store.h"
 #include "runtime/Time.h"
@@ -36,6 +37,7 @@ public:
     Graphics& graphics() { return *graphics_; }
     Audio& audio() { return *audio_; }
     Scene& scene() { return *scene_; }
+    PointerRouter& pointer() { return pointer_; }
 
     void RegisterScene(const std::string& name, SceneBuilder builder);
     bool HasScene(const std::string& name) const { return scenes_.count(name) > 0; }
@@ -75,6 +77,7 @@ private:
     std::unique_ptr<Store> store_;
     Time time_;
     Input input_;
+    PointerRouter pointer_;
     std::unique_ptr<Graphics> graphics_;
     std::unique_ptr<Audio> audio_;
     std::unique_ptr<Scene> scene_;

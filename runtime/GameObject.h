@@ -123,4 +123,9 @@ T* Component::GetComponent() const {
     return owner_->GetComponent<T>();
 }
 
+template <class T>
+T* Component::GetComponentInParent() const {
+    return owner_->GetComponentInParent<T>();
+}
+
 }  // namespace qt

@@ -9,7 +9,7 @@
 #include "runtime/GameObject.h"
 #include "runtime/Rigidbody2D.h"
 #include "runtime/Scene.h"
-#include "runtime/SpringJoint2D.h"
+#include "runtime/Joint2D.h"
 
 namespace qt {
 
@@ -71,9 +71,9 @@ public:
     explicit Listener(PhysicsWorld& world) : world_(world) {}
     void BeginContact(b2Contact* contact) override { world_.Record(contact, true); }
     void EndContact(b2Contact* contact) override { world_.Record(contact, false); }
-    // A joint goes with one of its bodies: its spring must not free it a second time.
+    // A joint goes with one of its bodies: its component must not free it a second time.
     void SayGoodbye(b2Joint* joint) override {
-        if (auto* spring = reinterpret_cast<SpringJoint2D*>(joint->GetUserData().pointer)) spring->JointLost();
+        if (auto* owner = reinterpret_cast<Joint2D*>(joint->GetUserData().pointer)) owner->JointLost();
     }
     // Colliders hear of lost fixtures from their Rigidbody2D.
     void SayGoodbye(b2Fixture*) override {}
@@ -95,7 +95,7 @@ PhysicsWorld::~PhysicsWorld() {
     // Components kept across a scene load outlive this world: they must not touch it again.
     for (Rigidbody2D* b : std::exchange(bodies_, {})) b->ForgetBody();
     for (Collider2D* c : std::exchange(staticColliders_, {})) c->ForgetBody(false);
-    for (SpringJoint2D* s : std::exchange(springs_, {})) s->JointLost();
+    for (Joint2D* j : std::exchange(joints_, {})) j->JointLost();
 }
 
 glm::vec2 PhysicsWorld::gravity() const {
@@ -122,7 +122,7 @@ void PhysicsWorld::PrepareWorld() {
         if (c->IsActiveAndEnabled()) c->Attach();
     for (Collider2D* c : staticColliders_) c->FollowTransform();
     for (Rigidbody2D* b : bodies_) b->PushTransform();
-    for (SpringJoint2D* s : springs_) s->Sync();
+    for (Joint2D* j : joints_) j->Sync();
 }
 
 void PhysicsWorld::PullTransforms() {
@@ -261,8 +261,8 @@ void PhysicsWorld::AddBody(Rigidbody2D& body) { bodies_.push_back(&body); }
 void PhysicsWorld::RemoveBody(Rigidbody2D& body) { std::erase(bodies_, &body); }
 void PhysicsWorld::AddStaticCollider(Collider2D& collider) { staticColliders_.push_back(&collider); }
 void PhysicsWorld::RemoveStaticCollider(Collider2D& collider) { std::erase(staticColliders_, &collider); }
-void PhysicsWorld::AddSpring(SpringJoint2D& spring) { springs_.push_back(&spring); }
-void PhysicsWorld::RemoveSpring(SpringJoint2D& spring) { std::erase(springs_, &spring); }
+void PhysicsWorld::AddJoint(Joint2D& joint) { joints_.push_back(&joint); }
+void PhysicsWorld::RemoveJoint(Joint2D& joint) { std::erase(joints_, &joint); }
 
 void PhysicsWorld::QueueAttach(Collider2D& collider) {
     if (std::find(pendingAttach_.begin(), pendingAttach_.end(), &collider) == pendingAttach_.end())

@@ -21,7 +21,7 @@ namespace qt {
 class Scene;
 class Collider2D;
 class Rigidbody2D;
-class SpringJoint2D;
+class Joint2D;
 
 struct RaycastHit2D {
     Collider2D* collider = nullptr;
@@ -62,8 +62,8 @@ public:
     // Colliders that lost their body attach again before the next step or query.
     void QueueAttach(Collider2D& collider);
     void CancelAttach(Collider2D& collider);
-    void AddSpring(SpringJoint2D& spring);
-    void RemoveSpring(SpringJoint2D& spring);
+    void AddJoint(Joint2D& joint);
+    void RemoveJoint(Joint2D& joint);
     std::uint32_t NextColliderId() { return ++lastColliderId_; }
 
 private:
@@ -86,7 +86,7 @@ private:
         std::vector<ContactPoint2D> contacts;
     };
 
-    // Attaches waiting colliders, connects springs and moves bodies to their transforms.
+    // Attaches waiting colliders, connects joints and moves bodies to their transforms.
     void PrepareWorld();
     void PullTransforms();
     // Called by Box2D during the step: only counts and remembers.
@@ -100,7 +100,7 @@ private:
     std::vector<Rigidbody2D*> bodies_;
     std::vector<Collider2D*> staticColliders_;
     std::vector<Collider2D*> pendingAttach_;
-    std::vector<SpringJoint2D*> springs_;
+    std::vector<Joint2D*> joints_;
     std::unordered_map<std::uint64_t, Pair> pairs_;
     std::vector<std::uint64_t> dirtyPairs_;
     std::vector<Event> events_;

@@ -34,7 +34,7 @@ void SpringJoint2D::SetDistance(float metres) {
 }
 
 void SpringJoint2D::Awake() {
-    scene().physics().AddSpring(*this);
+    scene().physics().AddJoint(*this);
     registered_ = true;
 }
 
@@ -43,7 +43,7 @@ void SpringJoint2D::OnDisable() { Disconnect(); }
 
 void SpringJoint2D::OnDestroy() {
     Disconnect();
-    if (registered_) scene().physics().RemoveSpring(*this);
+    if (registered_) scene().physics().RemoveJoint(*this);
     registered_ = false;
 }
 
@@ -79,7 +79,7 @@ void SpringJoint2D::Connect() {
     // Box2D's own default (FLT_MAX) turns into NaN between two kinematic bodies.
     def.maxLength = kNoLimit;
     b2LinearStiffness(def.stiffness, def.damping, frequency_, dampingRatio_, a, b);
-    def.userData.pointer = reinterpret_cast<uintptr_t>(this);
+    def.userData.pointer = reinterpret_cast<uintptr_t>(static_cast<Joint2D*>(this));
     joint_ = scene().physics().Box2D().CreateJoint(&def);
     a->SetAwake(true);
 }

@@ -4,7 +4,7 @@
 // GameObject; while disabled or removed it pulls nothing. Units: metres, hertz.
 #include <glm/glm.hpp>
 
-#include "runtime/Component.h"
+#include "runtime/Joint2D.h"
 #include "runtime/Ref.h"
 
 class b2Joint;
@@ -13,7 +13,7 @@ namespace qt {
 
 class Rigidbody2D;
 
-class SpringJoint2D : public Component {
+class SpringJoint2D : public Joint2D {
 public:
     // The body at the other end; with none the spring pulls nothing.
     Rigidbody2D* connectedBody() const { return connectedBody_.Get(); }
@@ -43,9 +43,9 @@ public:
     void OnDestroy() override;
 
     // For the world, before each step: connect if needed and follow the bodies' masses.
-    void Sync();
+    void Sync() override;
     // Box2D destroyed the joint with one of its bodies.
-    void JointLost() { joint_ = nullptr; }
+    void JointLost() override { joint_ = nullptr; }
 
 private:
     void Connect();

@@ -1,0 +1,156 @@
+#include "frontend/CarSelectionScript.h"
+
+#include "frontend/MainMenuScript.h"
+#include "frontend/SoundManagerScript.h"
+#include "runtime/Engine.h"
+#include "runtime/UIImage.h"
+#include "state/GameConstants.h"
+#include "state/PersistentKeys.h"
+
+namespace keys = PersistentKeys;
+
+void CarSelectionScript::Awake() { GameConstants::carNo = 1; }
+
+void CarSelectionScript::Start() {
+    GameConstants::carNo = currentCar + 1;
+    InitialValue();
+}
+
+void CarSelectionScript::Update() { dollar_text->text = std::to_string(store().GetInt(keys::cash)); }
+
+void CarSelectionScript::Click() { soundManager_Script->PlayAudioClip("buttonClick"); }
+
+void CarSelectionScript::Tint(const qt::Ref<qt::GameObject>& arrow, qt::Color color) {
+    if (auto* image = arrow->GetComponent<qt::UIImage>()) image->color = color;
+}
+
+void CarSelectionScript::ShowModel(int index, bool shown) {
+    if (index >= 0 && index < int(Hammers.size()) && Hammers[size_t(index)]) Hammers[size_t(index)]->SetActive(shown);
+}
+
+void CarSelectionScript::InitialValue() {
+    currentCash = store().GetInt(keys::cash);
+    dollar_text->text = std::to_string(currentCash);
+    store().SetInt(keys::CarKey(currentCar), 1);
+    buy_Button->SetActive(false);
+    play_Button->SetActive(true);
+    ChangeCar_Specification();
+    Tint(carPrev_Button, qt::Color::Grey());
+    if (lockedImage) lockedImage->SetActive(false);
+}
+
+void CarSelectionScript::ChangeCar_Specification() {
+    const CarSpecification& spec = carSpecification[size_t(currentCar)];
+    power_Text->text = spec.power;
+    weight_Text->text = spec.weight;
+    damage_Text->text = spec.damage + "%";
+    qt::Transform* priceChild = buy_Button->transform().GetChild(0);
+    if (priceChild)
+        if (auto* price = priceChild->gameObject().GetComponent<qt::UIText>()) price->text = std::to_string(spec.price);
+}
+
+void CarSelectionScript::OwnershipStep() {
+    if (store().GetInt(keys::CarKey(currentCar)) == 1) {
+        play_Button->SetActive(true);
+        buy_Button->SetActive(false);
+        GameConstants::carNo = currentCar + 1;
+    } else {
+        play_Button->SetActive(false);
+        buy_Button->SetActive(true);
+    }
+}
+
+void CarSelectionScript::NextCar() {
+    Click();
+    Tint(carPrev_Button, qt::Color::White());
+    if (currentCar > 4) return;
+    ShowModel(currentCar, false);
+    currentCar += 1;
+    ShowModel(currentCar, true);
+    if (currentCar == 5) Tint(carNext_Button, qt::Color::Grey());
+    ChangeCar_Specification();
+    OwnershipStep();
+}
+
+void CarSelectionScript::PreviousCar() {
+    Click();
+    Tint(carNext_Button, qt::Color::White());
+    if (currentCar < 1) return;
+    ShowModel(currentCar, false);
+    currentCar -= 1;
+    ShowModel(currentCar, true);
+    if (currentCar == 0) Tint(carPrev_Button, qt::Color::Grey());
+    ChangeCar_Specification();
+    OwnershipStep();
+}
+
+void CarSelectionScript::PressedPlayerButton(int Player) {
+    Click();
+    currentCar = Player;
+    log().Info(std::to_string(Player));
+    ChangeCar_Specification();
+    OwnershipStep();
+}
+
+void CarSelectionScript::PurchaseCar() {
+    Click();
+    const int price = carSpecification[size_t(currentCar)].price;
+    log().Info("total Cash: " + std::to_string(currentCash));
+    log().Info("current car price: " + std::to_string(price));
+    if (price > currentCash)
+        notEnoughCash_ForCar_Dialog->SetActive(true);
+    else
+        buyCar_Dailog->SetActive(true);
+}
+
+void CarSelectionScript::Yes_BuyCar_Button() {
+    Click();
+    CarPurchasing_Succussful();
+    buyCar_Dailog->SetActive(false);
+}
+
+void CarSelectionScript::No_BuyCar_Button() {
+    Click();
+    buyCar_Dailog->SetActive(false);
+}
+
+void CarSelectionScript::DialogBackButton_OnClick() {
+    Click();
+    notEnoughCash_ForCar_Dialog->SetActive(false);
+}
+
+void CarSelectionScript::LetsStart() {
+    Click();
+    mainMenuScript->mainMenu_UI->SetActive(true);
+    carselection_ui->SetActive(false);
+    store().Flush();
+}
+
+void CarSelectionScript::BackButton_OnClick() {
+    Click();
+    mainMenuScript->mainMenu_UI->SetActive(true);
+    mainMenuScript->HammerSelection_UI->SetActive(false);
+    mainMenuScript->HammerSelection_obj->SetActive(false);
+    store().Flush();
+}
+
+void CarSelectionScript::CarPurchasing_Succussful() {
+    store().SetInt(keys::CarKey(currentCar), 1);
+    play_Button->SetActive(true);
+    buy_Button->SetActive(false);
+    GameConstants::carNo = currentCar + 1;
+    currentCash -= carSpecification[size_t(currentCar)].price;
+    dollar_text->text = std::to_string(currentCash);
+    store().SetInt(keys::cash, currentCash);
+    soundManager_Script->PlayAudioClip("successfullyPurchased");
+    if (lockedImage) lockedImage->SetActive(false);
+}
+
+void CarSelectionScript::UnlockAllCars() {
+    for (int i = 1; i <= 4; ++i) store().SetInt(keys::CarKey(i), 1);
+}
+
+void CarSelectionScript::RemoveLockImages() {
+    for (int i = 0; i <= 4; ++i) (void)store().GetInt(keys::CarKey(i));
+    if (lockedImage) lockedImage->SetActive(false);
+}

@@ -1,0 +1,187 @@
+#include "frontend/LevelSelectionScript.h"
+
+#include <algorithm>
+
+#include "frontend/SoundManagerScript.h"
+#include "gameplay/GamePlayScript.h"
+#include "runtime/Animation.h"
+#include "runtime/Button.h"
+#include "runtime/Engine.h"
+#include "runtime/Tween.h"
+#include "state/GameConstants.h"
+#include "state/PersistentKeys.h"
+
+namespace {
+constexpr float kPageWidth = 1000;
+constexpr float kSlideSeconds = 0.5f;
+}  // namespace
+
+void LevelSelectionScript::Awake() { GameConstants::levelNo = 1; }
+
+void LevelSelectionScript::Start() {
+    GamePlayScript::comingFromLS = true;
+    lockDialog->SetActive(false);
+    InitialValue();
+    RemoveLockImages();
+}
+
+void LevelSelectionScript::Click() { soundManager_Script->PlayAudioClip("buttonClick"); }
+
+void LevelSelectionScript::Tint(const qt::Ref<qt::GameObject>& arrow, qt::Color color) {
+    if (auto* image = arrow->GetComponent<qt::UIImage>()) image->color = color;
+}
+
+void LevelSelectionScript::InitialValue() {
+    Tint(prevLevel_Button, qt::Color::Grey());
+    backGround->sprite = backgroundImages[0];
+    numberImage[0]->SetActive(true);
+    UnLockedLevelNumber = store().GetInt(PersistentKeys::unlockLevelNo);
+    log().Info("UnlockLevel NUmbers : " + std::to_string(UnLockedLevelNumber));
+}
+
+void LevelSelectionScript::RemoveLockImages() {
+    for (int i = 0; i + 1 <= UnLockedLevelNumber && i < int(locked_Images.size()); ++i)
+        locked_Images[size_t(i)]->SetActive(false);
+}
+
+void LevelSelectionScript::PressedLeveButton_OnClick(int pressedLeveNumber) {
+    Click();
+    if (UnLockedLevelNumber < pressedLeveNumber) {
+        lockDialog->SetActive(true);
+        return;
+    }
+    currentLevelNumber = pressedLeveNumber;
+}
+
+void LevelSelectionScript::Locked_OKBUtton_OnClick() {
+    Click();
+    lockDialog->SetActive(false);
+}
+
+void LevelSelectionScript::SlideStrip(float byX) {
+    qt::GameObject& strip = *levelImage_Child;
+    float to = strip.transform().LocalPosition().x + byX;  // a UI element's local x is its anchored x
+    qt::Ref<LevelSelectionScript> self(this);
+    qt::Tween::MoveLocalX(strip, to, kSlideSeconds, qt::Ease::Linear, [self] {
+        if (self) self->makeReadyToClick();
+    });
+    readyToClick = false;
+}
+
+void LevelSelectionScript::NextButton_OnClick() {
+    Click();
+    Tint(prevLevel_Button, qt::Color::White());
+    if (ii > 1 || !readyToClick) return;
+    ii += 1;
+    if (ii == 2) Tint(nextLevel_Button, qt::Color::Grey());
+    log().Info("ii " + std::to_string(ii));
+    SlideStrip(-kPageWidth);
+    backGround->sprite = backgroundImages[size_t(ii)];
+    numberImage[size_t(ii - 1)]->SetActive(false);
+    numberImage[size_t(ii)]->SetActive(true);
+}
+
+void LevelSelectionScript::PreviousButton_OnClick() {
+    Click();
+    Tint(nextLevel_Button, qt::Color::White());
+    if (ii < 1 || !readyToClick) return;
+    ii -= 1;
+    if (ii == 0) Tint(prevLevel_Button, qt::Color::Grey());
+    log().Info("ii " + std::to_string(ii));
+    SlideStrip(kPageWidth);
+    backGround->sprite = backgroundImages[size_t(ii)];
+    numberImage[size_t(ii + 1)]->SetActive(false);
+    numberImage[size_t(ii)]->SetActive(true);
+}
+
+void LevelSelectionScript::StartButton_OnClick() {
+    Click();
+    loadingImage->SetActive(true);
+    GameConstants::levelNo = currentLevelNumber;
+    GameConstants::goingToLevelSelection = true;
+    store().Flush();
+    StartCoroutine(StartDelay(2));
+}
+
+void LevelSelectionScript::BackButton_OnClick() {
+    Click();
+    mainMenu_UI->SetActive(true);
+    levelSelection_UI->SetActive(false);
+}
+
+void LevelSelectionScript::SetArrowsAndModeButtons(bool shown, int except) {
+    prevLevel_Button->SetActive(shown);
+    nextLevel_Button->SetActive(shown);
+    for (size_t i = 0; i < ModeButtons.size(); ++i) {
+        if (int(i) == except) continue;
+        qt::GameObject& button = ModeButtons[i]->gameObject();
+        if (auto* b = button.GetComponent<qt::Button>()) b->interactable = shown;
+        button.SetActive(shown);
+    }
+}
+
+void LevelSelectionScript::Clicked(int index) {
+    bool wasOpen = clicked;
+    globalIndex = index;
+    clicked = !clicked;
+    qt::RectTransform* button = ModeButtons[size_t(index)].Get();
+    if (!wasOpen) {
+        Prev_Level_Position->SetWorldPosition(button->WorldPosition());
+        startRectPos = button;
+        endRecpos = Pos_Level_Opening;
+        SetArrowsAndModeButtons(false, index);
+        StartCoroutine(OpenLevels(0.2f, index));
+    } else {
+        startRectPos = button;
+        endRecpos = Prev_Level_Position;
+        StartCoroutine(NavigationButtons());
+        StartCoroutine(CloseLevels(0, index));
+    }
+}
+
+void LevelSelectionScript::EnableAllOtherModeButtons() { StartCoroutine(NavigationButtons()); }
+
+void LevelSelectionScript::makeReadyToClick() {
+    log().Info("making it click");
+    readyToClick = true;
+}
+
+void LevelSelectionScript::Update() {
+    if (!startRectPos || !endRecpos) return;
+    log().Info("Moving");
+    qt::RectTransform* button = ModeButtons[size_t(globalIndex)].Get();
+    glm::vec2 from = startRectPos->WorldPosition();
+    glm::vec2 to = endRecpos->WorldPosition();
+    float t = std::clamp(speed * time().deltaTime, 0.0f, 1.0f);
+    button->SetWorldPosition(from + (to - from) * t);
+    float remaining = glm::distance(button->WorldPosition(), to);
+    log().Info(std::to_string(remaining));
+    if (remaining < 1) {
+        startRectPos = nullptr;
+        endRecpos = nullptr;
+    }
+}
+
+qt::Routine LevelSelectionScript::StartDelay(float delay) {
+    co_await qt::WaitForSeconds(delay);
+    engine().LoadSceneAsync("GamePlay");
+}
+
+qt::Routine LevelSelectionScript::OpenLevels(float waitTime, int index) {
+    co_await qt::WaitForSeconds(waitTime);
+    qt::Transform* bar = ModeButtons[size_t(index)]->transform().GetChild(0);
+    if (bar)
+        if (auto* animation = bar->gameObject().GetComponent<qt::Animation>()) animation->Play("OpenLevelBar");
+}
+
+qt::Routine LevelSelectionScript::CloseLevels(float waitTime, int index) {
+    co_await qt::WaitForSeconds(waitTime);
+    qt::Transform* bar = ModeButtons[size_t(index)]->transform().GetChild(0);
+    if (bar)
+        if (auto* animation = bar->gameObject().GetComponent<qt::Animation>()) animation->Play("CloseLevelBar");
+}
+
+qt::Routine LevelSelectionScript::NavigationButtons() {
+    co_await qt::WaitForSeconds(0.8f);
+    SetArrowsAndModeButtons(true, -1);
+}

@@ -1,0 +1,68 @@
+#pragma once
+// The level selection panel: 50 levels on a strip of three pages with lock overlays, the
+// page arrows, the mode buttons with their level bars, and Start.
+#include <vector>
+
+#include "runtime/Component.h"
+#include "runtime/GameObject.h"
+#include "runtime/RectTransform.h"
+#include "runtime/Routine.h"
+#include "runtime/Sprite.h"
+#include "runtime/UIImage.h"
+
+class SoundManagerScript;
+
+class LevelSelectionScript : public qt::Component {
+public:
+    qt::Ref<SoundManagerScript> soundManager_Script;
+    qt::Ref<qt::GameObject> loadingImage;
+    qt::Ref<qt::GameObject> levelSelection_UI;
+    qt::Ref<qt::GameObject> mainMenu_UI;
+    qt::Ref<qt::GameObject> lockDialog;
+    std::vector<qt::Ref<qt::GameObject>> locked_Images;
+    qt::Ref<qt::GameObject> levelImage_Child;
+    qt::Ref<qt::GameObject> prevLevel_Button;
+    qt::Ref<qt::GameObject> nextLevel_Button;
+    int currentLevelNumber = 1;
+    int UnLockedLevelNumber = 1;
+    qt::Ref<qt::UIImage> backGround;
+    std::vector<qt::Ref<qt::GameObject>> numberImage;
+    std::vector<qt::SpritePtr> backgroundImages;
+    std::vector<qt::Ref<qt::RectTransform>> ModeButtons;
+    qt::Ref<qt::RectTransform> Pos_Level_Opening;
+    qt::Ref<qt::RectTransform> Prev_Level_Position;
+    int ii = 0;
+    bool readyToClick = true;
+    qt::Ref<qt::RectTransform> startRectPos;
+    qt::Ref<qt::RectTransform> endRecpos;
+    float speed = 8;
+    bool clicked = false;
+    int globalIndex = 0;
+
+    void Awake() override;
+    void Start() override;
+    void Update() override;
+
+    void InitialValue();
+    void RemoveLockImages();
+    void PressedLeveButton_OnClick(int pressedLeveNumber);
+    void Locked_OKBUtton_OnClick();
+    void NextButton_OnClick();
+    void PreviousButton_OnClick();
+    void StartButton_OnClick();
+    void BackButton_OnClick();
+    void Clicked(int index);
+    void EnableAllOtherModeButtons();
+    void makeReadyToClick();
+
+    qt::Routine StartDelay(float delay);
+    qt::Routine OpenLevels(float waitTime, int index);
+    qt::Routine CloseLevels(float waitTime, int index);
+    qt::Routine NavigationButtons();
+
+private:
+    void Click();
+    void Tint(const qt::Ref<qt::GameObject>& arrow, qt::Color color);
+    void SlideStrip(float byX);
+    void SetArrowsAndModeButtons(bool shown, int except);
+};

@@ -1,0 +1,101 @@
+#include "frontend/MainMenuScript.h"
+
+#include "ads/AdsManager.h"
+#include "frontend/SoundManagerScript.h"
+#include "runtime/AudioSource.h"
+#include "runtime/Engine.h"
+#include "runtime/Input.h"
+#include "state/GameConstants.h"
+#include "state/GameUtilities.h"
+#include "state/PersistentKeys.h"
+
+namespace keys = PersistentKeys;
+
+bool MainMenuScript::needToShow = true;
+
+void MainMenuScript::Awake() { InitialValues(); }
+
+void MainMenuScript::InitialValues() {
+    if (store().GetInt(keys::initialvalue) != 0) return;
+    store().SetInt(keys::initialvalue, 1);
+    store().SetInt(keys::xplevel, 500);
+    store().SetInt(keys::unlockLevelNo, 1);
+    store().SetString(keys::steeringmode, "wheel");
+    store().SetInt(keys::ShowTutorial, 1);
+    store().SetInt(keys::LastSelectedHammer, 1);
+    store().SetInt(keys::cash, 100);
+}
+
+void MainMenuScript::Start() {
+    exit_Dialog->SetActive(false);
+    qt::GameObject* audio22 = scene().Find("Audio Source22");
+    qt::GameObject* manager = scene().FindWithTag("soundmanager");
+    for (qt::GameObject* o : {audio22, manager})
+        if (o)
+            if (auto* source = o->GetComponent<qt::AudioSource>()) source->SetEnabled(GameConstants::isSound);
+}
+
+void MainMenuScript::Update() {
+    if (engine().input().GetKeyDown(qt::Key::Escape)) Exit_Button();
+}
+
+void MainMenuScript::Click() { soundManager_Script->PlayAudioClip("buttonClick"); }
+
+void MainMenuScript::PlayButton_OnClick() {
+    Click();
+    mainMenu_UI->SetActive(false);
+    LevelSelection_UI->SetActive(true);
+    GameConstants::isGameStarted = true;
+    AdsManager::Show_Interstitial(AdsManager::interstitial_MM);
+}
+
+void MainMenuScript::HammerSelection_OnCLick() {
+    Click();
+    mainMenu_UI->SetActive(false);
+    HammerSelection_UI->SetActive(true);
+    HammerSelection_obj->SetActive(true);
+}
+
+void MainMenuScript::RateUsButton_OnClick() {
+    Click();
+    GameUtilities::rateUsLink();
+}
+
+void MainMenuScript::MoreAppsButton_OnClick() {
+    Click();
+    GameUtilities::moreAppsLink();
+}
+
+void MainMenuScript::PrivacyButton_OnClick() {
+    Click();
+    GameUtilities::PrivacyPolicyLink();
+}
+
+void MainMenuScript::Setting_Button_Onclick() {
+    log().Info("*** Setting Button ***");
+    Click();
+    SettingPannel->SetActive(true);
+}
+
+void MainMenuScript::SettingOK_Button_Onclick() {
+    log().Info("*** Setting Button ***");
+    Click();
+    SettingPannel->SetActive(false);
+}
+
+void MainMenuScript::Exit_Button() {
+    AdsManager::Show_Interstitial(AdsManager::interstitial_MM);
+    Click();
+    exit_Dialog->SetActive(true);
+}
+
+void MainMenuScript::Yes_ExitButton_OnClick() {
+    log().Info("*** Application Quit ***");
+    Click();
+    engine().Quit();
+}
+
+void MainMenuScript::No_ExitButton_OnClick() {
+    Click();
+    exit_Dialog->SetActive(false);
+}

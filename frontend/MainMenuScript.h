@@ -1,0 +1,40 @@
+#pragma once
+// The menu scene's main panel: first-run values, the menu's audio, switching panels, the
+// store and privacy links, and the back key as the exit dialog.
+#include "runtime/Component.h"
+#include "runtime/GameObject.h"
+
+class SoundManagerScript;
+
+class MainMenuScript : public qt::Component {
+public:
+    qt::Ref<SoundManagerScript> soundManager_Script;
+    qt::Ref<qt::GameObject> mainMenu_UI;
+    qt::Ref<qt::GameObject> LevelSelection_UI;
+    qt::Ref<qt::GameObject> HammerSelection_obj;
+    qt::Ref<qt::GameObject> HammerSelection_UI;
+    qt::Ref<qt::GameObject> exit_Dialog;
+    qt::Ref<qt::GameObject> SettingPannel;
+
+    // Not read anywhere; kept with the class for the game's data model.
+    static bool needToShow;
+
+    void Awake() override;
+    void Start() override;
+    void Update() override;
+
+    void InitialValues();
+    void PlayButton_OnClick();
+    void HammerSelection_OnCLick();
+    void RateUsButton_OnClick();
+    void MoreAppsButton_OnClick();
+    void PrivacyButton_OnClick();
+    void Setting_Button_Onclick();
+    void SettingOK_Button_Onclick();
+    void Exit_Button();
+    void Yes_ExitButton_OnClick();
+    void No_ExitButton_OnClick();
+
+private:
+    void Click();
+};

@@ -1,0 +1,90 @@
+#include "frontend/SoundManagerScript.h"
+
+#include "runtime/Audio.h"
+#include "runtime/Engine.h"
+#include "state/GameConstants.h"
+
+int SoundManagerScript::Vibration = 1;
+
+void SoundManagerScript::Start() {
+    audioSource_Component = GetComponent<qt::AudioSource>();
+    if (CarSound_AudioSource) {
+        CarSound_AudioSource->clip = CarSound;
+        CarSound_AudioSource->Play();
+    }
+}
+
+void SoundManagerScript::PlayAudioClip(const std::string& currentClipName) {
+    if (currentClipName == "buttonClick") {
+        if (audioSource_Component) audioSource_Component->PlayOneShot(buttonClick_Clip);
+    } else if (currentClipName == "mainmenu") {
+        if (audioSource_Component) {
+            audioSource_Component->clip = mainmenu_Clip;
+            audioSource_Component->Play();
+        }
+    } else if (currentClipName == "levelComplete") {
+        PlayEnding(levelComplete_Clip);
+    } else if (currentClipName == "levelFailed") {
+        PlayEnding(levelFailed_Clip);
+    } else if (currentClipName == "BombHit") {
+        PlayEffect(BombHit);
+    } else if (currentClipName == "ThrowingSound") {
+        PlayEffect(ThrowingSound);
+    } else if (currentClipName == "GroundHitSound") {
+        PlayEffect(GroundHitSound);
+    } else if (currentClipName == "BarrelBreakingSound") {
+        PlayEffect(BarrelBreakingSound);
+    } else if (currentClipName == "CarCrashSound") {
+        PlayEffect(CarCrashSound);
+    }
+}
+
+void SoundManagerScript::PlayEffect(const Clip& clip) {
+    if (!GameEffects_AudioSource) return;
+    GameEffects_AudioSource->clip = clip;
+    GameEffects_AudioSource->Play();
+}
+
+void SoundManagerScript::PlayEnding(const Clip& clip) {
+    if (audioSource_Component) audioSource_Component->Stop();
+    if (CarSound_AudioSource) CarSound_AudioSource->Stop();
+    if (GameoverAudioSource_Component) {
+        GameoverAudioSource_Component->clip = clip;
+        GameoverAudioSource_Component->Play();
+    }
+    if (gamePlayTrack) gamePlayTrack->SetActive(false);
+}
+
+void SoundManagerScript::SoundEnable() {
+    if (!SoundEnableToggle || !SoundEnableToggle->isOn()) return;
+    GameConstants::isSound = true;
+    SoundDisableToggle->SetIsOn(false);
+    engine().audio().SetListenerVolume(1);
+    SoundDisableToggle->interactable = true;
+    SoundEnableToggle->interactable = false;
+}
+
+void SoundManagerScript::SoundDisable() {
+    if (!SoundDisableToggle || !SoundDisableToggle->isOn()) return;
+    GameConstants::isSound = false;
+    SoundEnableToggle->SetIsOn(false);
+    engine().audio().SetListenerVolume(0);
+    SoundEnableToggle->interactable = true;
+    SoundDisableToggle->interactable = false;
+}
+
+void SoundManagerScript::VibrationEnable() {
+    if (!VibrationEnableToggle || !VibrationEnableToggle->isOn()) return;
+    VibrationDisableToggle->SetIsOn(false);
+    Vibration = 1;
+    VibrationEnableToggle->interactable = false;
+    VibrationDisableToggle->interactable = true;
+}
+
+void SoundManagerScript::VibrationDisable() {
+    if (!VibrationDisableToggle || !VibrationDisableToggle->isOn()) return;
+    VibrationEnableToggle->SetIsOn(false);
+    Vibration = 0;
+    VibrationEnableToggle->interactable = true;
+    VibrationDisableToggle->interactable = false;
+}

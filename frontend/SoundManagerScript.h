@@ -1,0 +1,54 @@
+#pragma once
+// Plays every sound of a scene by its short name, and carries the settings panel's
+// sound and vibration toggle pairs.
+#include <memory>
+#include <string>
+
+#include "runtime/AudioClip.h"
+#include "runtime/AudioSource.h"
+#include "runtime/Component.h"
+#include "runtime/GameObject.h"
+#include "runtime/Toggle.h"
+
+class SoundManagerScript : public qt::Component {
+public:
+    using Clip = std::shared_ptr<qt::AudioClip>;
+
+    qt::Ref<qt::GameObject> gamePlayTrack;
+    qt::Ref<qt::AudioSource> audioSource_Component;
+    qt::Ref<qt::AudioSource> GameoverAudioSource_Component;
+    qt::Ref<qt::AudioSource> GamePlaySound;
+    Clip buttonClick_Clip;
+    Clip mainmenu_Clip;
+    Clip levelComplete_Clip;
+    Clip levelFailed_Clip;
+    qt::Ref<qt::AudioSource> GameEffects_AudioSource;
+    qt::Ref<qt::AudioSource> CarSound_AudioSource;
+    Clip BombHit;
+    Clip BarrelBreakingSound;
+    Clip CarCrashSound;
+    Clip GroundHitSound;
+    Clip ThrowingSound;
+    Clip CarSound;
+    qt::Ref<qt::Toggle> SoundEnableToggle;
+    qt::Ref<qt::Toggle> MusicEnableToggle;
+    qt::Ref<qt::Toggle> SoundDisableToggle;
+    qt::Ref<qt::Toggle> MusicDisableToggle;
+    qt::Ref<qt::Toggle> VibrationEnableToggle;
+    qt::Ref<qt::Toggle> VibrationDisableToggle;
+
+    // 1 = on, 0 = off; kept for the running process, nothing vibrates.
+    static int Vibration;
+
+    void Start() override;
+    void PlayAudioClip(const std::string& currentClipName);
+    void SoundEnable();
+    void SoundDisable();
+    void VibrationEnable();
+    void VibrationDisable();
+
+private:
+    Clip timerWarning_Clip;
+    void PlayEffect(const Clip& clip);
+    void PlayEnding(const Clip& clip);
+};

@@ -1,0 +1,13 @@
+#include "frontend/SplashSceen.h"
+
+#include "runtime/AudioSource.h"
+#include "runtime/Engine.h"
+
+void SplashSceen::Start() { StartCoroutine(GoToMainMenu()); }
+
+qt::Routine SplashSceen::GoToMainMenu() {
+    co_await qt::WaitForSeconds(0.2f);
+    if (auto* source = GetComponent<qt::AudioSource>()) source->Play();
+    co_await qt::WaitForSeconds(3);
+    engine().LoadScene("MainMenu");
+}

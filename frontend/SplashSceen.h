@@ -1,0 +1,10 @@
+#pragma once
+// Drives the splash scene: plays the splash sound and moves on to the menu.
+#include "runtime/Component.h"
+#include "runtime/Routine.h"
+
+class SplashSceen : public qt::Component {
+public:
+    void Start() override;
+    qt::Routine GoToMainMenu();
+};

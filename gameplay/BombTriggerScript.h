@@ -1,0 +1,21 @@
+#pragma once
+// The blast area of a bomb: notes every prop it touches, and breaks them all at once when
+// the bomb hits the path or a prop.
+#include <vector>
+
+#include "runtime/Component.h"
+#include "runtime/GameObject.h"
+#include "runtime/Scene.h"
+
+class PropsManagerScript;
+
+class BombTriggerScript : public qt::Component {
+public:
+    qt::Ref<PropsManagerScript> propsManager;
+    qt::ObjectTemplate PropsCollisionParticles;
+    std::vector<qt::Ref<qt::GameObject>> PropsInRangeOfBomb;
+
+    void Start() override;
+    void OnTriggerEnter2D(qt::Collider2D& other) override;
+    void DestroyTheProps();
+};

@@ -1,0 +1,62 @@
+#pragma once
+// The hub of the gameplay scene: turns the scene into the chosen level and car, owns the
+// pause dialog and the routines that end a level, and gives the other gameplay
+// components their HUD widgets.
+#include <string>
+#include <vector>
+
+#include "runtime/Animation.h"
+#include "runtime/Camera.h"
+#include "runtime/Color.h"
+#include "runtime/Component.h"
+#include "runtime/GameObject.h"
+#include "runtime/Routine.h"
+#include "runtime/UIImage.h"
+#include "runtime/UIText.h"
+
+class SoundManagerScript;
+class GameOverScript;
+
+class GamePlayScript : public qt::Component {
+public:
+    qt::Ref<SoundManagerScript> soundManager_Script;
+    qt::Ref<GameOverScript> gameOverScript;
+    std::vector<qt::Ref<qt::GameObject>> Cars;
+    std::vector<qt::Ref<qt::GameObject>> Levels;
+    std::vector<qt::Color> LevelsSkyColor;
+    qt::Ref<qt::GameObject> objective_UI;
+    qt::Ref<qt::UIText> objective_Text;
+    qt::Ref<qt::UIText> pause_Text;
+    qt::Ref<qt::GameObject> pauseDialog_UI;
+    qt::Ref<qt::UIText> StonesLeft;
+    qt::Ref<qt::UIImage> BombFillBar;
+    qt::Ref<qt::UIImage> levelFillbar;
+    qt::Ref<qt::GameObject> LoadingImage;
+    qt::Ref<qt::Camera> GameplayCamera;
+    qt::Ref<qt::Animation> _animation;
+    qt::Ref<qt::UIText> rewardText;
+    int score = 0;
+    int GoldCollected = 0;
+
+    // Not read anywhere; kept with the class for the game's data model.
+    static bool comingFromLS;
+
+    void Awake() override;
+    void Start() override;
+
+    void InitialValues();
+    void SetCameraAspects();
+    void OkObjectiveButton_OnClick();
+    void PauseButton_OnClick();
+    void ResumeButton_OnClick();
+    void RestartButton_OnClick();
+    void MainMenuButton_OnClick();
+    qt::Routine CallLevelComplete(float delayTime);
+    qt::Routine CallFailed(float delayTime);
+    void DisplayTextAnimation(const std::string& Text);
+    qt::Routine LoadScene(float time, std::string name);
+
+private:
+    void Click();
+    void SoundSetup();
+};

@@ -1,0 +1,141 @@
+#include "gameplay/SlingShotScript.h"
+
+#include "frontend/SoundManagerScript.h"
+#include "gameplay/BombTriggerScript.h"
+#include "gameplay/StoneManager.h"
+#include "gameplay/StressReceiver.h"
+#include "runtime/Camera.h"
+#include "runtime/Collision2D.h"
+#include "runtime/Engine.h"
+#include "runtime/SpriteRenderer.h"
+
+namespace {
+float FlatLengthSqr(glm::vec3 v) { return v.x * v.x + v.y * v.y; }
+glm::vec3 Flat(glm::vec3 v) { return {v.x, v.y, 0}; }
+}  // namespace
+
+void SlingShotScript::Awake() {
+    spring = GetComponent<qt::SpringJoint2D>();
+    rigidbody2d = GetComponent<qt::Rigidbody2D>();
+    circle = GetComponent<qt::CircleCollider2D>();
+    stoneLineRenderer = GetComponent<qt::LineRenderer>();
+}
+
+glm::vec3 SlingShotScript::AnchorPosition() const { return catapult ? catapult->transform().Position() : glm::vec3(0); }
+
+void SlingShotScript::Start() {
+    glm::vec3 front = catapultLineFront->transform().Position();
+    glm::vec3 back = catapultLineBack->transform().Position();
+    catapultLineFront->SetPosition(0, {front.x, front.y, -catapultOffsets.z});
+    catapultLineBack->SetPosition(0, {back.x, back.y, -catapultOffsets.z});
+    catapultLineFront->sortingLayerName = "ForeGround";
+    catapultLineBack->sortingLayerName = "ForeGround";
+    catapultLineFront->sortingOrder = 3;
+    catapultLineBack->sortingOrder = 0;
+    if (spring && spring->connectedBody()) catapult = &spring->connectedBody()->gameObject();
+    rayToMouse = {AnchorPosition(), glm::vec3(0)};
+    leftCatapultToProjectile = {front, glm::vec3(0)};
+    maxStretchSqr = maxStretch * maxStretch;
+    circleRadius = circle->radius();
+}
+
+void SlingShotScript::Update() {
+    if (isReleased) return;
+    ReleasedCheck();
+    UpdateBands();
+}
+
+void SlingShotScript::OnPointerDown() {
+    if (isReleased) return;
+    if (spring) spring->SetEnabled(false);
+    clickedOn = true;
+}
+
+void SlingShotScript::OnPointerUp() {
+    if (isReleased) return;
+    if (spring) spring->SetEnabled(true);
+    rigidbody2d->SetKinematic(false);
+    clickedOn = false;
+}
+
+void SlingShotScript::Dragging() {
+    qt::Camera* camera = qt::Camera::Main(scene());
+    if (!camera) return;
+    glm::vec3 p = camera->ScreenToWorldPoint(engine().input().PointerPosition());
+    glm::vec3 d = Flat(p - AnchorPosition());
+    if (FlatLengthSqr(d) > maxStretchSqr) {
+        rayToMouse.SetDirection(d);
+        p = rayToMouse.GetPoint(maxStretch);
+    }
+    transform().SetPosition({p.x, p.y, 0});
+}
+
+void SlingShotScript::ReleasedCheck() {
+    if (clickedOn) Dragging();
+    if (!spring) return;
+    glm::vec2 velocity = rigidbody2d->velocity();
+    if (!rigidbody2d->isKinematic() && glm::dot(prevVelocity, prevVelocity) > glm::dot(velocity, velocity)) {
+        Release();
+        velocity = rigidbody2d->velocity();
+    }
+    if (!clickedOn) prevVelocity = velocity;
+}
+
+void SlingShotScript::Release() {
+    scene().Destroy(spring.Get());
+    spring = nullptr;
+    rigidbody2d->SetVelocity(prevVelocity);
+    stoneManager->soundManager->PlayAudioClip("ThrowingSound");
+    isReleased = true;
+    catapultLineFront->SetEnabled(false);
+    catapultLineBack->SetEnabled(false);
+    stoneLineRenderer->SetEnabled(false);
+    if (stoneManager->BombCounter >= stoneManager->BombCounterFillValue - 1) {
+        stoneManager->BombCounter = -1;
+        stoneManager->Stone_Ins_Index = 1;
+    } else {
+        stoneManager->Stone_Ins_Index = 0;
+    }
+    stoneManager->NextStone();
+}
+
+void SlingShotScript::UpdateBands() {
+    glm::vec3 front = catapultLineFront->transform().Position();
+    glm::vec3 back = catapultLineBack->transform().Position();
+    glm::vec3 stone = transform().Position();
+    rayToMouse = {AnchorPosition(), glm::vec3(0)};
+    leftCatapultToProjectile = {front, glm::vec3(0)};
+    catapultLineFront->SetPosition(0, {front.x, front.y, -catapultOffsets.z});
+    catapultLineBack->SetPosition(0, {back.x, back.y, -catapultOffsets.z});
+    glm::vec3 u = Flat(stone - front);
+    leftCatapultToProjectile.SetDirection(u);
+    glm::vec3 holdPoint = leftCatapultToProjectile.GetPoint(glm::length(u) + circleRadius);
+    catapultLineFront->SetPosition(1, holdPoint - catapultOffsets);
+    catapultLineBack->SetPosition(1, holdPoint - catapultOffsets);
+    directionRay.origin = back;
+    glm::vec3 w = Flat(stone - back);
+    directionRay.SetDirection(-w);
+    glm::vec3 aim = directionRay.GetPoint(glm::length(w) + multi);
+    stoneLineRenderer->SetPosition(0, {back.x, back.y, -1});
+    stoneLineRenderer->SetPosition(1, aim - catapultOffsets);
+}
+
+void SlingShotScript::OnCollisionEnter2D(const qt::Collision2D& collision) {
+    const bool onProp = collision.gameObject->CompareTag("Prop");
+    const bool onPath = collision.gameObject->CompareTag("Path");
+    if (!onProp && !onPath) return;
+    glm::vec2 contact = collision.GetContact(0).point;
+    if (CollisionParticles) scene().Instantiate(CollisionParticles, glm::vec3(contact, -1));
+    stoneManager->shaker->shakeBool = true;
+    stoneManager->StartCoroutine(stoneManager->StopShakeDelay(0.2f));
+    if (onProp) stoneManager->BombCounter += 1;
+    if (onPath) stoneManager->BombCounter = 0;
+    if (stoneManager->BombCounter < 0) stoneManager->BombCounter = 0;
+    if (bombScript) bombScript->DestroyTheProps();
+    if (onProp)
+        stoneManager->soundManager->PlayAudioClip(stoneManager->StoneSoundEffect[bombScript ? 1 : 0]);
+    else
+        stoneManager->soundManager->PlayAudioClip("GroundHitSound");
+    if (auto* sprite = GetComponent<qt::SpriteRenderer>()) sprite->SetEnabled(false);
+    scene().Destroy(&gameObject(), 0.1f);
+}

@@ -1,0 +1,50 @@
+#pragma once
+// Counts the level's stones, puts the next stone (or bomb) into the chosen car's slingshot,
+// owns the bomb meter, and offers extra stones when they run out.
+#include <array>
+#include <string>
+#include <vector>
+
+#include "runtime/Component.h"
+#include "runtime/GameObject.h"
+#include "runtime/LineRenderer.h"
+#include "runtime/Routine.h"
+#include "runtime/Scene.h"
+
+class SoundManagerScript;
+class GamePlayScript;
+class PropsManagerScript;
+class StressReceiver;
+
+// One car's slingshot.
+struct StonesData {
+    std::string name;
+    qt::Ref<qt::GameObject> parent;
+    qt::Ref<qt::LineRenderer> backLineRenderer;
+    qt::Ref<qt::LineRenderer> frontLineRenderer;
+};
+
+class StoneManager : public qt::Component {
+public:
+    qt::Ref<SoundManagerScript> soundManager;
+    qt::Ref<GamePlayScript> gamePlayScript;
+    qt::Ref<PropsManagerScript> propsManagerScript;
+    qt::Ref<StressReceiver> shaker;
+    std::array<qt::ObjectTemplate, 2> Stones;
+    std::vector<StonesData> stonesData;
+    std::array<std::string, 2> StoneSoundEffect;
+    int BombCounterFillValue = 3;
+    int TotalStones = 0;
+    int BombCounter = 0;
+    int Stone_Ins_Index = 0;
+    float value = 0;
+
+    void Start() override;
+    void Update() override;
+    void NextStone();
+    qt::Routine InstantiateNextStone(float time);
+    qt::Routine ReviveDialogueDelay(float time);
+    qt::Routine StopShakeDelay(float time);
+    void StopCameraShake();
+    qt::Routine GiveStones(float time, int stones);
+};

@@ -1,0 +1,165 @@
+#include "results/GameOverScript.h"
+
+#include "ads/AdsManager.h"
+#include "frontend/SoundManagerScript.h"
+#include "gameplay/Countdown.h"
+#include "gameplay/PropsManagerScript.h"
+#include "runtime/AudioSource.h"
+#include "runtime/Engine.h"
+#include "runtime/RectTransform.h"
+#include "runtime/Store.h"
+#include "state/GameConstants.h"
+#include "state/LevelConstants.h"
+#include "state/PersistentKeys.h"
+
+namespace keys = PersistentKeys;
+
+namespace {
+constexpr int kFirstRateUsLevel = 3;
+}
+
+void GameOverScript::Click() { soundManager_Script->PlayAudioClip("buttonClick"); }
+
+void GameOverScript::LevelComplete() {
+    log().Info("levelComplate");
+    soundManager_Script->PlayAudioClip("levelComplete");
+    GameConstants::isGameOver = true;
+    GameConstants::isGameStarted = false;
+    gameOver_Dialog->SetActive(true);
+    gameOverTitle_text->text = "Level Complete";
+    gamePlay_UI->SetActive(false);
+    GameConstants::levelComplete = true;
+    const int completed = GameConstants::levelNo;
+    completedLevel = completed;
+    const int reward = LevelConstants::levelReward[completed - 1];
+    Cash_Text->text = std::to_string(reward);
+    store().SetInt(keys::cash, store().GetInt(keys::cash) + reward);
+    TotalCash_Text->text = std::to_string(store().GetInt(keys::cash));
+    if (GameConstants::levelNo < 50) GameConstants::levelNo += 1;
+    if (GameConstants::levelNo >= store().GetInt(keys::unlockLevelNo))
+        store().SetInt(keys::unlockLevelNo, GameConstants::levelNo);
+    // A fresh store has no answer yet: ask once the player has enjoyed a few levels.
+    if (store().GetInt(keys::rateus) == 0 && completed >= kFirstRateUsLevel) store().SetInt(keys::rateus, 1);
+    if (store().GetInt(keys::rateus) == 1) rateUs_Dialog->SetActive(true);
+    if (completed == 50) {
+        NextButton->SetActive(false);
+        MoveRestartIntoNextSlot();
+    }
+    AdsManager::Show_Interstitial(AdsManager::interstitial_MM);
+}
+
+void GameOverScript::LevelFailed() {
+    log().Info("LevelFailed");
+    soundManager_Script->PlayAudioClip("levelFailed");
+    GameConstants::isGameOver = true;
+    next_Button->SetActive(false);
+    gamePlay_UI->SetActive(false);
+    gameOver_Dialog->SetActive(true);
+    gameOverTitle_text->text = "Game Over";
+    MoveRestartIntoNextSlot();
+    Cash_Text->text = "0";
+    TotalCash_Text->text = std::to_string(store().GetInt(keys::cash));
+    AdsManager::Show_Interstitial(AdsManager::interstitial_MM);
+}
+
+void GameOverScript::MoveRestartIntoNextSlot() {
+    auto* from = next_Button->GetComponent<qt::RectTransform>();
+    auto* to = restart_Button->GetComponent<qt::RectTransform>();
+    to->anchorMax = from->anchorMax;
+    to->anchorMin = from->anchorMin;
+    restart_Button->transform().SetPosition(next_Button->transform().Position());
+}
+
+void GameOverScript::NextButton_OnClick() {
+    time().timeScale = 1;
+    Click();
+    GameConstants::ResetAllStatic2();
+    GameConstants::goingToLevelSelection = true;
+    loading_Image->SetActive(true);
+    StartCoroutine(NextDelay(2));
+}
+
+void GameOverScript::RestartButton_OnClick() {
+    Click();
+    // Replays the level just completed; the last level is not advanced past, so it is
+    // restored rather than counted back.
+    if (GameConstants::levelComplete) GameConstants::levelNo = completedLevel > 0 ? completedLevel : GameConstants::levelNo - 1;
+    GameConstants::ResetAllStatic2();
+    if (soundManager_Script->GamePlaySound) soundManager_Script->GamePlaySound->gameObject().SetActive(true);
+    loading_Image->SetActive(true);
+    StartCoroutine(LoadScene(2, "GamePlay"));
+}
+
+void GameOverScript::MainMenuButton_OnClick() {
+    time().timeScale = 1;
+    GameConstants::isGamePause = false;
+    StartCoroutine(LoadScene(2, "MainMenu"));
+    Click();
+    GameConstants::isGameStarted = false;
+    loading_Image->SetActive(true);
+    AdsManager::ShowBanner();
+    AdsManager::Load_Interstitial(AdsManager::interstitial_MM);
+}
+
+void GameOverScript::RateUs_Yes() {
+    Click();
+    rateUs_Dialog->SetActive(false);
+    store().SetInt(keys::rateus, 3);
+}
+
+void GameOverScript::RateUs_No() {
+    Click();
+    rateUs_Dialog->SetActive(false);
+    store().SetInt(keys::rateus, 1);
+}
+
+void GameOverScript::Revive_Yes() {
+    Click();
+    revive_Dialog->SetActive(false);
+    AdsManager::Show_RewardedVideo();
+}
+
+void GameOverScript::Revive_No() {
+    Click();
+    time().timeScale = 1;
+    revive_Dialog->SetActive(false);
+    GameConstants::isLoaded = false;
+    // Declining ends the level as if no video had been ready: the crash (or the empty
+    // slingshot) fails it, instead of leaving the car frozen with no way on.
+    GameConstants::isGamePause = false;
+    if (GameConstants::isGameStarted)
+        if (auto* props = scene().FindObjectOfType<PropsManagerScript>()) props->CheckLevelFailed();
+}
+
+void GameOverScript::FailChecker() {}
+
+void GameOverScript::GetMoreTime() {
+    GameConstants::isGameStarted = true;
+    timer->startTimer(120);
+    time().timeScale = 1;
+}
+
+void GameOverScript::ChangeTitle() {
+    if (GameConstants::levelComplete && GameConstants::timeup) gameOverTitle_text->text = "TIME's UP";
+}
+
+qt::Routine GameOverScript::InstrantiateLevelComplete_Particles(float delay, float par_delay) {
+    co_await qt::WaitForSeconds(delay);
+    qt::GameObject* parent = particlesParent.Get();
+    scene().Instantiate(LevelComplete_Particles[0], parOneTime->transform().Position(), glm::quat(1, 0, 0, 0), parent);
+    for (size_t x = 0; x < particlesSpawnPoints.size(); ++x) {
+        if (x % 2 == 0) co_await qt::WaitForSeconds(par_delay);
+        scene().Instantiate(LevelComplete_Particles[1], particlesSpawnPoints[x]->transform().Position(),
+                            glm::quat(1, 0, 0, 0), particlesParent.Get());
+    }
+}
+
+qt::Routine GameOverScript::NextDelay(float delayTime) {
+    co_await qt::WaitForSeconds(delayTime);
+    engine().LoadSceneAsync("GamePlay");
+}
+
+qt::Routine GameOverScript::LoadScene(float time, std::string name) {
+    co_await qt::WaitForSeconds(time);
+    engine().LoadScene(name);
+}

@@ -1,0 +1,63 @@
+#pragma once
+// Ends a level in front of the player: the results dialog, the reward and the unlock, the
+// rate-us question, the revive offer's answers and the celebration effects.
+#include <string>
+#include <vector>
+
+#include "runtime/Component.h"
+#include "runtime/GameObject.h"
+#include "runtime/Routine.h"
+#include "runtime/Scene.h"
+#include "runtime/UIText.h"
+
+class GamePlayScript;
+class SoundManagerScript;
+class Countdown;
+
+class GameOverScript : public qt::Component {
+public:
+    qt::Ref<GamePlayScript> gamePlayScript;
+    qt::Ref<SoundManagerScript> soundManager_Script;
+    qt::Ref<qt::GameObject> loading_Image;
+    qt::Ref<qt::GameObject> gamePlay_UI;
+    qt::Ref<qt::GameObject> gameOver_Dialog;
+    qt::Ref<qt::GameObject> rateUs_Dialog;
+    qt::Ref<qt::GameObject> revive_Dialog;
+    qt::Ref<qt::GameObject> next_Button;
+    qt::Ref<qt::GameObject> restart_Button;
+    qt::Ref<qt::GameObject> NextButton;
+    std::vector<qt::ObjectTemplate> LevelComplete_Particles;
+    std::vector<qt::Ref<qt::GameObject>> particlesSpawnPoints;
+    qt::Ref<qt::GameObject> parOneTime;
+    qt::Ref<qt::GameObject> particlesParent;
+    qt::Ref<qt::UIText> gameOverTitle_text;
+    qt::Ref<qt::UIText> Cash_Text;
+    qt::Ref<qt::UIText> TotalCash_Text;
+    qt::Ref<qt::UIText> reviveDialogue_Text;
+    bool IsLoaded = false;
+    qt::Ref<Countdown> timer;
+
+    void LevelComplete();
+    void LevelFailed();
+    void NextButton_OnClick();
+    void RestartButton_OnClick();
+    void MainMenuButton_OnClick();
+    void RateUs_Yes();
+    void RateUs_No();
+    void Revive_Yes();
+    void Revive_No();
+    void ChangeTitle();
+    void GetMoreTime();
+    void FailChecker();
+    qt::Routine InstrantiateLevelComplete_Particles(float delay, float par_delay);
+
+private:
+    qt::Routine NextDelay(float delayTime);
+    qt::Routine LoadScene(float time, std::string name);
+    void Click();
+    void MoveRestartIntoNextSlot();
+
+    int completedLevel = 0;  // the level LevelComplete paid for
+    int currentXP = 0;
+    int currentGold = 0;
+};

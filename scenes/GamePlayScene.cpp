@@ -1,0 +1,88 @@
+#include "scenes/GamePlayScene.h"
+
+#include <memory>
+
+#include "gameplay/CameraCustomFollow2d.h"
+#include "gameplay/GamePlayScript.h"
+#include "gameplay/PropsManagerScript.h"
+#include "gameplay/StoneManager.h"
+#include "gameplay/StressReceiver.h"
+#include "results/GameOverScript.h"
+#include "runtime/Camera.h"
+#include "runtime/Engine.h"
+#include "runtime/GameClips.h"
+#include "scenes/GameplayCars.h"
+#include "scenes/GameplayHud.h"
+#include "scenes/GameplaySettings.h"
+#include "scenes/GameplayTemplates.h"
+#include "scenes/GameplayWorld.h"
+#include "scenes/LevelData.h"
+#include "scenes/SoundRig.h"
+
+namespace {
+
+constexpr glm::vec2 kCarStart{0, 1.2f};
+
+// The data files are read once per process; every load of the scene builds from them.
+const GameData& Data(qt::Engine& engine) {
+    static std::unique_ptr<GameData> data;
+    if (!data) data = std::make_unique<GameData>(LoadGameData(QT_ASSET_DIR, engine.log()));
+    return *data;
+}
+
+// The follow moves the rig; the camera inside it shakes, so the follow never undoes a shake.
+qt::GameObject* BuildCamera(qt::Scene& scene, const GameplaySettings& settings) {
+    qt::GameObject* rig = scene.CreateObject("GameplayCameraRig");
+    rig->transform().SetPosition(glm::vec3(kCarStart, 0) - settings.followOffset);
+    rig->AddComponent<CameraCustomFollow2d>()->offset = settings.followOffset;
+    qt::GameObject* o = scene.CreateObject("GameplayCamera", rig);
+    auto* camera = o->AddComponent<qt::Camera>();
+    camera->orthographicSize = settings.cameraSize;
+    o->AddComponent<StressReceiver>()->shakeing = settings.shakeing;
+    return o;
+}
+
+}  // namespace
+
+void BuildGamePlayScene(qt::Scene& scene) {
+    qt::Engine& engine = scene.engine();
+    const GameData& data = Data(engine);
+    const GameplaySettings settings = LoadGameplaySettings(std::string(QT_ASSET_DIR) + "/gameplay.json", engine.log());
+
+    qt::GameObject* cameraObject = BuildCamera(scene, settings);
+    SoundManagerScript* sound = BuildSoundRig(scene, "gameplayMusic");
+    sound->CarSound = qt::MakeGameClip("CarSound");
+
+    qt::GameObject* managers = scene.CreateObject("GameManager");
+    auto* gamePlay = managers->AddComponent<GamePlayScript>();
+    auto* props = managers->AddComponent<PropsManagerScript>();
+    auto* stones = managers->AddComponent<StoneManager>();
+    auto* results = managers->AddComponent<GameOverScript>();
+
+    gamePlay->soundManager_Script = sound;
+    gamePlay->gameOverScript = results;
+    gamePlay->GameplayCamera = cameraObject->GetComponent<qt::Camera>();
+    props->soundManager = sound;
+    props->gamePlay = gamePlay;
+    props->props.resize(data.levels.size());
+    for (size_t i = 0; i < data.levels.size(); ++i) {
+        const LevelSpec& level = data.levels[i];
+        gamePlay->Levels.emplace_back(BuildLevel(scene, int(i + 1), level, data, cameraObject, props->props[i]));
+        gamePlay->LevelsSkyColor.push_back(level.sky);
+    }
+
+    stones->soundManager = sound;
+    stones->gamePlayScript = gamePlay;
+    stones->propsManagerScript = props;
+    stones->shaker = cameraObject->GetComponent<StressReceiver>();
+    stones->Stones = {templates::Stone(settings), templates::Bomb(settings)};
+    stones->StoneSoundEffect = settings.StoneSoundEffect;
+    stones->BombCounterFillValue = settings.BombCounterFillValue;
+    for (size_t i = 0; i < data.cars.size(); ++i) {
+        BuiltCar car = BuildCar(scene, int(i), data.cars[i], kCarStart);
+        gamePlay->Cars.emplace_back(car.root);
+        stones->stonesData.push_back(car.slingshot);
+        LoadFirstStone(scene, car.slingshot, *stones, stones->Stones[0]);
+    }
+    BuildGameplayHud(scene, *gamePlay, *results, *sound, settings, cameraObject);
+}

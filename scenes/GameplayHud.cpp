@@ -1,0 +1,216 @@
+#include "scenes/GameplayHud.h"
+
+#include <fmt/format.h>
+
+#include "frontend/LoadingScript.h"
+#include "frontend/SoundManagerScript.h"
+#include "gameplay/Countdown.h"
+#include "gameplay/GamePlayScript.h"
+#include "results/GameOverScript.h"
+#include "runtime/Animation.h"
+#include "runtime/AnimationClip.h"
+#include "scenes/Bind.h"
+#include "scenes/GameplayTemplates.h"
+#include "scenes/UiKit.h"
+#include "state/GameConstants.h"
+#include "state/GameUtilities.h"
+
+using ui::At;
+using ui::Fill;
+using Align = qt::UIText::Alignment;
+
+namespace {
+
+qt::UIImage* Bar(qt::GameObject* parent, const std::string& name, const ui::Place& place) {
+    ui::Image(parent, name + "Track", place, "ui/bar_bg.svg");
+    qt::UIImage* fill = ui::Image(parent, name, place, "ui/bar_fill.svg");
+    fill->type = qt::UIImage::Type::Filled;
+    fill->fillMethod = qt::UIImage::FillMethod::Horizontal;
+    fill->SetFillAmount(0);
+    return fill;
+}
+
+// A pulse that grows and fades, for messages and the timer warning.
+qt::Animation* AddPulse(qt::GameObject* target, const char* name, float seconds, bool loop) {
+    auto* animation = target->AddComponent<qt::Animation>();
+    qt::AnimationClip clip(name, loop ? qt::WrapMode::Loop : qt::WrapMode::Once);
+    clip.Scale("", {{0, glm::vec3(0.6f)}, {seconds * 0.15f, glm::vec3(1.15f)}, {seconds * 0.3f, glm::vec3(1)},
+                    {seconds, glm::vec3(1)}});
+    animation->AddClip(std::move(clip));
+    animation->playAutomatically = false;
+    return animation;
+}
+
+void BuildTopBar(qt::GameObject* hud, GamePlayScript& gp, SoundManagerScript& sound, Countdown& timer) {
+    ui::IconButton(hud, "PauseButton", At({0, 1}, {70, -60}, {96, 96}), "ui/button_round_orange.svg",
+                   "ui/icon_pause.svg", Bind(&gp, &GamePlayScript::PauseButton_OnClick));
+    qt::GameObject* progress = ui::Node(hud, "LevelProgress", At({0.5f, 1}, {0, -44}, {420, 40}));
+    gp.levelFillbar = Bar(progress, "levelFillbar", Fill());
+    ui::Label(progress, "LevelName", At({0.5f, 0}, {0, -26}, {420, 40}),
+              fmt::format("LEVEL {}", GameConstants::levelNo), 28);
+    qt::GameObject* stones =
+        &ui::Image(hud, "StonePlate", At({1, 1}, {-120, -58}, {190, 84}), "ui/button_grey.svg")->gameObject();
+    ui::Image(stones, "StoneIcon", At({0, 0.5f}, {44, 4}, {60, 60}), "ui/icon_stone.svg");
+    gp.StonesLeft = ui::Label(stones, "StonesLeft", At({0, 0.5f}, {120, 4}, {100, 70}), "0", 46);
+    qt::GameObject* bomb = ui::Node(hud, "BombMeter", At({1, 1}, {-170, -130}, {280, 34}));
+    gp.BombFillBar = Bar(bomb, "BombFillBar", Fill());
+    gp.BombFillBar->color = {1, 0.55f, 0.2f, 1};
+    ui::Image(bomb, "BombIcon", At({0, 0.5f}, {-22, 2}, {58, 58}), "ui/icon_bomb.svg");
+    qt::GameObject* clock = ui::Node(hud, "Clock", At({0, 1}, {230, -60}, {150, 70}));
+    qt::UIImage* warning = ui::Image(clock, "TimerWarning", Fill(-6), "ui/button_red.svg", {1, 1, 1, 0.9f});
+    AddPulse(&warning->gameObject(), "TimerPulse", 0.8f, true)->playAutomatically = true;
+    warning->gameObject().GetComponent<qt::Animation>()->SetEnabled(false);
+    timer.text = ui::Label(clock, "TimerText", Fill(), "10:00", 40);
+    timer.soundManager_Script = &sound;
+}
+
+qt::GameObject* BuildPause(qt::GameObject* canvas, GamePlayScript& gp) {
+    qt::GameObject* dialog = ui::Dialog(canvas, "PauseDialog", "PAUSED", {620, 460});
+    qt::GameObject* panel = ui::DialogPanel(dialog);
+    gp.pause_Text = ui::Label(panel, "PauseText", At({0.5f, 0.5f}, {0, 110}, {520, 60}), "", 30, ui::palette::panelText);
+    ui::MakeButton(panel, "ResumeButton", At({0.5f, 0.5f}, {0, 30}, {300, 96}), "ui/button_green.svg", "RESUME",
+                   Bind(&gp, &GamePlayScript::ResumeButton_OnClick));
+    ui::MakeButton(panel, "PauseRestartButton", At({0.5f, 0.5f}, {-140, -95}, {250, 90}), "ui/button_blue.svg",
+                   "RESTART", Bind(&gp, &GamePlayScript::RestartButton_OnClick), 30);
+    ui::MakeButton(panel, "PauseMainMenuButton", At({0.5f, 0.5f}, {140, -95}, {250, 90}), "ui/button_orange.svg",
+                   "MENU", Bind(&gp, &GamePlayScript::MainMenuButton_OnClick), 30);
+    return dialog;
+}
+
+void BuildObjective(qt::GameObject* canvas, GamePlayScript& gp) {
+    qt::GameObject* dialog = ui::Dialog(canvas, "ObjectiveDialog", "OBJECTIVE", {620, 420});
+    qt::GameObject* panel = ui::DialogPanel(dialog);
+    gp.objective_UI = dialog;
+    gp.objective_Text =
+        ui::Label(panel, "ObjectiveText", At({0.5f, 0.5f}, {0, 40}, {520, 160}), "", 30, ui::palette::panelText);
+    ui::MakeButton(panel, "ObjectiveOkButton", At({0.5f, 0}, {0, 80}, {260, 90}), "ui/button_green.svg", "OK",
+                   Bind(&gp, &GamePlayScript::OkObjectiveButton_OnClick));
+}
+
+void BuildResults(qt::GameObject* canvas, GameOverScript& go) {
+    qt::GameObject* dialog = ui::Dialog(canvas, "ResultsDialog", "", {720, 520});
+    dialog->GetComponent<qt::UIImage>()->color = {0.05f, 0.04f, 0.08f, 0.35f};
+    qt::GameObject* panel = ui::DialogPanel(dialog);
+    ui::Image(panel, "TitleBanner", At({0.5f, 1}, {0, -6}, {600, 120}), "ui/title_banner.svg");
+    go.gameOver_Dialog = dialog;
+    go.gameOverTitle_text = ui::Label(panel, "ResultsTitle", At({0.5f, 1}, {0, -2}, {460, 70}), "", 40);
+    go.gameOverTitle_text->outline = true;
+    go.gameOverTitle_text->outlineColor = {0.35f, 0.1f, 0.05f, 0.8f};
+    ui::Label(panel, "EarnedCaption", At({0.5f, 0.5f}, {-110, 95}, {260, 50}), "EARNED", 30, ui::palette::panelText,
+              Align::MiddleRight);
+    ui::Image(panel, "EarnedIcon", At({0.5f, 0.5f}, {30, 95}, {56, 56}), "ui/icon_cash.svg", {0.3f, 0.7f, 0.3f, 1});
+    go.Cash_Text = ui::Label(panel, "Cash_Text", At({0.5f, 0.5f}, {140, 95}, {180, 56}), "0", 40, ui::palette::gold,
+                             Align::MiddleLeft);
+    go.Cash_Text->outline = true;
+    ui::Label(panel, "TotalCaption", At({0.5f, 0.5f}, {-110, 30}, {260, 50}), "TOTAL", 30, ui::palette::panelText,
+              Align::MiddleRight);
+    ui::Image(panel, "TotalIcon", At({0.5f, 0.5f}, {30, 30}, {56, 56}), "ui/icon_cash.svg", {0.3f, 0.7f, 0.3f, 1});
+    go.TotalCash_Text = ui::Label(panel, "TotalCash_Text", At({0.5f, 0.5f}, {140, 30}, {220, 56}), "0", 40,
+                                  ui::palette::panelText, Align::MiddleLeft);
+    qt::Button* next = ui::MakeButton(panel, "NextButton", At({0.5f, 0}, {170, 110}, {250, 92}), "ui/button_green.svg",
+                                      "NEXT", Bind(&go, &GameOverScript::NextButton_OnClick));
+    go.next_Button = &next->gameObject();
+    go.NextButton = &next->gameObject();
+    qt::Button* restart = ui::MakeButton(panel, "RestartButton", At({0.5f, 0}, {-120, 110}, {230, 92}),
+                                         "ui/button_blue.svg", "RETRY", Bind(&go, &GameOverScript::RestartButton_OnClick));
+    go.restart_Button = &restart->gameObject();
+    ui::IconButton(panel, "ResultsMenuButton", At({0, 0}, {-10, 40}, {100, 100}), "ui/button_round_orange.svg",
+                   "ui/icon_home.svg", Bind(&go, &GameOverScript::MainMenuButton_OnClick));
+}
+
+void BuildRateUs(qt::GameObject* canvas, GameOverScript& go) {
+    qt::GameObject* dialog = ui::Dialog(canvas, "RateUsDialog", "RATE US", {600, 400});
+    qt::GameObject* panel = ui::DialogPanel(dialog);
+    ui::Label(panel, "RateUsText", At({0.5f, 0.5f}, {0, 50}, {500, 120}),
+              "Enjoying the climb? A quick rating helps us build more levels!", 28, ui::palette::panelText);
+    qt::Ref<GameOverScript> results(&go);
+    ui::MakeButton(panel, "RateUsYesButton", At({0.5f, 0}, {-125, 80}, {230, 90}), "ui/button_green.svg", "RATE",
+                   [results] {
+                       if (!results) return;
+                       results->RateUs_Yes();
+                       GameUtilities::rateUsLink();
+                   });
+    ui::MakeButton(panel, "RateUsNoButton", At({0.5f, 0}, {125, 80}, {230, 90}), "ui/button_grey.svg", "LATER",
+                   Bind(&go, &GameOverScript::RateUs_No));
+    go.rateUs_Dialog = dialog;
+}
+
+void BuildRevive(qt::GameObject* canvas, GameOverScript& go) {
+    qt::GameObject* dialog = ui::Dialog(canvas, "ReviveDialog", "KEEP GOING?", {620, 420});
+    qt::GameObject* panel = ui::DialogPanel(dialog);
+    ui::Image(panel, "VideoIcon", At({0.5f, 0.5f}, {0, 70}, {96, 96}), "ui/icon_video.svg", {0.95f, 0.45f, 0.2f, 1});
+    go.reviveDialogue_Text =
+        ui::Label(panel, "ReviveText", At({0.5f, 0.5f}, {0, -20}, {540, 70}), "", 30, ui::palette::panelText);
+    ui::MakeButton(panel, "ReviveYesButton", At({0.5f, 0}, {-130, 80}, {240, 92}), "ui/button_green.svg", "WATCH",
+                   Bind(&go, &GameOverScript::Revive_Yes));
+    ui::MakeButton(panel, "ReviveNoButton", At({0.5f, 0}, {130, 80}, {240, 92}), "ui/button_red.svg", "NO THANKS",
+                   Bind(&go, &GameOverScript::Revive_No), 28);
+    go.revive_Dialog = dialog;
+}
+
+void BuildCelebration(GameOverScript& go, qt::GameObject* camera) {
+    qt::Scene& scene = camera->scene();
+    go.LevelComplete_Particles = {templates::StarFountain(), templates::ConfettiBurst()};
+    go.particlesParent = camera;
+    qt::GameObject* once = scene.CreateObject("CelebrationCentre", camera);
+    once->transform().SetLocalPosition({0, -1, 10});
+    go.parOneTime = once;
+    const glm::vec2 spots[] = {{-7, -5}, {7, -5}, {-5, -5.5f}, {5, -5.5f}, {-2.5f, -6}, {2.5f, -6}};
+    for (glm::vec2 s : spots) {
+        qt::GameObject* p = scene.CreateObject("CelebrationSpot", camera);
+        p->transform().SetLocalPosition({s, 10});
+        go.particlesSpawnPoints.emplace_back(p);
+    }
+}
+
+}  // namespace
+
+qt::GameObject* BuildLoadingOverlay(qt::GameObject* canvas) {
+    qt::UIImage* backdrop = ui::Image(canvas, "LoadingImage", Fill(), "ui/splash_background.svg");
+    backdrop->raycastTarget = true;
+    qt::GameObject* overlay = &backdrop->gameObject();
+    auto ring = [&](const char* name, float size, qt::Color color, bool clockwise, float fill) {
+        qt::UIImage* r = ui::Image(overlay, name, At({0.5f, 0.5f}, {0, -20}, {size, size}), "ui/ring.svg", color);
+        r->type = qt::UIImage::Type::Filled;
+        r->fillMethod = qt::UIImage::FillMethod::Radial360;
+        r->fillClockwise = clockwise;
+        r->SetFillAmount(fill);
+        return r;
+    };
+    auto* spinner = overlay->AddComponent<LoadingScript>();
+    spinner->loadingBg = overlay;
+    spinner->loading_OutterCircle_Image = ring("OuterRing", 170, ui::palette::gold, true, 1);
+    spinner->loading_InnerCircle_Image = ring("InnerRing", 110, ui::palette::cream, false, 0);
+    spinner->isLoadingStart = true;
+    ui::Label(overlay, "LoadingText", At({0.5f, 0.5f}, {0, -150}, {400, 60}), "LOADING...", 36);
+    overlay->SetActive(false);
+    return overlay;
+}
+
+void BuildGameplayHud(qt::Scene& scene, GamePlayScript& gp, GameOverScript& go, SoundManagerScript& sound,
+                      const GameplaySettings& settings, qt::GameObject* camera) {
+    qt::GameObject* canvas = ui::MakeCanvas(scene, "HudCanvas", 0);
+    qt::GameObject* hud = ui::Node(canvas, "GamePlayUI", Fill());
+    go.gamePlay_UI = hud;
+    auto* timer = hud->AddComponent<Countdown>();
+    timer->gameOverScript = &go;
+    timer->stratCountDown = settings.stratCountDown;
+    go.timer = timer;
+    BuildTopBar(hud, gp, sound, *timer);
+    gp.rewardText = ui::Label(canvas, "RewardText", At({0.5f, 0.5f}, {0, 140}, {900, 100}), "", 56, ui::palette::gold);
+    gp.rewardText->outline = true;
+    gp.rewardText->outlineWidth = 3;
+    gp._animation = AddPulse(&gp.rewardText->gameObject(), "MessagePop", 1.6f, false);
+    gp.rewardText->gameObject().SetActive(false);
+    BuildObjective(canvas, gp);
+    gp.pauseDialog_UI = BuildPause(canvas, gp);
+    BuildResults(canvas, go);
+    BuildRateUs(canvas, go);
+    BuildRevive(canvas, go);
+    BuildCelebration(go, camera);
+    qt::GameObject* loading = BuildLoadingOverlay(canvas);
+    gp.LoadingImage = loading;
+    go.loading_Image = loading;
+    go.soundManager_Script = &sound;
+    go.gamePlayScript = &gp;
+}

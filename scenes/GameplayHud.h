@@ -1,0 +1,15 @@
+#pragma once
+// Builds the gameplay HUD and its dialogs (objective, pause, results, rate-us, revive,
+// loading) and fills the controller's and the results screen's widget fields.
+#include "runtime/GameObject.h"
+#include "runtime/Scene.h"
+#include "scenes/GameplaySettings.h"
+
+class GamePlayScript;
+class GameOverScript;
+class SoundManagerScript;
+
+void BuildGameplayHud(qt::Scene& scene, GamePlayScript& gamePlay, GameOverScript& results, SoundManagerScript& sound,
+                      const GameplaySettings& settings, qt::GameObject* camera);
+// The full-screen loading overlay with its two-ring spinner (inactive).
+qt::GameObject* BuildLoadingOverlay(qt::GameObject* canvas);

@@ -1,0 +1,34 @@
+#pragma once
+// Object templates of the gameplay scene: the stone, the bomb with its blast area, and the
+// impact, break and celebration effects.
+#include <string>
+
+#include "runtime/Scene.h"
+#include "runtime/Sprite.h"
+#include "scenes/GameplaySettings.h"
+
+namespace templates {
+
+// Sorting layers, back to front.
+inline constexpr const char* kBackground = "BackGround";
+inline constexpr const char* kMiddle = "Middle";
+inline constexpr const char* kForeground = "ForeGround";
+inline constexpr const char* kFront = "Front";
+
+// The car's colliders and the stones share a negative collision group, so they never touch:
+// a stone never hits the car that carries it, nor another stone.
+inline constexpr int kCarGroup = -1;
+
+// A sprite from assets/sprites drawn worldWidth metres wide, whatever its pixel size.
+qt::SpritePtr SizedSprite(qt::Scene& scene, const std::string& path, float worldWidth);
+
+qt::ObjectTemplate ImpactEffect();
+qt::ObjectTemplate BreakEffect(qt::Color tint);
+qt::ObjectTemplate CrashEffect();
+qt::ObjectTemplate BlastEffect();
+qt::ObjectTemplate ConfettiBurst();
+qt::ObjectTemplate StarFountain();
+qt::ObjectTemplate Stone(const GameplaySettings& settings);
+qt::ObjectTemplate Bomb(const GameplaySettings& settings);
+
+}  // namespace templates

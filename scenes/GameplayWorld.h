@@ -1,0 +1,10 @@
+#pragma once
+// Builds one level's world: the road with its filled mountain, scenery, and the props.
+#include "gameplay/PropsManagerScript.h"
+#include "runtime/GameObject.h"
+#include "runtime/Scene.h"
+#include "scenes/LevelData.h"
+
+// The level's root (inactive); its standing props are added to `props`.
+qt::GameObject* BuildLevel(qt::Scene& scene, int number, const LevelSpec& level, const GameData& data,
+                           qt::GameObject* viewer, Props& props);

@@ -1,0 +1,42 @@
+#include "scenes/SoundRig.h"
+
+#include "runtime/GameClips.h"
+
+namespace {
+qt::AudioSource* Source(qt::GameObject* parent, const std::string& name, float volume, bool loop = false) {
+    qt::GameObject* o = parent->scene().CreateObject(name, parent);
+    auto* source = o->AddComponent<qt::AudioSource>();
+    source->volume = volume;
+    source->loop = loop;
+    return source;
+}
+}  // namespace
+
+SoundManagerScript* BuildSoundRig(qt::Scene& scene, const std::string& music) {
+    qt::GameObject* o = scene.CreateObject("SoundManager");
+    o->tag = "soundmanager";
+    auto* own = o->AddComponent<qt::AudioSource>();
+    own->volume = 0.8f;
+    auto* sound = o->AddComponent<SoundManagerScript>();
+    qt::AudioSource* track = Source(o, "Music", 0.45f, true);
+    if (!music.empty()) {
+        track->clip = qt::MakeGameClip(music);
+        track->playOnAwake = true;
+    }
+    sound->gamePlayTrack = &track->gameObject();
+    sound->GamePlaySound = track;
+    sound->GameoverAudioSource_Component = Source(o, "GameOverAudio", 0.9f);
+    sound->GameEffects_AudioSource = Source(o, "Effects", 0.9f);
+    sound->CarSound_AudioSource = Source(o, "CarSound", 0.35f, true);
+    sound->audioSource_Component = own;
+    sound->buttonClick_Clip = qt::MakeGameClip("buttonClick");
+    sound->mainmenu_Clip = qt::MakeGameClip("mainmenu");
+    sound->levelComplete_Clip = qt::MakeGameClip("levelComplete");
+    sound->levelFailed_Clip = qt::MakeGameClip("levelFailed");
+    sound->BombHit = qt::MakeGameClip("BombHit");
+    sound->BarrelBreakingSound = qt::MakeGameClip("BarrelBreakingSound");
+    sound->CarCrashSound = qt::MakeGameClip("CarCrashSound");
+    sound->GroundHitSound = qt::MakeGameClip("GroundHitSound");
+    sound->ThrowingSound = qt::MakeGameClip("ThrowingSound");
+    return sound;
+}

@@ -1,0 +1,118 @@
+#include "scenes/UiKit.h"
+
+#include "runtime/Canvas.h"
+#include "runtime/Engine.h"
+#include "runtime/Graphics.h"
+
+namespace ui {
+
+namespace {
+// SVGs are rasterised larger than the reference canvas so they stay crisp on big screens.
+constexpr float kUiSvgScale = 1.5f;
+
+qt::RectTransform* AddRect(qt::GameObject* o, const Place& place) {
+    auto* rect = o->AddComponent<qt::RectTransform>();
+    rect->anchorMin = place.anchorMin;
+    rect->anchorMax = place.anchorMax;
+    rect->pivot = place.pivot;
+    rect->sizeDelta = place.size;
+    rect->SetAnchoredPosition(place.position);
+    return rect;
+}
+}  // namespace
+
+Place At(glm::vec2 anchor, glm::vec2 position, glm::vec2 size, glm::vec2 pivot) {
+    return {anchor, anchor, pivot, size, position};
+}
+
+Place Fill(float margin) { return {{0, 0}, {1, 1}, {0.5f, 0.5f}, {-2 * margin, -2 * margin}, {0, 0}}; }
+
+qt::SpritePtr LoadSprite(qt::Scene& scene, const std::string& path) {
+    return scene.engine().graphics().LoadSprite("sprites/" + path, 100, kUiSvgScale);
+}
+
+qt::GameObject* MakeCanvas(qt::Scene& scene, const std::string& name, int sortingOrder) {
+    qt::GameObject* o = scene.CreateObject(name);
+    o->AddComponent<qt::Canvas>()->sortingOrder = sortingOrder;
+    return o;
+}
+
+qt::GameObject* Node(qt::GameObject* parent, const std::string& name, const Place& place) {
+    qt::GameObject* o = parent->scene().CreateObject(name, parent);
+    AddRect(o, place);
+    return o;
+}
+
+qt::UIImage* Image(qt::GameObject* parent, const std::string& name, const Place& place, const std::string& sprite,
+                   qt::Color color) {
+    qt::GameObject* o = Node(parent, name, place);
+    auto* image = o->AddComponent<qt::UIImage>();
+    if (!sprite.empty()) image->sprite = LoadSprite(parent->scene(), sprite);
+    image->color = color;
+    image->raycastTarget = false;
+    return image;
+}
+
+qt::UIImage* Solid(qt::GameObject* parent, const std::string& name, const Place& place, qt::Color color) {
+    return Image(parent, name, place, "", color);
+}
+
+qt::UIText* Label(qt::GameObject* parent, const std::string& name, const Place& place, const std::string& text,
+                  int size, qt::Color color, qt::UIText::Alignment alignment) {
+    qt::GameObject* o = Node(parent, name, place);
+    auto* label = o->AddComponent<qt::UIText>();
+    label->text = text;
+    label->fontSize = size;
+    label->color = color;
+    label->alignment = alignment;
+    label->bold = true;
+    label->wrap = true;
+    label->shadow = true;
+    label->shadowColor = {0, 0, 0, 0.35f};
+    label->shadowOffset = {2, -2};
+    return label;
+}
+
+qt::Button* MakeButton(qt::GameObject* parent, const std::string& name, const Place& place, const std::string& sprite,
+                       const std::string& label, std::function<void()> onClick, int labelSize) {
+    qt::UIImage* image = Image(parent, name, place, sprite);
+    image->raycastTarget = true;
+    auto* button = image->gameObject().AddComponent<qt::Button>();
+    button->onClick = std::move(onClick);
+    if (!label.empty()) {
+        qt::UIText* text = Label(&image->gameObject(), "Label", Fill(8), label, labelSize);
+        text->outline = true;
+        text->outlineColor = {0, 0, 0, 0.45f};
+        text->outlineWidth = 2;
+    }
+    return button;
+}
+
+qt::Button* IconButton(qt::GameObject* parent, const std::string& name, const Place& place,
+                       const std::string& background, const std::string& icon, std::function<void()> onClick) {
+    qt::Button* button = MakeButton(parent, name, place, background, "", std::move(onClick));
+    Image(&button->gameObject(), "Icon", Fill(place.size.x * 0.22f), icon);
+    return button;
+}
+
+qt::GameObject* Dialog(qt::GameObject* canvas, const std::string& name, const std::string& title, glm::vec2 size) {
+    qt::UIImage* backdrop = Solid(canvas, name, Fill(), palette::dim);
+    backdrop->raycastTarget = true;  // a modal dialog takes every press beneath it
+    qt::GameObject* dialog = &backdrop->gameObject();
+    qt::UIImage* panel = Image(dialog, "Panel", At({0.5f, 0.5f}, {0, 0}, size), "ui/panel.svg");
+    panel->raycastTarget = true;
+    if (!title.empty()) {
+        Image(&panel->gameObject(), "TitleBanner", At({0.5f, 1}, {0, -6}, {size.x * 0.8f, size.x * 0.16f}),
+              "ui/title_banner.svg");
+        qt::UIText* text = Label(&panel->gameObject(), "Title", At({0.5f, 1}, {0, -2}, {size.x * 0.7f, 70}), title, 38);
+        text->outline = true;
+        text->outlineColor = {0.35f, 0.1f, 0.05f, 0.8f};
+        text->outlineWidth = 2;
+    }
+    dialog->SetActive(false);
+    return dialog;
+}
+
+qt::GameObject* DialogPanel(qt::GameObject* dialog) { return &dialog->transform().Find("Panel")->gameObject(); }
+
+}  // namespace ui

@@ -1,0 +1,64 @@
+#pragma once
+// Small helpers that build the game's UI from one look: canvases, panels, labels, buttons
+// and dialogs on a 1280 x 720 reference canvas (y up). Used by every scene builder.
+#include <functional>
+#include <string>
+
+#include <glm/glm.hpp>
+
+#include "runtime/Button.h"
+#include "runtime/Color.h"
+#include "runtime/GameObject.h"
+#include "runtime/RectTransform.h"
+#include "runtime/Scene.h"
+#include "runtime/Sprite.h"
+#include "runtime/UIImage.h"
+#include "runtime/UIText.h"
+
+namespace ui {
+
+// The palette every screen shares.
+namespace palette {
+inline constexpr qt::Color ink = {0.13f, 0.11f, 0.16f, 1};
+inline constexpr qt::Color cream = {1.0f, 0.97f, 0.88f, 1};
+inline constexpr qt::Color gold = {1.0f, 0.82f, 0.2f, 1};
+inline constexpr qt::Color dim = {0.05f, 0.04f, 0.08f, 0.6f};
+inline constexpr qt::Color panelText = {0.28f, 0.18f, 0.1f, 1};
+}  // namespace palette
+
+// Where a rectangle sits: anchors, pivot, size and offset, as a RectTransform takes them.
+struct Place {
+    glm::vec2 anchorMin{0.5f, 0.5f};
+    glm::vec2 anchorMax{0.5f, 0.5f};
+    glm::vec2 pivot{0.5f, 0.5f};
+    glm::vec2 size{100, 100};
+    glm::vec2 position{0, 0};
+};
+// Anchored at one point of the parent (0..1 each way), offset by position.
+Place At(glm::vec2 anchor, glm::vec2 position, glm::vec2 size, glm::vec2 pivot = {0.5f, 0.5f});
+// Fills the parent, inset by margin on every side.
+Place Fill(float margin = 0);
+
+qt::SpritePtr LoadSprite(qt::Scene& scene, const std::string& path);
+
+qt::GameObject* MakeCanvas(qt::Scene& scene, const std::string& name, int sortingOrder);
+qt::GameObject* Node(qt::GameObject* parent, const std::string& name, const Place& place);
+qt::UIImage* Image(qt::GameObject* parent, const std::string& name, const Place& place, const std::string& sprite,
+                   qt::Color color = qt::Color::White());
+qt::UIImage* Solid(qt::GameObject* parent, const std::string& name, const Place& place, qt::Color color);
+qt::UIText* Label(qt::GameObject* parent, const std::string& name, const Place& place, const std::string& text,
+                  int size, qt::Color color = palette::cream,
+                  qt::UIText::Alignment alignment = qt::UIText::Alignment::MiddleCenter);
+// A sprite button with an optional centred label or icon.
+qt::Button* MakeButton(qt::GameObject* parent, const std::string& name, const Place& place,
+                       const std::string& sprite, const std::string& label, std::function<void()> onClick,
+                       int labelSize = 34);
+qt::Button* IconButton(qt::GameObject* parent, const std::string& name, const Place& place,
+                       const std::string& background, const std::string& icon, std::function<void()> onClick);
+// A modal dialog: a dimmed backdrop that takes every press, and a centred panel with a title.
+// Returns the dialog root (inactive); the panel is its child named "Panel".
+qt::GameObject* Dialog(qt::GameObject* canvas, const std::string& name, const std::string& title,
+                       glm::vec2 size = {720, 480});
+qt::GameObject* DialogPanel(qt::GameObject* dialog);
+
+}  // namespace ui
