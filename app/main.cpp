@@ -4,7 +4,23 @@
 #include <vector>
 
 #include "runtime/Engine.h"
+#include "runtime/InputScript.h"
+#include "runtime/UiSystem.h"
+#include "bot/AutoPlayer.h"
 #include "scenes/GameScenes.h"
+
+namespace {
+// Scripted presses find UI objects by name; drags are given in world points.
+void InstallInputScript(qt::Engine& engine, std::shared_ptr<qt::InputScript> script) {
+    script->SetButtonLocator([&engine](const std::string& name) {
+        return engine.graphics().ui().WindowCenterOf(engine.scene(), name);
+    });
+    script->SetWorldToWindow([&engine](glm::vec2 world) {
+        return engine.graphics().WorldToScreen(engine.scene(), glm::vec3(world, 0));
+    });
+    qt::InputScript::Install(engine, std::move(script));
+}
+}  // namespace
 
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
@@ -18,8 +34,21 @@ int main(int argc, char** argv) {
         return 2;
     }
     const qt::EngineConfig& config = *parsed.config;
+    std::shared_ptr<qt::InputScript> script;
+    if (!config.inputScript.empty()) {
+        std::string error;
+        auto loaded = qt::InputScript::Load(config.inputScript, error);
+        if (!loaded) {
+            std::fprintf(stderr, "quarrytrek: %s\n", error.c_str());
+            return 2;
+        }
+        script = std::make_shared<qt::InputScript>(std::move(*loaded));
+    }
     qt::Engine engine(config);
     RegisterGameScenes(engine);
+    if (script) InstallInputScript(engine, script);
+    std::shared_ptr<AutoPlayer> bot;
+    if (config.autoplay) bot = AutoPlayer::Install(engine, AutoPlayer::Mode::EveryLevel);
     std::string first = config.scene.empty() ? FirstSceneName(config) : config.scene;
     if (!engine.HasScene(first)) {
         std::string names;

@@ -27,7 +27,7 @@ std::string UsageText() {
     return "usage: quarrytrek [--headless] [--data-dir DIR] [--scene NAME] [--level N] [--car N]\n"
            "                  [--frames N] [--fps N] [--autoplay] [--input-script FILE]\n"
            "                  [--screenshot FRAME:PATH]... [--log FILE] [--dump-store]\n"
-           "                  [--ads fill|nofill|fail] [--window WxH]\n";
+           "                  [--ads fill|nofill|fail] [--window WxH] [--skip-render]\n";
 }
 
 ParseResult ParseCommandLine(const std::vector<std::string>& args) {
@@ -71,6 +71,7 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
         if (a == "--headless") c.headless = true;
         else if (a == "--autoplay") c.autoplay = true;
         else if (a == "--dump-store") c.dumpStore = true;
+        else if (a == "--skip-render") c.skipRender = true;
         else if (a == "--help" || a == "-h") { result.help = true; return result; }
         else if (auto it = withValue.find(a); it != withValue.end()) {
             if (i + 1 >= args.size()) { result.error = a + " wants a value"; return result; }

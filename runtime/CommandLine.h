@@ -25,6 +25,7 @@ struct EngineConfig {
     std::vector<ScreenshotRequest> screenshots;
     std::string logFile;
     bool dumpStore = false;
+    bool skipRender = false;  // headless: draw only the frames that are screenshotted
     std::string ads = "fill";
     int width = 1280;
     int height = 720;

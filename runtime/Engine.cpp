@@ -98,12 +98,21 @@ void Engine::Frame() {
         scene_->RunRoutines();
         scene_->RunLateUpdate();
     }
-    graphics_->Render(*scene_);
-    for (size_t i = 0; i < renderHooks_.size(); ++i) renderHooks_[i]();
+    if (ShouldDraw()) {
+        graphics_->Render(*scene_);
+        for (size_t i = 0; i < renderHooks_.size(); ++i) renderHooks_[i]();
+    }
     TakeScreenshots();
     graphics_->Present();
     scene_->RunRemovals();
     PerformPendingLoad();
+}
+
+bool Engine::ShouldDraw() const {
+    if (!config_.headless || !config_.skipRender) return true;
+    for (const auto& shot : config_.screenshots)
+        if (shot.frame == time_.frameCount) return true;
+    return false;
 }
 
 void Engine::AdvanceTime() {

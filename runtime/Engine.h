@@ -70,6 +70,7 @@ private:
     void PumpEvents();
     void RunFixedSteps();
     void TakeScreenshots();
+    bool ShouldDraw() const;
     void PerformPendingLoad();
 
     EngineConfig config_;

@@ -21,7 +21,7 @@
 
 namespace {
 
-constexpr glm::vec2 kCarStart{0, 1.2f};
+constexpr glm::vec2 kCarStart{0, 0};  // on the road; each car adds its own ride height
 
 // The data files are read once per process; every load of the scene builds from them.
 const GameData& Data(qt::Engine& engine) {

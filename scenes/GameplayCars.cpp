@@ -1,5 +1,7 @@
 #include "scenes/GameplayCars.h"
 
+#include <algorithm>
+
 #include <fmt/format.h>
 
 #include "gameplay/CarControllerScript.h"
@@ -96,7 +98,9 @@ BuiltCar BuildCar(qt::Scene& scene, int index, const CarSpec& spec, glm::vec2 st
     qt::GameObject* car = scene.CreateObject(fmt::format("Car {}", index + 1));
     car->SetActive(false);
     car->tag = "Cars";
-    car->transform().SetPosition({start, 0});
+    // On its wheels from the first frame: the car rests on the road, it does not drop onto it.
+    float rest = spec.wheels.radius - std::min(spec.wheels.back.y, spec.wheels.front.y) - 0.04f;
+    car->transform().SetPosition({start.x, start.y + rest, 0});
     auto* body = car->AddComponent<qt::Rigidbody2D>();
     body->SetAngularDrag(0.5f);
     auto* hull = car->AddComponent<qt::PolygonCollider2D>(spec.hull);
