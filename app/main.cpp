@@ -4,7 +4,30 @@
 #include <vector>
 
 #include "runtime/Engine.h"
+#include "runtime/InputScript.h"
 #include "scenes/GameScenes.h"
+
+namespace {
+
+// --input-script: buttons are found by name on screen, drags are given in world points.
+bool InstallInputScript(qt::Engine& engine, const std::string& path) {
+    std::string error;
+    std::optional<qt::InputScript> script = qt::InputScript::Load(path, error);
+    if (!script) {
+        std::fprintf(stderr, "quarrytrek: %s\n", error.c_str());
+        return false;
+    }
+    script->SetButtonLocator([&engine](const std::string& name) {
+        return engine.graphics().ui().WindowCenterOf(engine.scene(), name);
+    });
+    script->SetWorldToWindow([&engine](glm::vec2 world) {
+        return engine.graphics().WorldToScreen(engine.scene(), glm::vec3(world, 0));
+    });
+    qt::InputScript::Install(engine, std::make_shared<qt::InputScript>(std::move(*script)));
+    return true;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
@@ -27,6 +50,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "quarrytrek: no scene named \"%s\" (scenes: %s)\n", first.c_str(), names.c_str());
         return 2;
     }
+    if (!config.inputScript.empty() && !InstallInputScript(engine, config.inputScript)) return 2;
     engine.LoadSceneNow(first);
     int code = engine.Run();
     if (config.dumpStore)
