@@ -11,6 +11,7 @@
 #include "scenes/MenuPanels.h"
 #include "scenes/UiKit.h"
 #include "tools/SelectedLevelHighlight.h"
+#include "tools/StripFade.h"
 
 using ui::At;
 using ui::Fill;
@@ -136,7 +137,7 @@ LevelSelectionScript* BuildLevelSelectionPanel(qt::GameObject* canvas, MainMenuS
                    "ui/icon_home.svg", Bind(levels, &LevelSelectionScript::BackButton_OnClick));
     ui::Image(panel, "TitleBanner", At({0.5f, 1}, {0, -62}, {520, 104}), "ui/title_banner.svg");
     ui::Label(panel, "Title", At({0.5f, 1}, {0, -58}, {400, 64}), "SELECT LEVEL", 40)->outline = true;
-    ui::Image(panel, "Board", At({0.5f, 0.5f}, kBoardCentre, {580, 440}), "ui/panel.svg");
+    qt::UIImage* board = ui::Image(panel, "Board", At({0.5f, 0.5f}, kBoardCentre, {580, 440}), "ui/panel.svg");
     qt::UIImage* ring = ui::Image(panel, "SelectedLevelRing", At({0.5f, 0.5f}, {0, 0}, {kTile + 30, kTile + 30}),
                                   "ui/ring.svg", ui::palette::gold);
     std::vector<qt::Ref<qt::GameObject>> tiles = BuildStrip(panel, *levels);
@@ -159,7 +160,11 @@ LevelSelectionScript* BuildLevelSelectionPanel(qt::GameObject* canvas, MainMenuS
 
     auto* highlight = panel->AddComponent<SelectedLevelHighlight>();
     highlight->levelSelection = levels;
-    highlight->levelButtons = std::move(tiles);
+    highlight->levelButtons = tiles;
+    auto* fade = panel->AddComponent<StripFade>();
+    fade->window = board->gameObject().GetComponent<qt::RectTransform>();
+    fade->items = std::move(tiles);
+    fade->items.emplace_back(&ring->gameObject());
     highlight->marker = &ring->gameObject();
     highlight->startText = startText;
 
