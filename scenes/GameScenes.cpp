@@ -2,15 +2,17 @@
 
 #include "runtime/Engine.h"
 #include "scenes/GamePlayScene.h"
-#include "scenes/PlaceholderScene.h"
+#include "scenes/MainMenuScene.h"
+#include "scenes/SplashScene.h"
 #include "state/GameConstants.h"
 
 void RegisterGameScenes(qt::Engine& engine) {
-    engine.RegisterScene("Placeholder", BuildPlaceholderScene);
-    engine.RegisterScene("MainMenu", BuildPlaceholderScene);
+    engine.RegisterScene("Splash", BuildSplashScene);
+    engine.RegisterScene("MainMenu", BuildMainMenuScene);
     engine.RegisterScene("GamePlay", BuildGamePlayScene);
+    // `--scene GamePlay --level N --car N` starts straight in a level; the menu sets both itself.
     GameConstants::levelNo = engine.config().level;
     GameConstants::carNo = engine.config().car;
 }
 
-std::string FirstSceneName(const qt::EngineConfig&) { return "GamePlay"; }
+std::string FirstSceneName(const qt::EngineConfig&) { return "Splash"; }

@@ -53,6 +53,12 @@ qt::UIImage* Image(qt::GameObject* parent, const std::string& name, const Place&
     return image;
 }
 
+qt::UIImage* Backdrop(qt::GameObject* parent, const std::string& name, const std::string& sprite, qt::Color color) {
+    // The reference canvas blends width and height, so the widest and the tallest windows
+    // need about 1431 x 644 and 1108 x 831 units.
+    return Image(parent, name, At({0.5f, 0.5f}, {0, 0}, {1480, 833}), sprite, color);
+}
+
 qt::UIImage* Solid(qt::GameObject* parent, const std::string& name, const Place& place, qt::Color color) {
     return Image(parent, name, place, "", color);
 }

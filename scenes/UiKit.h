@@ -45,6 +45,10 @@ qt::GameObject* MakeCanvas(qt::Scene& scene, const std::string& name, int sortin
 qt::GameObject* Node(qt::GameObject* parent, const std::string& name, const Place& place);
 qt::UIImage* Image(qt::GameObject* parent, const std::string& name, const Place& place, const std::string& sprite,
                    qt::Color color = qt::Color::White());
+// A full-screen picture that keeps its 16:9 shape and covers any window from 4:3 to 20:9,
+// cropping the edges instead of stretching.
+qt::UIImage* Backdrop(qt::GameObject* parent, const std::string& name, const std::string& sprite,
+                      qt::Color color = qt::Color::White());
 qt::UIImage* Solid(qt::GameObject* parent, const std::string& name, const Place& place, qt::Color color);
 qt::UIText* Label(qt::GameObject* parent, const std::string& name, const Place& place, const std::string& text,
                   int size, qt::Color color = palette::cream,

@@ -1,0 +1,154 @@
+// The garage (car selection) panel of the menu scene: the showcase of the six cars, their
+// numbers, the cash, Play or Buy, and the purchase and not-enough-cash dialogs.
+#include <fmt/format.h>
+
+#include "frontend/CarSelectionScript.h"
+#include "frontend/MainMenuScript.h"
+#include "frontend/SoundManagerScript.h"
+#include "scenes/Bind.h"
+#include "scenes/MenuPanels.h"
+#include "scenes/UiKit.h"
+
+using ui::At;
+using ui::Fill;
+using Align = qt::UIText::Alignment;
+
+namespace {
+
+constexpr float kUnitsPerMetre = 155;
+constexpr glm::vec2 kShowcase{-200, -10};
+constexpr float kArrowGap = 300;  // showcase centre to each arrow
+
+// One car of the showcase: its name, a shadow, the body and both wheels, in canvas units.
+qt::GameObject* CarModel(qt::GameObject* showcase, int index, const CarSpec& car) {
+    qt::GameObject* model = ui::Node(showcase, fmt::format("Hammer {}", index + 1), Fill());
+    ui::Label(model, "CarName", At({0.5f, 0.5f}, {0, 175}, {560, 60}), car.name, 40, ui::palette::cream)->outline = true;
+    const glm::vec2 body = car.bodySize * kUnitsPerMetre;
+    const float groundY = (car.wheels.back.y - car.wheels.radius) * kUnitsPerMetre;
+    ui::Image(model, "Shadow", At({0.5f, 0.5f}, {0, groundY}, {body.x * 1.1f, 36}), "fx/particle_soft.svg",
+              {0, 0, 0, 0.45f});
+    ui::Image(model, "Body", At({0.5f, 0.5f}, {0, 0}, body), car.bodySprite);
+    const float wheel = car.wheels.radius * 2.05f * kUnitsPerMetre;
+    for (glm::vec2 at : {car.wheels.back, car.wheels.front})
+        ui::Image(model, "Wheel", At({0.5f, 0.5f}, at * kUnitsPerMetre, {wheel, wheel}), car.wheels.sprite);
+    return model;
+}
+
+qt::GameObject* BuildShowcase(qt::GameObject* panel, CarSelectionScript& garage, const std::vector<CarSpec>& cars) {
+    qt::GameObject* showcase = ui::Node(panel, "CarShowcase", At({0.5f, 0.5f}, kShowcase, {600, 420}));
+    for (size_t i = 0; i < cars.size(); ++i) {
+        qt::GameObject* model = CarModel(showcase, int(i), cars[i]);
+        model->SetActive(int(i) == garage.currentCar);  // the script only switches models when browsing
+        garage.Hammers.emplace_back(model);
+    }
+    return showcase;
+}
+
+// The value's right edge leaves room for its unit; a value without one reaches further right.
+qt::UIText* StatRow(qt::GameObject* panel, float y, const std::string& caption, const std::string& unit) {
+    ui::Label(panel, caption + "Caption", At({0.5f, 0.5f}, {-70, y}, {200, 50}), caption, 28, ui::palette::panelText,
+              Align::MiddleLeft)
+        ->shadow = false;
+    const float right = unit.empty() ? 100 : 70;
+    qt::UIText* value = ui::Label(panel, caption + "Value", At({0.5f, 0.5f}, {right, y}, {120, 50}), "", 32,
+                                  ui::palette::panelText, Align::MiddleRight);
+    value->shadow = false;
+    ui::Label(panel, caption + "Unit", At({0.5f, 0.5f}, {160, y}, {60, 50}), unit, 22, ui::palette::panelText,
+              Align::MiddleLeft)
+        ->shadow = false;
+    return value;
+}
+
+void BuildStats(qt::GameObject* panel, CarSelectionScript& garage) {
+    qt::GameObject* stats = &ui::Image(panel, "StatsPanel", At({0.5f, 0.5f}, {330, 40}, {400, 290}), "ui/panel.svg")
+                                 ->gameObject();
+    garage.power_Text = StatRow(stats, 70, "POWER", "hp");
+    garage.weight_Text = StatRow(stats, 0, "WEIGHT", "kg");
+    garage.damage_Text = StatRow(stats, -70, "DAMAGE", "");
+}
+
+void BuildTopBar(qt::GameObject* panel, CarSelectionScript& garage) {
+    ui::IconButton(panel, "CarBackButton", At({0, 1}, {70, -66}, {96, 96}), "ui/button_round_orange.svg",
+                   "ui/icon_home.svg", Bind(&garage, &CarSelectionScript::BackButton_OnClick));
+    ui::Image(panel, "TitleBanner", At({0.5f, 1}, {0, -62}, {460, 104}), "ui/title_banner.svg");
+    ui::Label(panel, "Title", At({0.5f, 1}, {0, -58}, {340, 64}), "GARAGE", 42)->outline = true;
+    qt::GameObject* cash = &ui::Image(panel, "CashPlate", At({1, 1}, {-150, -62}, {240, 84}), "ui/button_grey.svg")
+                                ->gameObject();
+    ui::Image(cash, "CashIcon", At({0, 0.5f}, {46, 4}, {58, 58}), "ui/icon_cash.svg", {0.45f, 0.85f, 0.4f, 1});
+    garage.dollar_text = ui::Label(cash, "CashText", At({0, 0.5f}, {145, 4}, {130, 60}), "0", 36, ui::palette::gold,
+                                   Align::MiddleCenter);
+    garage.dollar_text->outline = true;
+}
+
+// Play for an owned car, Buy (with the price on its first child) for the others, in one place.
+void BuildActions(qt::GameObject* panel, CarSelectionScript& garage) {
+    const ui::Place place = At({0.5f, 0.5f}, {330, -175}, {320, 100});
+    garage.play_Button = &ui::MakeButton(panel, "CarPlayButton", place, "ui/button_green.svg", "PLAY",
+                                         Bind(&garage, &CarSelectionScript::LetsStart), 44)
+                              ->gameObject();
+    qt::GameObject* buy =
+        &ui::MakeButton(panel, "CarBuyButton", place, "ui/button_orange.svg", "", Bind(&garage, &CarSelectionScript::PurchaseCar))
+             ->gameObject();
+    qt::UIText* price = ui::Label(buy, "Price", At({0, 0.5f}, {254, 4}, {120, 60}), "0", 34, ui::palette::cream,
+                                  Align::MiddleLeft);
+    price->outline = true;
+    ui::Image(buy, "LockIcon", At({0, 0.5f}, {42, 4}, {44, 44}), "ui/icon_lock.svg");
+    ui::Label(buy, "BuyCaption", At({0, 0.5f}, {104, 4}, {80, 50}), "BUY", 32)->outline = true;
+    ui::Image(buy, "CashIcon", At({0, 0.5f}, {170, 4}, {48, 48}), "ui/icon_cash.svg");
+    garage.buy_Button = buy;
+    garage.carPrev_Button = &ui::IconButton(panel, "CarPrevButton", At({0.5f, 0.5f}, {kShowcase.x - kArrowGap, kShowcase.y}, {92, 92}),
+                                            "ui/button_round_blue.svg", "ui/icon_prev.svg",
+                                            Bind(&garage, &CarSelectionScript::PreviousCar))
+                                 ->gameObject();
+    garage.carNext_Button = &ui::IconButton(panel, "CarNextButton", At({0.5f, 0.5f}, {kShowcase.x + kArrowGap, kShowcase.y}, {92, 92}),
+                                            "ui/button_round_blue.svg", "ui/icon_next.svg",
+                                            Bind(&garage, &CarSelectionScript::NextCar))
+                                 ->gameObject();
+}
+
+qt::GameObject* TextDialog(qt::GameObject* panel, const std::string& name, const std::string& title,
+                           const std::string& text, const std::string& icon) {
+    qt::GameObject* dialog = ui::Dialog(panel, name, title, {660, 400});
+    qt::GameObject* inside = ui::DialogPanel(dialog);
+    ui::Image(inside, "DialogIcon", At({0.5f, 0.5f}, {0, 70}, {76, 76}), icon, {0.3f, 0.6f, 0.3f, 1});
+    ui::Label(inside, "DialogText", At({0.5f, 0.5f}, {0, -15}, {500, 80}), text, 28, ui::palette::panelText)->shadow =
+        false;
+    return dialog;
+}
+
+void BuildDialogs(qt::GameObject* panel, CarSelectionScript& garage) {
+    garage.buyCar_Dailog = TextDialog(panel, "BuyCarDialog", "BUY THIS CAR?", "It will be yours for every level.",
+                                      "ui/icon_car.svg");
+    qt::GameObject* buy = ui::DialogPanel(garage.buyCar_Dailog.Get());
+    ui::MakeButton(buy, "BuyYesButton", At({0.5f, 0}, {-125, 72}, {220, 88}), "ui/button_green.svg", "YES",
+                   Bind(&garage, &CarSelectionScript::Yes_BuyCar_Button));
+    ui::MakeButton(buy, "BuyNoButton", At({0.5f, 0}, {125, 72}, {220, 88}), "ui/button_grey.svg", "NO",
+                   Bind(&garage, &CarSelectionScript::No_BuyCar_Button));
+    garage.notEnoughCash_ForCar_Dialog = TextDialog(panel, "NotEnoughCashDialog", "NOT ENOUGH CASH",
+                                                    "Clear more levels to earn the cash for this car.", "ui/icon_cash.svg");
+    qt::GameObject* broke = ui::DialogPanel(garage.notEnoughCash_ForCar_Dialog.Get());
+    ui::MakeButton(broke, "NoCashBackButton", At({0.5f, 0}, {0, 72}, {240, 88}), "ui/button_orange.svg", "BACK",
+                   Bind(&garage, &CarSelectionScript::DialogBackButton_OnClick));
+}
+
+}  // namespace
+
+CarSelectionScript* BuildCarSelectionPanel(qt::GameObject* canvas, MainMenuScript& menu, SoundManagerScript& sound,
+                                           const std::vector<CarSpec>& cars) {
+    qt::GameObject* panel = ui::Node(canvas, "CarSelectionPanel", Fill());
+    auto* garage = panel->AddComponent<CarSelectionScript>();
+    garage->soundManager_Script = &sound;
+    garage->mainMenuScript = &menu;
+    garage->carselection_ui = panel;
+    for (const CarSpec& car : cars) garage->carSpecification.push_back({car.name, car.power, car.weight, car.damage, car.price});
+    ui::Backdrop(panel, "GarageBackground", "ui/menu_background_dusk.svg");
+    ui::Solid(panel, "GarageShade", Fill(), {0.1f, 0.05f, 0.1f, 0.25f});
+    BuildTopBar(panel, *garage);
+    menu.HammerSelection_obj = BuildShowcase(panel, *garage, cars);
+    BuildStats(panel, *garage);
+    BuildActions(panel, *garage);
+    BuildDialogs(panel, *garage);
+    menu.HammerSelection_UI = panel;
+    panel->SetActive(false);
+    return garage;
+}

@@ -1,0 +1,174 @@
+// The level selection panel of the menu scene: 50 level tiles on a strip of three pages,
+// page arrows and dots, the two mode buttons with their level bars, Start and Back.
+#include <fmt/format.h>
+
+#include "frontend/LevelSelectionScript.h"
+#include "frontend/MainMenuScript.h"
+#include "frontend/SoundManagerScript.h"
+#include "runtime/Animation.h"
+#include "runtime/AnimationClip.h"
+#include "scenes/Bind.h"
+#include "scenes/MenuPanels.h"
+#include "scenes/UiKit.h"
+#include "tools/SelectedLevelHighlight.h"
+#include "tools/StripFade.h"
+
+using ui::At;
+using ui::Fill;
+
+namespace {
+
+constexpr int kLevels = 50;
+constexpr int kPerPage = 20;  // 5 x 4 tiles: 20 + 20 + 10
+constexpr float kPageStep = 1000;
+constexpr float kTile = 88, kTileStep = 100;
+constexpr glm::vec2 kBoardCentre{0, -5};
+
+// rows: how many rows the tile's page has, so a short last page sits in the middle.
+qt::GameObject* LevelTile(qt::GameObject* page, int n, int rows, LevelSelectionScript& levels) {
+    const int slot = (n - 1) % kPerPage;
+    const glm::vec2 at{(slot % 5 - 2) * kTileStep, ((rows - 1) * 0.5f - slot / 5) * kTileStep + 12};
+    qt::Button* tile = ui::MakeButton(page, fmt::format("Level {}", n), At({0.5f, 0.5f}, at, {kTile, kTile}),
+                                      "ui/level_button.svg", "", Bind(&levels, &LevelSelectionScript::PressedLeveButton_OnClick, n));
+    qt::UIText* number = ui::Label(&tile->gameObject(), "Number", At({0.5f, 0.5f}, {0, 4}, {kTile, 60}),
+                                   std::to_string(n), 38, ui::palette::cream);
+    number->outline = true;
+    number->outlineColor = {0.55f, 0.3f, 0.05f, 0.9f};
+    number->outlineWidth = 2;
+    // Drawn over the number, and it takes no press, so a locked tile still reaches the script.
+    qt::UIImage* lock = ui::Image(&tile->gameObject(), "Lock", Fill(), "ui/level_button_locked.svg");
+    levels.locked_Images.emplace_back(&lock->gameObject());
+    return &tile->gameObject();
+}
+
+std::vector<qt::Ref<qt::GameObject>> BuildStrip(qt::GameObject* panel, LevelSelectionScript& levels) {
+    qt::GameObject* strip = ui::Node(panel, "LevelStrip", At({0.5f, 0.5f}, kBoardCentre, {500, 400}));
+    levels.levelImage_Child = strip;
+    std::vector<qt::Ref<qt::GameObject>> tiles;
+    for (int p = 0; p * kPerPage < kLevels; ++p) {
+        qt::GameObject* page = ui::Node(strip, fmt::format("Page {}", p + 1), At({0.5f, 0.5f}, {p * kPageStep, 0}, {500, 400}));
+        const int first = p * kPerPage + 1, last = std::min(kLevels, (p + 1) * kPerPage);
+        for (int n = first; n <= last; ++n) tiles.emplace_back(LevelTile(page, n, (last - first) / 5 + 1, levels));
+    }
+    return tiles;
+}
+
+void BuildPageDots(qt::GameObject* panel, LevelSelectionScript& levels) {
+    for (int p = 0; p < 3; ++p) {
+        const ui::Place place = At({0.5f, 0.5f}, {kBoardCentre.x + (p - 1) * 34.0f, kBoardCentre.y - 196}, {20, 20});
+        ui::Image(panel, fmt::format("PageDot {}", p + 1), place, "ui/ring.svg", {0.3f, 0.2f, 0.12f, 0.8f});
+        qt::UIImage* on = ui::Image(panel, fmt::format("PageDotOn {}", p + 1), place, "fx/particle_soft.svg", ui::palette::gold);
+        on->gameObject().transform().SetLocalScale(glm::vec3(1.6f));
+        on->gameObject().SetActive(false);
+        levels.numberImage.emplace_back(&on->gameObject());
+    }
+}
+
+// The bar pops up above its mode button, from the button's centre, with a small overshoot.
+void AddBarClips(qt::GameObject* bar) {
+    auto* animation = bar->AddComponent<qt::Animation>();
+    animation->playAutomatically = false;
+    const glm::vec3 closed{0, 0, 0}, open{0, 150, 0};
+    qt::AnimationClip opening("OpenLevelBar");
+    opening.Scale("", {{0, glm::vec3(0)}, {0.22f, glm::vec3(1.08f)}, {0.32f, glm::vec3(1)}});
+    opening.Position("", {{0, closed}, {0.22f, open}});
+    animation->AddClip(std::move(opening));
+    qt::AnimationClip closing("CloseLevelBar");
+    closing.Scale("", {{0, glm::vec3(1)}, {0.2f, glm::vec3(0)}});
+    closing.Position("", {{0, open}, {0.2f, closed}});
+    animation->AddClip(std::move(closing));
+    bar->transform().SetLocalScale(glm::vec3(0));
+}
+
+struct Mode {
+    const char* name;
+    const char* caption;
+    const char* sprite;
+    const char* description;
+};
+
+void BuildModeButtons(qt::GameObject* panel, LevelSelectionScript& levels) {
+    const Mode modes[] = {
+        {"EasyRoadsButton", "EASY ROADS", "ui/button_green.svg", "Levels 1 - 20\nGentle hills and light props. Learn to aim!"},
+        {"HardClimbsButton", "HARD CLIMBS", "ui/button_red.svg", "Levels 21 - 50\nSteep passes, heavy props. Every stone counts!"},
+    };
+    for (int i = 0; i < 2; ++i) {
+        const Mode& m = modes[i];
+        qt::Button* button = ui::MakeButton(panel, m.name, At({0, 0}, {140 + i * 230.0f, 58}, {215, 80}), m.sprite, "",
+                                            Bind(&levels, &LevelSelectionScript::Clicked, i));
+        qt::GameObject* bar = ui::Node(&button->gameObject(), "LevelBar", At({0.5f, 0.5f}, {0, 0}, {440, 170}));
+        ui::Image(bar, "BarPanel", Fill(), "ui/panel_small.svg");
+        ui::Label(bar, "BarText", Fill(26), m.description, 26, ui::palette::panelText)->shadow = false;
+        AddBarClips(bar);
+        ui::Label(&button->gameObject(), "Label", Fill(6), m.caption, 25)->outline = true;
+        levels.ModeButtons.emplace_back(button->gameObject().GetComponent<qt::RectTransform>());
+    }
+    levels.Pos_Level_Opening = ui::Node(panel, "Pos_Level_Opening", At({0.5f, 0}, {0, 58}, {10, 10}))
+                                   ->GetComponent<qt::RectTransform>();
+    levels.Prev_Level_Position = ui::Node(panel, "Prev_Level_Position", At({0, 0}, {140, 58}, {10, 10}))
+                                     ->GetComponent<qt::RectTransform>();
+}
+
+qt::GameObject* BuildLockDialog(qt::GameObject* panel, LevelSelectionScript& levels) {
+    qt::GameObject* dialog = ui::Dialog(panel, "LockDialog", "LOCKED", {580, 380});
+    qt::GameObject* inside = ui::DialogPanel(dialog);
+    ui::Image(inside, "LockIcon", At({0.5f, 0.5f}, {0, 60}, {80, 80}), "ui/icon_lock.svg", ui::palette::panelText);
+    ui::Label(inside, "LockText", At({0.5f, 0.5f}, {0, -25}, {480, 80}), "Clear the level before it to unlock this one.",
+              28, ui::palette::panelText)
+        ->shadow = false;
+    ui::MakeButton(inside, "LockOkButton", At({0.5f, 0}, {0, 72}, {220, 86}), "ui/button_green.svg", "OK",
+                   Bind(&levels, &LevelSelectionScript::Locked_OKBUtton_OnClick));
+    return dialog;
+}
+
+}  // namespace
+
+LevelSelectionScript* BuildLevelSelectionPanel(qt::GameObject* canvas, MainMenuScript& menu, SoundManagerScript& sound) {
+    qt::GameObject* panel = ui::Node(canvas, "LevelSelectionPanel", Fill());
+    auto* levels = panel->AddComponent<LevelSelectionScript>();
+    levels->soundManager_Script = &sound;
+    levels->levelSelection_UI = panel;
+    levels->mainMenu_UI = menu.mainMenu_UI;
+    levels->backGround = ui::Backdrop(panel, "LevelBackground", "ui/menu_background.svg");
+    for (const char* page : {"ui/menu_background.svg", "ui/menu_background_dusk.svg", "ui/menu_background_night.svg"})
+        levels->backgroundImages.push_back(ui::LoadSprite(panel->scene(), page));
+
+    ui::IconButton(panel, "LevelBackButton", At({0, 1}, {70, -66}, {96, 96}), "ui/button_round_orange.svg",
+                   "ui/icon_home.svg", Bind(levels, &LevelSelectionScript::BackButton_OnClick));
+    ui::Image(panel, "TitleBanner", At({0.5f, 1}, {0, -62}, {520, 104}), "ui/title_banner.svg");
+    ui::Label(panel, "Title", At({0.5f, 1}, {0, -58}, {400, 64}), "SELECT LEVEL", 40)->outline = true;
+    qt::UIImage* board = ui::Image(panel, "Board", At({0.5f, 0.5f}, kBoardCentre, {580, 440}), "ui/panel.svg");
+    qt::UIImage* ring = ui::Image(panel, "SelectedLevelRing", At({0.5f, 0.5f}, {0, 0}, {kTile + 30, kTile + 30}),
+                                  "ui/ring.svg", ui::palette::gold);
+    std::vector<qt::Ref<qt::GameObject>> tiles = BuildStrip(panel, *levels);
+    BuildPageDots(panel, *levels);
+
+    levels->prevLevel_Button = &ui::IconButton(panel, "PrevPageButton", At({0.5f, 0.5f}, {-345, kBoardCentre.y}, {92, 92}),
+                                               "ui/button_round_blue.svg", "ui/icon_prev.svg",
+                                               Bind(levels, &LevelSelectionScript::PreviousButton_OnClick))
+                                    ->gameObject();
+    levels->nextLevel_Button = &ui::IconButton(panel, "NextPageButton", At({0.5f, 0.5f}, {345, kBoardCentre.y}, {92, 92}),
+                                               "ui/button_round_blue.svg", "ui/icon_next.svg",
+                                               Bind(levels, &LevelSelectionScript::NextButton_OnClick))
+                                    ->gameObject();
+    BuildModeButtons(panel, *levels);
+    qt::Button* start = ui::MakeButton(panel, "StartButton", At({1, 0}, {-160, 62}, {270, 100}), "ui/button_green.svg",
+                                       "", Bind(levels, &LevelSelectionScript::StartButton_OnClick));
+    ui::Label(&start->gameObject(), "Label", At({0.5f, 0.5f}, {0, 16}, {250, 50}), "START", 40)->outline = true;
+    qt::UIText* startText = ui::Label(&start->gameObject(), "LevelCaption", At({0.5f, 0.5f}, {0, -22}, {250, 32}),
+                                      "LEVEL 1", 24, ui::palette::cream);
+
+    auto* highlight = panel->AddComponent<SelectedLevelHighlight>();
+    highlight->levelSelection = levels;
+    highlight->levelButtons = tiles;
+    auto* fade = panel->AddComponent<StripFade>();
+    fade->window = board->gameObject().GetComponent<qt::RectTransform>();
+    fade->items = std::move(tiles);
+    fade->items.emplace_back(&ring->gameObject());
+    highlight->marker = &ring->gameObject();
+    highlight->startText = startText;
+
+    levels->lockDialog = BuildLockDialog(panel, *levels);
+    panel->SetActive(false);
+    return levels;
+}

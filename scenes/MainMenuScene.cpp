@@ -1,0 +1,136 @@
+#include "scenes/MainMenuScene.h"
+
+#include "frontend/LevelSelectionScript.h"
+#include "frontend/MainMenuScript.h"
+#include "runtime/AudioSource.h"
+#include "runtime/Camera.h"
+#include "runtime/Engine.h"
+#include "runtime/GameClips.h"
+#include "runtime/Toggle.h"
+#include "scenes/Bind.h"
+#include "scenes/GameplayHud.h"
+#include "scenes/MenuPanels.h"
+#include "scenes/SoundRig.h"
+#include "scenes/UiKit.h"
+#include "state/GameConstants.h"
+
+using ui::At;
+using ui::Fill;
+
+namespace {
+
+qt::GameObject* BuildMainPanel(qt::GameObject* canvas, MainMenuScript& menu) {
+    qt::GameObject* panel = ui::Node(canvas, "MainMenuPanel", Fill());
+    ui::Image(panel, "Logo", At({0.5f, 1}, {0, -118}, {200, 200}), "ui/logo_mark.svg");
+    ui::Image(panel, "TitleBanner", At({0.5f, 1}, {0, -250}, {600, 120}), "ui/title_banner.svg");
+    qt::UIText* title = ui::Label(panel, "Title", At({0.5f, 1}, {0, -246}, {440, 80}), "QUARRYTREK", 56);
+    title->outline = true;
+    title->outlineColor = {0.35f, 0.1f, 0.05f, 0.9f};
+    title->outlineWidth = 3;
+
+    ui::MakeButton(panel, "PlayButton", At({0.5f, 0}, {0, 270}, {340, 118}), "ui/button_green.svg", "PLAY",
+                   Bind(&menu, &MainMenuScript::PlayButton_OnClick), 54);
+    qt::Button* garage = ui::MakeButton(panel, "GarageButton", At({0.5f, 0}, {0, 150}, {290, 96}),
+                                        "ui/button_blue.svg", "", Bind(&menu, &MainMenuScript::HammerSelection_OnCLick));
+    ui::Image(&garage->gameObject(), "Icon", At({0, 0.5f}, {58, 4}, {60, 60}), "ui/icon_car.svg");
+    ui::Label(&garage->gameObject(), "Label", At({0.5f, 0.5f}, {30, 4}, {180, 60}), "GARAGE", 36)->outline = true;
+
+    const glm::vec2 round{96, 96};
+    ui::IconButton(panel, "ExitButton", At({0, 1}, {70, -66}, round), "ui/button_round_red.svg", "ui/icon_exit.svg",
+                   Bind(&menu, &MainMenuScript::Exit_Button));
+    ui::IconButton(panel, "SettingsButton", At({1, 1}, {-70, -66}, round), "ui/button_round_blue.svg",
+                   "ui/icon_settings.svg", Bind(&menu, &MainMenuScript::Setting_Button_Onclick));
+    ui::IconButton(panel, "RateUsButton", At({0, 0}, {70, 66}, round), "ui/button_round_orange.svg",
+                   "ui/icon_star.svg", Bind(&menu, &MainMenuScript::RateUsButton_OnClick));
+    ui::IconButton(panel, "MoreAppsButton", At({0, 0}, {180, 66}, round), "ui/button_round_green.svg",
+                   "ui/icon_apps.svg", Bind(&menu, &MainMenuScript::MoreAppsButton_OnClick));
+    ui::IconButton(panel, "PrivacyButton", At({1, 0}, {-70, 66}, round), "ui/button_round_blue.svg",
+                   "ui/icon_privacy.svg", Bind(&menu, &MainMenuScript::PrivacyButton_OnClick));
+    return panel;
+}
+
+// An on/off pair works as radio buttons: the chosen one shows its green face and cannot be
+// pressed again; the sound manager keeps the pair in step.
+qt::Toggle* MakeToggle(qt::GameObject* parent, const std::string& name, glm::vec2 at, const std::string& text,
+                       bool on, void (SoundManagerScript::*handler)(), SoundManagerScript& sound) {
+    qt::UIImage* face = ui::Image(parent, name, At({0.5f, 0.5f}, at, {150, 70}), "ui/button_grey.svg");
+    face->raycastTarget = true;
+    auto* toggle = face->gameObject().AddComponent<qt::Toggle>();
+    toggle->graphic = ui::Image(&face->gameObject(), "Chosen", Fill(), "ui/button_green.svg");
+    ui::Label(&face->gameObject(), "Label", Fill(4), text, 30)->outline = true;
+    toggle->SetIsOnWithoutNotify(on);
+    toggle->interactable = !on;
+    auto call = Bind(&sound, handler);
+    toggle->onValueChanged = [call](bool) { call(); };
+    return toggle;
+}
+
+void SettingRow(qt::GameObject* panel, float y, const std::string& icon, const std::string& caption) {
+    ui::Image(panel, caption + "Icon", At({0.5f, 0.5f}, {-230, y}, {64, 64}), icon, ui::palette::panelText);
+    ui::Label(panel, caption + "Caption", At({0.5f, 0.5f}, {-100, y}, {200, 60}), caption, 30,
+              ui::palette::panelText, qt::UIText::Alignment::MiddleLeft)
+        ->shadow = false;
+}
+
+qt::GameObject* BuildSettings(qt::GameObject* canvas, MainMenuScript& menu, SoundManagerScript& sound) {
+    qt::GameObject* dialog = ui::Dialog(canvas, "SettingsPanel", "SETTINGS", {640, 440});
+    qt::GameObject* panel = ui::DialogPanel(dialog);
+    SettingRow(panel, 70, "ui/icon_sound_on.svg", "SOUND");
+    SettingRow(panel, -35, "ui/icon_vibrate.svg", "VIBRATION");
+    const bool sound_on = GameConstants::isSound, vibrate = SoundManagerScript::Vibration == 1;
+    using S = SoundManagerScript;
+    sound.SoundEnableToggle = MakeToggle(panel, "SoundOnToggle", {110, 70}, "ON", sound_on, &S::SoundEnable, sound);
+    sound.SoundDisableToggle =
+        MakeToggle(panel, "SoundOffToggle", {270, 70}, "OFF", !sound_on, &S::SoundDisable, sound);
+    sound.VibrationEnableToggle =
+        MakeToggle(panel, "VibrationOnToggle", {110, -35}, "ON", vibrate, &S::VibrationEnable, sound);
+    sound.VibrationDisableToggle =
+        MakeToggle(panel, "VibrationOffToggle", {270, -35}, "OFF", !vibrate, &S::VibrationDisable, sound);
+    ui::MakeButton(panel, "SettingsOkButton", At({0.5f, 0}, {0, 75}, {240, 90}), "ui/button_green.svg", "OK",
+                   Bind(&menu, &MainMenuScript::SettingOK_Button_Onclick));
+    return dialog;
+}
+
+qt::GameObject* BuildExitDialog(qt::GameObject* canvas, MainMenuScript& menu) {
+    qt::GameObject* dialog = ui::Dialog(canvas, "ExitDialog", "LEAVING?", {600, 400});
+    qt::GameObject* panel = ui::DialogPanel(dialog);
+    ui::Label(panel, "ExitText", At({0.5f, 0.5f}, {0, 40}, {500, 110}), "Do you really want to leave the quarry?", 32,
+              ui::palette::panelText)
+        ->shadow = false;
+    ui::MakeButton(panel, "ExitYesButton", At({0.5f, 0}, {-125, 80}, {220, 90}), "ui/button_red.svg", "YES",
+                   Bind(&menu, &MainMenuScript::Yes_ExitButton_OnClick));
+    ui::MakeButton(panel, "ExitNoButton", At({0.5f, 0}, {125, 80}, {220, 90}), "ui/button_green.svg", "NO",
+                   Bind(&menu, &MainMenuScript::No_ExitButton_OnClick));
+    return dialog;
+}
+
+void BuildMenuAudio(qt::Scene& scene) {
+    qt::GameObject* o = scene.CreateObject("Audio Source22");
+    auto* music = o->AddComponent<qt::AudioSource>();
+    music->clip = qt::MakeGameClip("mainmenu");
+    music->loop = true;
+    music->volume = 0.5f;
+    music->playOnAwake = true;
+}
+
+}  // namespace
+
+void BuildMainMenuScene(qt::Scene& scene) {
+    const GameData data = LoadGameData(QT_ASSET_DIR, scene.engine().log());
+    scene.CreateObject("Main Camera")->AddComponent<qt::Camera>()->backgroundColor = ui::palette::ink;
+    SoundManagerScript* sound = BuildSoundRig(scene, "");
+    sound->CarSound_AudioSource = nullptr;  // no engine noise in the menu
+    BuildMenuAudio(scene);
+
+    auto* menu = scene.CreateObject("MainMenu")->AddComponent<MainMenuScript>();
+    menu->soundManager_Script = sound;
+    qt::GameObject* canvas = ui::MakeCanvas(scene, "MenuCanvas", 0);
+    ui::Backdrop(canvas, "MenuBackground", "ui/menu_background.svg");
+    menu->mainMenu_UI = BuildMainPanel(canvas, *menu);
+    LevelSelectionScript* levels = BuildLevelSelectionPanel(canvas, *menu, *sound);
+    menu->LevelSelection_UI = &levels->gameObject();
+    BuildCarSelectionPanel(canvas, *menu, *sound, data.cars);
+    menu->SettingPannel = BuildSettings(canvas, *menu, *sound);
+    menu->exit_Dialog = BuildExitDialog(canvas, *menu);
+    levels->loadingImage = BuildLoadingOverlay(ui::MakeCanvas(scene, "LoadingCanvas", 10));
+}

@@ -1,0 +1,47 @@
+#include "scenes/SplashScene.h"
+
+#include "frontend/SplashSceen.h"
+#include "runtime/Animation.h"
+#include "runtime/AnimationClip.h"
+#include "runtime/AudioSource.h"
+#include "runtime/Camera.h"
+#include "runtime/GameClips.h"
+#include "scenes/UiKit.h"
+
+using ui::At;
+
+namespace {
+
+// The emblem settles in with a small overshoot; the title follows it.
+void AddEntrance(qt::GameObject* target, float delay) {
+    auto* animation = target->AddComponent<qt::Animation>();
+    qt::AnimationClip clip("SplashIn");
+    clip.Scale("", {{0, glm::vec3(0)}, {delay, glm::vec3(0)}, {delay + 0.35f, glm::vec3(1.12f)},
+                    {delay + 0.5f, glm::vec3(1)}});
+    animation->AddClip(std::move(clip));
+}
+
+}  // namespace
+
+void BuildSplashScene(qt::Scene& scene) {
+    qt::GameObject* cameraObject = scene.CreateObject("Main Camera");
+    cameraObject->AddComponent<qt::Camera>()->backgroundColor = ui::palette::ink;
+
+    qt::GameObject* canvas = ui::MakeCanvas(scene, "SplashCanvas", 0);
+    ui::Backdrop(canvas, "SplashBackground", "ui/splash_background.svg");
+    qt::UIImage* logo = ui::Image(canvas, "Logo", At({0.5f, 0.5f}, {0, 60}, {340, 340}), "ui/logo_mark.svg");
+    AddEntrance(&logo->gameObject(), 0);
+    qt::UIText* title = ui::Label(canvas, "Title", At({0.5f, 0.5f}, {0, -170}, {900, 110}), "QUARRYTREK", 92,
+                                  ui::palette::gold);
+    title->outline = true;
+    title->outlineColor = {0.35f, 0.1f, 0.05f, 0.9f};
+    title->outlineWidth = 4;
+    AddEntrance(&title->gameObject(), 0.25f);
+    ui::Label(canvas, "Tagline", At({0.5f, 0}, {0, 60}, {900, 50}), "AIM  -  FLING  -  CLIMB", 30, ui::palette::cream);
+
+    qt::GameObject* splash = scene.CreateObject("SplashSceen");
+    auto* sound = splash->AddComponent<qt::AudioSource>();
+    sound->clip = qt::MakeGameClip("splash");
+    sound->playOnAwake = false;
+    splash->AddComponent<SplashSceen>();
+}

@@ -1,0 +1,321 @@
+// The front end driven as a player does: the real menu scene, headless, pressed through the
+// pointer path, checked on what the screen shows and what the store holds.
+#include <filesystem>
+#include <functional>
+#include <utility>
+
+#include <gtest/gtest.h>
+
+#include "frontend/CarSelectionScript.h"
+#include "frontend/LevelSelectionScript.h"
+#include "frontend/LoadingScript.h"
+#include "frontend/SoundManagerScript.h"
+#include "runtime/AudioSource.h"
+#include "runtime/Toggle.h"
+#include "runtime/UiSystem.h"
+#include "scenes/GameScenes.h"
+#include "state/GameConstants.h"
+#include "tests/TestSupport.h"
+
+namespace {
+
+using qt::test::TestEngine;
+using Store = std::vector<std::pair<std::string, std::string>>;
+
+struct Menu {
+    TestEngine t;
+    std::function<void()> inject;  // input for the next frame, given after the frame's own events
+
+    // seed: keys written before the menu loads, as an earlier session would have left them.
+    explicit Menu(const Store& seed = {}, qt::EngineConfig config = {}) : t(std::move(config)) {
+        for (const auto& [key, value] : seed) t->store().SetInt(key, std::stoi(value));
+        t->AddFrameHook([this] {
+            if (inject) std::exchange(inject, nullptr)();
+        });
+        GameConstants::isSound = true;
+        SoundManagerScript::Vibration = 1;
+        RegisterGameScenes(*t.engine);
+        t->LoadSceneNow("MainMenu");
+        t.Frames(2);
+    }
+    // A press and release at the object's centre, through the same route as a finger.
+    void Tap(const std::string& name) {
+        std::optional<glm::vec2> at = t->graphics().ui().WindowCenterOf(t.scene(), name);
+        ASSERT_TRUE(at) << name << " is not on screen";
+        qt::Input& input = t->input();
+        Next([&] { input.InjectPointerDown(*at); });
+        Next([&] { input.InjectPointerUp(*at); });
+    }
+    void Key(qt::Key key) {
+        Next([&] { t->input().InjectKey(key, true); });
+        Next([&] { t->input().InjectKey(key, false); });
+    }
+    void Next(std::function<void()> input) {
+        inject = std::move(input);
+        t.Frames(1);
+    }
+    qt::GameObject& Object(const std::string& name) {
+        qt::GameObject* o = t.scene().Find(name, true);
+        EXPECT_TRUE(o) << name;
+        return *o;
+    }
+    bool Shown(const std::string& name) { return Object(name).activeInHierarchy(); }
+    template <class T>
+    T& Get() {
+        return *t.scene().FindObjectOfType<T>(true);
+    }
+    int Int(const char* key) { return t->store().GetInt(key); }
+    std::string Text(const std::string& name) { return Object(name).GetComponent<qt::UIText>()->text; }
+    qt::Color Tint(const std::string& name) { return Object(name).GetComponent<qt::UIImage>()->color; }
+};
+
+const Store kFirstRun = {{"LastSelectedHammer", "1"}, {"ShowTutorial", "1"}, {"cash", "100"},   {"initialvalue", "1"},
+                         {"steeringmode", "wheel"},   {"unlockLevelNo", "1"}, {"xplevel", "500"}};
+
+bool Same(qt::Color a, qt::Color b) { return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a; }
+
+TEST(MenuTest, SplashPlaysItsSoundAndOpensTheMenuAfterThreePointTwoSeconds) {
+    TestEngine t;
+    RegisterGameScenes(*t.engine);
+    ASSERT_EQ(FirstSceneName(t->config()), "Splash");
+    t->LoadSceneNow("Splash");
+    t.Seconds(3.1);
+    EXPECT_EQ(t.scene().name(), "Splash");
+    EXPECT_EQ(t.scene().Find("SplashSceen")->GetComponent<qt::AudioSource>()->lastPlayed(), "splash");
+    t.Seconds(0.2);
+    t.Frames(1);
+    EXPECT_EQ(t.scene().name(), "MainMenu");
+}
+
+TEST(MenuTest, TheFirstRunWritesTheSevenDefaultsAndALaterRunWritesNothing) {
+    qt::test::TempDir dir;
+    {
+        Menu first({}, qt::test::HeadlessConfig(dir.path()));
+        first.Tap("PlayButton");  // opening the level selection reads and writes nothing more
+        EXPECT_EQ(first.t->store().AllSorted(), kFirstRun);
+        first.t->store().SetInt("cash", 40);
+    }
+    Menu later({}, qt::test::HeadlessConfig(dir.path()));
+    Store expected = kFirstRun;
+    expected[2].second = "40";
+    EXPECT_EQ(later.t->store().AllSorted(), expected);
+}
+
+TEST(MenuTest, LevelSelectionLocksPagesAndStart) {
+    Menu m({{"initialvalue", "1"}, {"unlockLevelNo", "3"}, {"cash", "100"}});
+    m.Tap("PlayButton");
+    ASSERT_TRUE(m.Shown("LevelSelectionPanel"));
+    EXPECT_FALSE(m.Shown("MainMenuPanel"));
+    auto& levels = m.Get<LevelSelectionScript>();
+    for (int n = 1; n <= 50; ++n) EXPECT_EQ(levels.locked_Images[size_t(n - 1)]->activeSelf(), n > 3) << n;
+
+    m.Tap("Level 2");
+    m.Tap("Level 4");  // locked: the dialog, and level 2 stays chosen
+    EXPECT_TRUE(m.Shown("LockDialog"));
+    m.Tap("LockOkButton");
+    EXPECT_FALSE(m.Shown("LockDialog"));
+    EXPECT_EQ(levels.currentLevelNumber, 2);
+    EXPECT_EQ(m.Text("LevelCaption"), "LEVEL 2");
+
+    EXPECT_TRUE(Same(m.Tint("PrevPageButton"), qt::Color::Grey()));
+    m.Tap("NextPageButton");
+    m.Tap("NextPageButton");  // still sliding: only the click and the tint
+    EXPECT_EQ(levels.ii, 1);
+    EXPECT_TRUE(Same(m.Tint("PrevPageButton"), qt::Color::White()));
+    m.t.Seconds(0.5);
+    EXPECT_FLOAT_EQ(m.Object("LevelStrip").transform().LocalPosition().x, -1000);
+    m.Tap("NextPageButton");
+    m.t.Seconds(0.5);
+    EXPECT_EQ(levels.ii, 2);
+    EXPECT_FLOAT_EQ(m.Object("LevelStrip").transform().LocalPosition().x, -2000);
+    EXPECT_TRUE(Same(m.Tint("NextPageButton"), qt::Color::Grey()));
+    EXPECT_TRUE(m.Object("Level 45").GetComponent<qt::UIImage>()->raycastTarget);
+    EXPECT_FALSE(m.Object("Level 2").GetComponent<qt::UIImage>()->raycastTarget) << "an off-page tile takes presses";
+
+    const std::string wal = m.t->store().FilePath() + "-wal";
+    ASSERT_GT(std::filesystem::file_size(wal), 0u);
+    m.Tap("StartButton");
+    EXPECT_TRUE(m.Shown("LoadingImage"));
+    EXPECT_EQ(std::filesystem::file_size(wal), 0u) << "Start saves the progress";
+    m.t.Seconds(1.9);
+    EXPECT_EQ(m.t.scene().name(), "MainMenu");
+    m.t.Seconds(0.2);
+    m.t.Frames(2);
+    EXPECT_EQ(m.t.scene().name(), "GamePlay");
+    EXPECT_EQ(GameConstants::levelNo, 2);
+}
+
+TEST(MenuTest, ModeButtonsOpenTheirBarAndComeBack) {
+    Menu m;
+    m.Tap("PlayButton");
+    qt::GameObject& easy = m.Object("EasyRoadsButton");
+    const glm::vec2 home = easy.GetComponent<qt::RectTransform>()->WorldPosition();
+    m.Tap("EasyRoadsButton");
+    m.t.Seconds(1);
+    EXPECT_FALSE(m.Shown("HardClimbsButton"));
+    EXPECT_FALSE(m.Shown("NextPageButton"));
+    EXPECT_NEAR(easy.GetComponent<qt::RectTransform>()->WorldPosition().x,
+                m.Object("Pos_Level_Opening").GetComponent<qt::RectTransform>()->WorldPosition().x, 1);
+    EXPECT_NEAR(m.Object("LevelBar").transform().LocalScale().x, 1, 1e-3);
+    m.Tap("EasyRoadsButton");
+    m.t.Seconds(0.5);
+    EXPECT_FALSE(m.Shown("NextPageButton")) << "the arrows come back 0.8 s after a close";
+    m.t.Seconds(0.5);
+    EXPECT_TRUE(m.Shown("NextPageButton"));
+    EXPECT_TRUE(m.Shown("HardClimbsButton"));
+    EXPECT_NEAR(easy.GetComponent<qt::RectTransform>()->WorldPosition().x, home.x, 1);
+    EXPECT_NEAR(m.Object("LevelBar").transform().LocalScale().x, 0, 1e-3);
+}
+
+TEST(MenuTest, BrowsingCarsWithoutEnoughCashChangesNothing) {
+    Menu m;
+    m.Tap("GarageButton");
+    ASSERT_TRUE(m.Shown("CarSelectionPanel"));
+    EXPECT_EQ(m.Int("car0"), 1);
+    EXPECT_TRUE(m.Shown("Hammer 1"));
+    EXPECT_EQ(m.Text("CashText"), "100");
+    m.Tap("CarNextButton");
+    EXPECT_FALSE(m.Shown("Hammer 1"));
+    EXPECT_TRUE(m.Shown("Hammer 2"));
+    EXPECT_TRUE(m.Shown("CarBuyButton"));
+    EXPECT_FALSE(m.Shown("CarPlayButton"));
+    EXPECT_EQ(m.Text("Price"), "2500");
+    EXPECT_EQ(m.Text("POWERValue"), "75");
+    EXPECT_EQ(m.Text("DAMAGEValue"), "35%");
+    EXPECT_EQ(GameConstants::carNo, 1) << "a car not owned is not chosen";
+
+    const Store before = m.t->store().AllSorted();
+    m.Tap("CarBuyButton");
+    EXPECT_TRUE(m.Shown("NotEnoughCashDialog"));
+    EXPECT_FALSE(m.Shown("BuyCarDialog"));
+    m.Tap("NoCashBackButton");
+    EXPECT_FALSE(m.Shown("NotEnoughCashDialog"));
+    EXPECT_EQ(m.t->store().AllSorted(), before);
+
+    m.Tap("CarBackButton");
+    EXPECT_TRUE(m.Shown("MainMenuPanel"));
+    EXPECT_FALSE(m.Shown("CarShowcase"));
+}
+
+TEST(MenuTest, ABoughtCarCostsExactlyItsPriceAndDrivesInTheGame) {
+    Menu m({{"initialvalue", "1"}, {"unlockLevelNo", "1"}, {"cash", "2500"}});
+    m.Tap("GarageButton");
+    m.Tap("CarNextButton");
+    m.Tap("CarBuyButton");
+    ASSERT_TRUE(m.Shown("BuyCarDialog"));
+    m.Tap("BuyYesButton");
+    EXPECT_FALSE(m.Shown("BuyCarDialog"));
+    EXPECT_EQ(m.Int("cash"), 0);
+    EXPECT_EQ(m.Int("car1"), 1);
+    EXPECT_EQ(m.Text("CashText"), "0");
+    EXPECT_TRUE(m.Shown("CarPlayButton"));
+    EXPECT_EQ(GameConstants::carNo, 2);
+
+    m.Tap("CarPlayButton");
+    EXPECT_TRUE(m.Shown("MainMenuPanel"));
+    EXPECT_FALSE(m.Shown("CarShowcase")) << "the showcase goes with its panel";
+    m.Tap("PlayButton");
+    m.Tap("StartButton");
+    m.t.Seconds(2.1);
+    m.t.Frames(2);
+    ASSERT_EQ(m.t.scene().name(), "GamePlay");
+    EXPECT_TRUE(m.Shown("Car 2"));
+    EXPECT_FALSE(m.Shown("Car 1"));
+}
+
+TEST(MenuTest, TheSoundAndVibrationTogglesActAsPairs) {
+    Menu m;
+    m.Tap("SettingsButton");
+    ASSERT_TRUE(m.Shown("SettingsPanel"));
+    auto toggle = [&](const char* name) { return m.Object(name).GetComponent<qt::Toggle>(); };
+    EXPECT_TRUE(toggle("SoundOnToggle")->isOn());
+    EXPECT_FALSE(toggle("SoundOnToggle")->interactable);
+    m.Tap("SoundOffToggle");
+    EXPECT_FALSE(GameConstants::isSound);
+    EXPECT_EQ(m.t->audio().ListenerVolume(), 0);
+    EXPECT_FALSE(toggle("SoundOnToggle")->isOn());
+    EXPECT_FALSE(toggle("SoundOffToggle")->interactable);
+    m.Tap("SoundOffToggle");  // already chosen: cannot be pressed
+    EXPECT_TRUE(toggle("SoundOffToggle")->isOn());
+    m.Tap("SoundOnToggle");
+    EXPECT_TRUE(GameConstants::isSound);
+    EXPECT_EQ(m.t->audio().ListenerVolume(), 1);
+    m.Tap("VibrationOffToggle");
+    EXPECT_EQ(SoundManagerScript::Vibration, 0);
+    EXPECT_TRUE(toggle("VibrationOnToggle")->interactable);
+    m.Tap("SettingsOkButton");
+    EXPECT_FALSE(m.Shown("SettingsPanel"));
+    EXPECT_TRUE(m.t->log().Contains("*** Setting Button ***"));
+}
+
+TEST(MenuTest, WithSoundOffTheMenuStartsSilentAndShowsOffChosen) {
+    TestEngine t;
+    GameConstants::isSound = false;
+    RegisterGameScenes(*t.engine);
+    t->LoadSceneNow("MainMenu");
+    t.Frames(2);
+    EXPECT_FALSE(t.scene().Find("Audio Source22")->GetComponent<qt::AudioSource>()->enabled());
+    EXPECT_FALSE(t.scene().FindWithTag("soundmanager")->GetComponent<qt::AudioSource>()->enabled());
+    qt::Toggle* off = t.scene().Find("SoundOffToggle", true)->GetComponent<qt::Toggle>();
+    EXPECT_TRUE(off->isOn());
+    EXPECT_FALSE(off->interactable);
+}
+
+TEST(MenuTest, TheBackKeyOpensTheExitDialogFromAnyPanelAndYesQuits) {
+    Menu m;
+    EXPECT_TRUE(m.t.scene().Find("Audio Source22")->GetComponent<qt::AudioSource>()->isPlaying());
+    m.Tap("PlayButton");
+    m.Key(qt::Key::Escape);
+    EXPECT_TRUE(m.Shown("ExitDialog"));
+    m.Key(qt::Key::Escape);  // again: it stays open
+    EXPECT_TRUE(m.Shown("ExitDialog"));
+    m.Tap("ExitNoButton");
+    EXPECT_FALSE(m.Shown("ExitDialog"));
+    EXPECT_FALSE(m.t->QuitRequested());
+    m.Key(qt::Key::Escape);
+    m.Tap("ExitYesButton");
+    EXPECT_TRUE(m.t->QuitRequested());
+    EXPECT_TRUE(m.t->log().Contains("*** Application Quit ***"));
+}
+
+// The spinner on the menu's loading screen, step by physics step.
+TEST(MenuTest, TheLoadingSpinnerChasesItsRings) {
+    for (float step : {1 / 60.0f, 1 / 50.0f}) {
+        SCOPED_TRACE(step);
+        Menu m;
+        m.t->time().fixedDeltaTime = step;
+        auto& spinner = m.Get<LoadingScript>();
+        qt::UIImage& outer = *spinner.loading_OutterCircle_Image;
+        qt::UIImage& inner = *spinner.loading_InnerCircle_Image;
+        const float d = 0.8f * step;
+        auto stepOnce = [&] { spinner.FixedUpdate(); };
+
+        outer.SetFillAmount(1), outer.fillClockwise = true, inner.SetFillAmount(0.5f);
+        stepOnce();
+        EXPECT_FLOAT_EQ(outer.fillAmount(), 1);
+        EXPECT_FALSE(outer.fillClockwise);
+        EXPECT_FLOAT_EQ(inner.fillAmount(), 0.5f - d);
+
+        outer.SetFillAmount(0), outer.fillClockwise = false, inner.SetFillAmount(0.5f);
+        stepOnce();
+        EXPECT_FLOAT_EQ(outer.fillAmount(), 0);
+        EXPECT_TRUE(outer.fillClockwise);
+        EXPECT_FLOAT_EQ(inner.fillAmount(), 0.5f + d);
+
+        int steps = 0;  // a sweep from empty ends at the first step that reaches the clamp: 1.25 s rounded up
+        while (outer.fillClockwise && steps < 1000) stepOnce(), ++steps;
+        EXPECT_GE(steps * step, 1.25f - 1e-4f);
+        EXPECT_LE(steps * step, 1.25f + step + 1e-4f);  // float sums may need the step after
+
+        spinner.StopLoading();
+        const float kept = outer.fillAmount();
+        m.t.Frames(10);
+        EXPECT_EQ(outer.fillAmount(), kept);
+        EXPECT_FALSE(spinner.loadingBg->activeSelf());
+        spinner.StartLoading();
+        m.t.Frames(3);
+        EXPECT_LT(outer.fillAmount(), kept) << "resumes shrinking from where it stopped";
+    }
+}
+
+}  // namespace

@@ -1,0 +1,21 @@
+#pragma once
+// Fades the tiles of a sliding strip out as they leave a window (the board behind the level
+// tiles), and stops the faded ones from taking presses, so the pages beside the current one
+// neither show nor react on wide or narrow screens. Presentation only; canvas units.
+#include <vector>
+
+#include "runtime/Component.h"
+#include "runtime/GameObject.h"
+#include "runtime/RectTransform.h"
+
+class StripFade : public qt::Component {
+public:
+    qt::Ref<qt::RectTransform> window;
+    std::vector<qt::Ref<qt::GameObject>> items;
+    float inset = 20;  // the window's rim, where items start to fade
+
+    void LateUpdate() override;
+
+private:
+    float Visibility(const qt::RectTransform& item) const;
+};
