@@ -3,6 +3,7 @@
 #include "runtime/Engine.h"
 #include "scenes/GamePlayScene.h"
 #include "scenes/MainMenuScene.h"
+#include "scenes/RockSmashScene.h"
 #include "scenes/SplashScene.h"
 #include "state/GameConstants.h"
 
@@ -10,6 +11,7 @@ void RegisterGameScenes(qt::Engine& engine) {
     engine.RegisterScene("Splash", BuildSplashScene);
     engine.RegisterScene("MainMenu", BuildMainMenuScene);
     engine.RegisterScene("GamePlay", BuildGamePlayScene);
+    engine.RegisterScene("RockSmash", BuildRockSmashScene);
     // `--scene GamePlay --level N --car N` starts straight in a level; the menu sets both itself.
     GameConstants::levelNo = engine.config().level;
     GameConstants::carNo = engine.config().car;

@@ -1,0 +1,24 @@
+#include "rockmode/CastleScript.h"
+
+#include "gameplay/GamePlayScript.h"
+#include "results/GameOverScript.h"
+#include "runtime/Collision2D.h"
+#include "runtime/Engine.h"
+#include "state/GameConstants.h"
+
+void CastleScript::OnCollisionEnter2D(const qt::Collision2D& collision) {
+    if (!collision.gameObject->CompareTag("Rock")) return;
+    if (GameConstants::isGameStarted) StopRun();
+    glm::vec2 at = collision.contactCount() > 0 ? collision.GetContact(0).point : glm::vec2(0);
+    scene().Instantiate(RockBrokenPaticles, {at, -16});
+    scene().Instantiate(BoomParticles, {at, -16});
+    scene().Destroy(collision.gameObject);
+}
+
+void CastleScript::StopRun() {
+    GameConstants::isGameStarted = false;
+    if (!GameConstants::isLoaded) return;
+    GameConstants::SetVideoType(VideoType::revive);
+    gamePlay->gameOverScript->revive_Dialog->SetActive(true);
+    time().timeScale = 0;
+}
