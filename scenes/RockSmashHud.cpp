@@ -139,8 +139,8 @@ qt::GameObject* BuildStartPanel(qt::GameObject* canvas, std::shared_ptr<Flow> fl
     shot->screenshotImage = picture;
     shot->texture2D = canvas->scene().engine().graphics().textures().Load("sprites/rockmode/title_art.svg", 2);
     ui::Label(panel, "HowTo", At({0.5f, 0.5f}, {0, -92}, {640, 60}),
-              "Smash the boulders before they reach the castle!", 26, ui::palette::panelText);
-    ui::Label(panel, "Keys", At({0.5f, 0.5f}, {0, -128}, {640, 40}), "A / D or the arrow buttons", 24,
+              "Smash the boulders before they reach the castle!", 24, ui::palette::panelText);
+    ui::Label(panel, "Keys", At({0.5f, 0.5f}, {0, -132}, {640, 40}), "A / D or the arrow buttons", 24,
               ui::palette::panelText);
     ui::MakeButton(panel, "PlayButton", At({0.5f, 0}, {0, 70}, {280, 96}), "ui/button_green.svg", "PLAY",
                    [flow] { flow->Play(); });
