@@ -122,26 +122,28 @@ void RockManager::SpawnRock(const qt::ObjectTemplate& obj, qt::GameObject& pos, 
 
 qt::Routine RockManager::InstantiateDelayLeft(qt::ObjectTemplate obj, qt::Ref<qt::GameObject> pos, int value,
                                               float delay) {
-    if (value <= 0) {
-        CurrentWave().LeftWaveFinished = true;
-        co_return;
-    }
-    for (int x = 1; x <= value; ++x) {
-        SpawnRock(obj, *pos, {CurrentWave().LeftRockSpeed, 0});
-        if (x >= value) CurrentWave().LeftWaveFinished = true;
-        co_await qt::WaitForSeconds(delay);
-    }
+    return SpawnSide(true, std::move(obj), std::move(pos), value, delay);
 }
 
 qt::Routine RockManager::InstantiateDelayRight(qt::ObjectTemplate obj, qt::Ref<qt::GameObject> pos, int value,
                                                float delay) {
+    return SpawnSide(false, std::move(obj), std::move(pos), value, delay);
+}
+
+// The wave is looked up at every step: a revive or a restart may have changed it meanwhile.
+qt::Routine RockManager::SpawnSide(bool left, qt::ObjectTemplate obj, qt::Ref<qt::GameObject> pos, int value,
+                                   float delay) {
+    auto finished = [this, left]() -> bool& {
+        return left ? CurrentWave().LeftWaveFinished : CurrentWave().RightWaveFinished;
+    };
     if (value <= 0) {
-        CurrentWave().RightWaveFinished = true;
+        finished() = true;
         co_return;
     }
     for (int x = 1; x <= value; ++x) {
-        SpawnRock(obj, *pos, {-CurrentWave().RightRockSpeed, 0});
-        if (x >= value) CurrentWave().RightWaveFinished = true;
+        float push = left ? CurrentWave().LeftRockSpeed : -CurrentWave().RightRockSpeed;
+        SpawnRock(obj, *pos, {push, 0});
+        if (x >= value) finished() = true;
         co_await qt::WaitForSeconds(delay);
     }
 }

@@ -57,6 +57,7 @@ private:
     // A rock pushed by force, made as a child of the spawn point.
     void SpawnRock(const qt::ObjectTemplate& obj, qt::GameObject& pos, glm::vec2 force);
     void ResetCounters();
+    qt::Routine SpawnSide(bool left, qt::ObjectTemplate obj, qt::Ref<qt::GameObject> pos, int value, float delay);
 
     std::mt19937 random_{20240611u};  // fixed seed: a headless run repeats exactly
 };
