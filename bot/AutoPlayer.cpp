@@ -22,8 +22,9 @@ namespace {
 
 constexpr float kGravity = 9.81f;
 constexpr int kDragFrames = 6;
-constexpr float kFireDistance = 13.5f;  // metres ahead of the car at which a prop is worth a shot
+constexpr float kFireDistance = 16.0f;  // metres ahead of the car at which a prop is worth a shot
 constexpr float kPi = 3.14159265f;
+constexpr float kPreferredAngle = 14;  // degrees: flat shots arrive before the car does
 
 float PathHeight(const std::vector<glm::vec2>& path, float x) {
     auto it = std::lower_bound(path.begin(), path.end(), x, [](glm::vec2 p, float v) { return p.x < v; });
@@ -172,8 +173,11 @@ void AutoPlayer::PlayLevel() {
     if (!target) return;
     glm::vec2 aim(target->transform().Position());
     if (aim.x - carPos.x > kFireDistance) return;
-    // One stone at a time at the same prop, so each miss can teach the next pull.
-    if (!shots_.empty() && lastTarget_ == target) return;
+    if (lastTarget_ != target) aimShift_ = 0;
+    // One stone at a time at the same prop, so each miss can teach the next pull, unless the
+    // car is nearly there.
+    if (!shots_.empty() && lastTarget_ == target && aim.x - carPos.x > 6.5f) return;
+    aim.x += aimShift_;
     auto pull = ChoosePull(*sling, aim, carBody->velocity());
     if (!pull) return;
     lastTarget_ = target;
@@ -206,6 +210,7 @@ void AutoPlayer::Drag() {
     shot.stone = stone;
     shot.pull = glm::vec2(stone->transform().Position()) - anchor;
     shot.predictedRelease = anchor;
+    shot.target = lastTarget_;
     shot.framesLeft = 90;
     shots_.push_back(shot);
     ++releases_;
@@ -244,8 +249,10 @@ std::optional<glm::vec2> AutoPlayer::ChoosePull(const SlingShotScript& sling, gl
             if (p.y < PathHeight(path, p.x) + 0.25f) clear = false;
         }
         if (!clear) continue;
-        if (flight < bestTime) {
-            bestTime = flight;
+        // A steep fall is forgiving: a little too fast or too slow still lands on the prop.
+        float score = std::abs(degrees - kPreferredAngle) + flight;
+        if (score < bestTime) {
+            bestTime = score;
             best = pull;
             bestAngle = degrees;
         }
@@ -262,6 +269,9 @@ void AutoPlayer::Learn(Shot& shot) {
     auto* sling = stone ? stone->GetComponent<SlingShotScript>() : nullptr;
     if (!sling) {
         engine_.log().Debug(fmt::format("autoplay landed at ({:.2f}, {:.2f})", shot.last.x, shot.last.y));
+        // A miss short or long moves the next aim at the same prop the other way.
+        if (shot.target && shot.target == lastTarget_)
+            aimShift_ += std::clamp(shot.target->transform().Position().x - shot.last.x, -3.0f, 3.0f) * 0.8f;
         shot.framesLeft = 0;
         return;
     }

@@ -48,6 +48,7 @@ private:
         glm::vec2 predictedRelease{0, 0};
         bool measured = false;
         glm::vec2 last{0, 0};
+        qt::Ref<qt::GameObject> target;
         int framesLeft = 0;
     };
     void PlayLevel();
@@ -78,7 +79,7 @@ private:
     int dragFrame_ = 0;
     std::vector<Shot> shots_;
     qt::Ref<qt::GameObject> lastTarget_;
-    int shotsAtTarget_ = 0;
+    float aimShift_ = 0;  // metres added to the aim at the current prop after misses
 
     // What the bot has learned of the slingshot: release velocity = gain * (anchor - pull)
     // + bias, and where the stone leaves relative to the anchor.

@@ -37,11 +37,22 @@ void Rigidbody2D::SetBodyType(BodyType type) {
     if (type == type_) return;
     // Settle where the old type put it first: a dragged kinematic stone starts from the drag.
     PushTransform();
+    const BodyType old = type_;
     type_ = type;
     if (!body_) return;
     body_->SetType(ToBox2D(type));
     ApplyMass();
     RecordPose();
+    // A body carried along by a moving one (a stone in the slingshot of a driving car) keeps
+    // the carrier's motion when it is let go, as a thrown thing does.
+    if (old != BodyType::Dynamic && type == BodyType::Dynamic) {
+        for (Transform* t = transform().Parent(); t; t = t->Parent()) {
+            auto* carrier = t->gameObject().GetComponent<Rigidbody2D>();
+            if (!carrier || carrier->bodyType() != BodyType::Dynamic || !carrier->Body()) continue;
+            body_->SetLinearVelocity(carrier->Body()->GetLinearVelocityFromWorldPoint(body_->GetPosition()));
+            break;
+        }
+    }
 }
 
 glm::vec2 Rigidbody2D::velocity() const { return body_ ? ToGlm(body_->GetLinearVelocity()) : initialVelocity_; }
