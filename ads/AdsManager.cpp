@@ -72,6 +72,12 @@ void AdsManager::Attach(qt::Engine& engine) {
     ConnectHooks(engine.ads());
 }
 
+void AdsManager::Detach() {
+    engine_ = nullptr;
+    classReady_ = false;
+    Instance = nullptr;
+}
+
 void AdsManager::ConnectHooks(qt::AdNetwork& network) {
     auto forward = [](auto& from, auto& to) { from.AddListener([&to](auto... args) { to.Invoke(args...); }); };
     qt::AdNetworkEvents& e = network.events();
@@ -147,6 +153,7 @@ void AdsManager::Awake() {
 }
 
 void AdsManager::Start() {
+    if (Instance.Get() != this) return;  // a second manager on its way out
     // Units are registered right away: requests may come before the SDK reports its start.
     qt::AdNetwork& sdk = engine().ads();
     sdk.Initialize({_bannerAdUnits.front(), {}, false, 20});

@@ -58,6 +58,8 @@ public:
     // Names the running engine and forwards its ad network's notifications to the hooks.
     // The class starts afresh: the next use reads the settings and makes the manager.
     static void Attach(qt::Engine& engine);
+    // Forgets the engine (before it goes away, if the process goes on without it).
+    static void Detach();
     // The class-wide initialisation: runs on first use after Attach; makes the manager object
     // in the current scene when there is none. False before Attach.
     static bool EnsureInstance();

@@ -87,7 +87,8 @@ public:
     std::optional<glm::vec2> WindowCenterOf(std::string_view name) const override;
 
     Mode mode() const { return mode_; }
-    const Settings& settings() const { return settings_; }
+    // Tests may change the settings before the network is used.
+    Settings& settings() { return settings_; }
     Script& script() { return script_; }
     bool Initialized() const { return initialized_; }
     // What covers the screen now: "", "interstitial", "rewarded" or "consent".
