@@ -187,16 +187,22 @@ void SimulatedAdNetwork::RequestInterstitial(const std::string& unit, const Inte
     Record("RequestInterstitial " + unit);
     lastInterstitial_ = request;
     if (!Registered(Kind::Interstitial, unit)) return;
-    Load& state = interstitials_[unit];
+    StartLoad(interstitials_, unit, script_.interstitialFills, events().interstitialLoaded, events().interstitialFailed);
+}
+
+void SimulatedAdNetwork::StartLoad(std::map<std::string, Load>& states, const std::string& unit,
+                                   std::deque<bool>& scripted, Signal<std::string>& loaded,
+                                   Signal<std::string, std::string>& failed) {
+    Load& state = states[unit];
     if (state != Load::None) return;  // one in flight or ready already
     state = Load::Loading;
-    After(settings_.loadSeconds, true, [this, unit] {
-        bool fills = Fills(script_.interstitialFills);
-        interstitials_[unit] = fills ? Load::Ready : Load::None;
+    After(settings_.loadSeconds, true, [this, &states, unit, &scripted, &loaded, &failed] {
+        bool fills = Fills(scripted);
+        states[unit] = fills ? Load::Ready : Load::None;
         if (fills)
-            events().interstitialLoaded.Invoke(unit);
+            loaded.Invoke(unit);
         else
-            events().interstitialFailed.Invoke(unit, "no fill");
+            failed.Invoke(unit, "no fill");
     });
 }
 
@@ -218,17 +224,7 @@ void SimulatedAdNetwork::RequestRewardedVideo(const std::string& unit, const Rew
     Record("RequestRewardedVideo " + unit);
     lastRewarded_ = request;
     if (!Registered(Kind::Rewarded, unit)) return;
-    Load& state = rewarded_[unit];
-    if (state != Load::None) return;
-    state = Load::Loading;
-    After(settings_.loadSeconds, true, [this, unit] {
-        bool fills = Fills(script_.rewardedFills);
-        rewarded_[unit] = fills ? Load::Ready : Load::None;
-        if (fills)
-            events().rewardedLoaded.Invoke(unit);
-        else
-            events().rewardedFailed.Invoke(unit, "no fill");
-    });
+    StartLoad(rewarded_, unit, script_.rewardedFills, events().rewardedLoaded, events().rewardedFailed);
 }
 
 void SimulatedAdNetwork::ShowRewardedVideo(const std::string& unit, const std::string& customData) {

@@ -126,6 +126,9 @@ private:
     void After(double seconds, bool afterStart, std::function<void()> fire);
     void Record(std::string line);
     bool Registered(Kind kind, const std::string& unit) const;
+    // Answers a full-screen ad request after loadSeconds; nothing while one is loading or ready.
+    void StartLoad(std::map<std::string, Load>& states, const std::string& unit, std::deque<bool>& scripted,
+                   Signal<std::string>& loaded, Signal<std::string, std::string>& failed);
     bool Fills(std::deque<bool>& scripted) const;
     bool Plays(std::deque<bool>& scripted) const;
     bool ScreenFree(std::string_view what) const;
