@@ -93,6 +93,8 @@ public:
     // The SDK's own screens (full-screen ads, the consent dialog, the banner) come before the
     // game's input: true when the press is theirs, and then its release is theirs too.
     virtual bool PointerDown(glm::vec2 windowPoint) = 0;
+    // True while a full-screen ad or the consent dialog is up (the game gets no presses).
+    virtual bool CoversScreen() const = 0;
     virtual void PointerUp(glm::vec2 windowPoint) = 0;
     // The centre of an on-screen SDK button by name ("AdClose", "AdConsentYes"...), so that
     // scripts and bots press it through the real pointer path.

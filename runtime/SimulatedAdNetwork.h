@@ -83,6 +83,7 @@ public:
     void LoadConsentDialog() override;
     void ShowConsentDialog() override;
     bool PointerDown(glm::vec2 windowPoint) override;
+    bool CoversScreen() const override { return screen_ != Screen::None; }
     void PointerUp(glm::vec2 windowPoint) override;
     std::optional<glm::vec2> WindowCenterOf(std::string_view name) const override;
 
