@@ -13,6 +13,8 @@ namespace {
 // Scripted presses find UI objects by name; drags are given in world points.
 void InstallInputScript(qt::Engine& engine, std::shared_ptr<qt::InputScript> script) {
     script->SetButtonLocator([&engine](const std::string& name) {
+        // The ad SDK's buttons ("AdClose", "AdConsentYes"...) lie over the game's.
+        if (auto at = engine.ads().WindowCenterOf(name)) return at;
         return engine.graphics().ui().WindowCenterOf(engine.scene(), name);
     });
     script->SetWorldToWindow([&engine](glm::vec2 world) {

@@ -81,6 +81,7 @@ void AutoPlayer::Tick() {
         return;
     }
     if (pressCooldown_ > 0) --pressCooldown_;
+    if (HandleAds()) return;
     if (stonesGiven_ < 0)
         if (auto* stones = engine_.scene().FindObjectOfType<StoneManager>(); stones && stones->TotalStones > 0)
             stonesGiven_ = stones->TotalStones;
@@ -100,6 +101,24 @@ void AutoPlayer::Tick() {
         return;
     }
     if (GameConstants::isGameStarted && !GameConstants::isGamePause) PlayLevel();
+}
+
+// The ad SDK's screens come first: say yes to the consent dialog, close a card once it can
+// be closed, and turn down the revive and extra-stones offers (a video would pause the run).
+bool AutoPlayer::HandleAds() {
+    qt::AdNetwork& ads = engine_.ads();
+    for (const char* name : {"AdConsentYes", "AdClose"})
+        if (auto at = ads.WindowCenterOf(name); at && pressCooldown_ == 0) {
+            engine_.input().InjectPointerDown(*at);
+            engine_.input().InjectPointerUp(*at);
+            pressCooldown_ = 20;
+            return true;
+        }
+    if (ads.CoversScreen()) return true;
+    auto* results = engine_.scene().FindObjectOfType<GameOverScript>();
+    if (!results || !results->revive_Dialog || !results->revive_Dialog->activeInHierarchy()) return false;
+    PressUi("ReviveNoButton");
+    return true;
 }
 
 bool AutoPlayer::PressUi(const std::string& objectName) {

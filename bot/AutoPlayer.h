@@ -53,6 +53,7 @@ private:
     };
     void PlayLevel();
     void HandleLevelEnd();
+    bool HandleAds();
     bool PressUi(const std::string& objectName);
     std::optional<glm::vec2> ChoosePull(const SlingShotScript& sling, glm::vec2 target, glm::vec2 carVelocity);
     void Learn(Shot& shot);

@@ -6,6 +6,7 @@
 #include <SDL.h>
 
 #include "runtime/Platform.h"
+#include "runtime/SimulatedAdNetwork.h"
 #include "runtime/PhysicsWorld.h"
 
 namespace qt {
@@ -39,6 +40,9 @@ Engine::Engine(EngineConfig config) : config_(std::move(config)), input_(log_) {
     if (sdlReady_) graphics_->Init();
     audio_ = std::make_unique<Audio>(log_, config_.headless);
     audio_->Init();
+    ads_ = std::make_unique<SimulatedAdNetwork>(
+        *this, SimulatedAdNetwork::ParseMode(config_.ads).value_or(SimulatedAdNetwork::Mode::Fill),
+        SimulatedAdNetwork::LoadSettings(std::string(QT_ASSET_DIR) + "/config/ads.json", log_));
     scene_ = std::make_unique<Scene>(*this);
     lastCounter_ = SDL_GetPerformanceCounter();
 }

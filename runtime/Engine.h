@@ -1,5 +1,5 @@
 #pragma once
-// The engine: owns the log, the store, time, input, graphics, audio and the one Scene, and
+// The engine: owns the log, the store, time, input, graphics, audio, the ad network and the one Scene, and
 // runs frames in a fixed order (docs/architecture.md). Created by main or by a test; every
 // test gets a fresh engine and store. Main thread only.
 #include <functional>
@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "runtime/AdNetwork.h"
 #include "runtime/Audio.h"
 #include "runtime/CommandLine.h"
 #include "runtime/Graphics.h"
@@ -38,6 +39,8 @@ public:
     Audio& audio() { return *audio_; }
     Scene& scene() { return *scene_; }
     PointerRouter& pointer() { return pointer_; }
+    // The ad SDK: on desktop the simulated network in the --ads mode.
+    AdNetwork& ads() { return *ads_; }
 
     void RegisterScene(const std::string& name, SceneBuilder builder);
     bool HasScene(const std::string& name) const { return scenes_.count(name) > 0; }
@@ -81,6 +84,7 @@ private:
     PointerRouter pointer_;
     std::unique_ptr<Graphics> graphics_;
     std::unique_ptr<Audio> audio_;
+    std::unique_ptr<AdNetwork> ads_;
     std::unique_ptr<Scene> scene_;
     std::map<std::string, SceneBuilder> scenes_;
     std::vector<std::function<void()>> frameHooks_;

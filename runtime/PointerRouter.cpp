@@ -1,6 +1,7 @@
 #include "runtime/PointerRouter.h"
 
 #include <cmath>
+#include <utility>
 
 #include "runtime/Camera.h"
 #include "runtime/Collider2D.h"
@@ -29,6 +30,9 @@ void PointerRouter::Route(Engine& engine) {
 }
 
 void PointerRouter::Down(Engine& engine, glm::vec2 windowPoint) {
+    // The ad SDK's screens lie over everything the game draws.
+    adsHavePress_ = engine.ads().PointerDown(windowPoint);
+    if (adsHavePress_) return;
     Scene& scene = engine.scene();
     uiHasPress_ = engine.graphics().ui().PointerDown(scene, windowPoint);
     if (uiHasPress_) return;
@@ -38,6 +42,7 @@ void PointerRouter::Down(Engine& engine, glm::vec2 windowPoint) {
 }
 
 void PointerRouter::Up(Engine& engine, glm::vec2 windowPoint) {
+    if (std::exchange(adsHavePress_, false)) return engine.ads().PointerUp(windowPoint);
     if (uiHasPress_) {
         engine.graphics().ui().PointerUp(engine.scene(), windowPoint);
         uiHasPress_ = false;

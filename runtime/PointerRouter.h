@@ -1,6 +1,7 @@
 #pragma once
-// Sends this frame's pointer press and release to the UI first, and what the UI leaves to
-// the world object under the pointer (through the main camera and the physics world).
+// Sends this frame's pointer press and release to the ad SDK's screens first, then the UI,
+// and what the UI leaves to the world object under the pointer (through the main camera and
+// the physics world).
 // Owned by the Engine; runs once a frame before the game's update.
 #include <glm/glm.hpp>
 
@@ -25,6 +26,7 @@ private:
 
     Ref<GameObject> pressed_;
     bool uiHasPress_ = false;
+    bool adsHavePress_ = false;
 };
 
 }  // namespace qt

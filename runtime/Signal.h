@@ -1,7 +1,9 @@
 #pragma once
 // A list of listeners that a UI control calls (a button's click, a toggle's value change).
 // Scenes bind operations to it: `button->onClick = [script] { script->PauseButton_OnClick(); }`
-// replaces the listeners, AddListener adds one. Listeners added during a call run next time.
+// replaces the listeners, AddListener adds one and returns a token that RemoveListener takes
+// (how a component unsubscribes on disable). Listeners added or removed during a call take
+// effect next time.
 #include <functional>
 #include <type_traits>
 #include <utility>
@@ -22,19 +24,30 @@ public:
         return *this;
     }
 
-    void AddListener(Listener listener) {
-        if (listener) listeners_.push_back(std::move(listener));
+    // 0 (and nothing added) for an empty listener.
+    size_t AddListener(Listener listener) {
+        if (!listener) return 0;
+        listeners_.push_back({++lastToken_, std::move(listener)});
+        return lastToken_;
+    }
+    void RemoveListener(size_t token) {
+        std::erase_if(listeners_, [token](const Entry& e) { return e.token == token; });
     }
     void RemoveAllListeners() { listeners_.clear(); }
     size_t ListenerCount() const { return listeners_.size(); }
 
     void Invoke(Args... args) const {
-        std::vector<Listener> calling = listeners_;  // a listener may rebind the signal
-        for (const Listener& l : calling) l(args...);
+        std::vector<Entry> calling = listeners_;  // a listener may rebind the signal
+        for (const Entry& e : calling) e.listener(args...);
     }
 
 private:
-    std::vector<Listener> listeners_;
+    struct Entry {
+        size_t token;
+        Listener listener;
+    };
+    std::vector<Entry> listeners_;
+    size_t lastToken_ = 0;
 };
 
 }  // namespace qt

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "ads/AdsManager.h"
 #include "gameplay/CameraCustomFollow2d.h"
 #include "gameplay/GamePlayScript.h"
 #include "gameplay/PropsManagerScript.h"
@@ -11,6 +12,7 @@
 #include "runtime/Camera.h"
 #include "runtime/Engine.h"
 #include "runtime/GameClips.h"
+#include "scenes/AdRig.h"
 #include "scenes/GameplayCars.h"
 #include "scenes/GameplayHud.h"
 #include "scenes/GameplaySettings.h"
@@ -48,6 +50,9 @@ void BuildGamePlayScene(qt::Scene& scene) {
     qt::Engine& engine = scene.engine();
     const GameData& data = Data(engine);
     const GameplaySettings settings = LoadGameplaySettings(std::string(QT_ASSET_DIR) + "/gameplay.json", engine.log());
+    // Made before the game's components, so the SDK starts and knows its units before the
+    // gameplay's first frame asks for a video (when the game starts straight into gameplay).
+    AdsManager::EnsureInstance();
 
     qt::GameObject* cameraObject = BuildCamera(scene, settings);
     SoundManagerScript* sound = BuildSoundRig(scene, "gameplayMusic");
@@ -85,4 +90,5 @@ void BuildGamePlayScene(qt::Scene& scene) {
         LoadFirstStone(scene, car.slingshot, *stones, stones->Stones[0]);
     }
     BuildGameplayHud(scene, *gamePlay, *results, *sound, settings, cameraObject);
+    AddAdListener(scene, stones, props);
 }

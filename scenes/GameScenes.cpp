@@ -1,5 +1,6 @@
 #include "scenes/GameScenes.h"
 
+#include "ads/AdsManager.h"
 #include "runtime/Engine.h"
 #include "scenes/GamePlayScene.h"
 #include "scenes/MainMenuScene.h"
@@ -12,6 +13,7 @@ void RegisterGameScenes(qt::Engine& engine) {
     engine.RegisterScene("MainMenu", BuildMainMenuScene);
     engine.RegisterScene("GamePlay", BuildGamePlayScene);
     engine.RegisterScene("RockSmash", BuildRockSmashScene);
+    AdsManager::Attach(engine);
     // `--scene GamePlay --level N --car N` starts straight in a level; the menu sets both itself.
     GameConstants::levelNo = engine.config().level;
     GameConstants::carNo = engine.config().car;

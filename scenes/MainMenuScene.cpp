@@ -7,6 +7,7 @@
 #include "runtime/Engine.h"
 #include "runtime/GameClips.h"
 #include "runtime/Toggle.h"
+#include "scenes/AdRig.h"
 #include "scenes/Bind.h"
 #include "scenes/GameplayHud.h"
 #include "scenes/MenuPanels.h"
@@ -133,4 +134,5 @@ void BuildMainMenuScene(qt::Scene& scene) {
     menu->SettingPannel = BuildSettings(canvas, *menu, *sound);
     menu->exit_Dialog = BuildExitDialog(canvas, *menu);
     levels->loadingImage = BuildLoadingOverlay(ui::MakeCanvas(scene, "LoadingCanvas", 10));
+    AddAdListener(scene, nullptr, nullptr);
 }

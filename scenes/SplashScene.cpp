@@ -6,6 +6,7 @@
 #include "runtime/AudioSource.h"
 #include "runtime/Camera.h"
 #include "runtime/GameClips.h"
+#include "scenes/AdRig.h"
 #include "scenes/UiKit.h"
 
 using ui::At;
@@ -44,4 +45,5 @@ void BuildSplashScene(qt::Scene& scene) {
     sound->clip = qt::MakeGameClip("splash");
     sound->playOnAwake = false;
     splash->AddComponent<SplashSceen>();
+    AddAdListener(scene, nullptr, nullptr);  // the SDK starts here and reports its start to it
 }

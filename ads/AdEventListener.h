@@ -1,0 +1,52 @@
+#pragma once
+// Hears what the ad SDK reports through the manager's hooks while enabled, and turns it into
+// game state: the SDK's start, the consent dialog, GameConstants::isLoaded (true exactly while
+// a rewarded video is ready) and the reward of a watched video (a revive or extra stones).
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "runtime/AdNetwork.h"
+#include "runtime/Component.h"
+#include "runtime/Signal.h"
+
+class StoneManager;
+class PropsManagerScript;
+
+class AdEventListener : public qt::Component {
+public:
+    qt::Ref<StoneManager> stoneManager;
+    qt::Ref<PropsManagerScript> propsManager;
+
+    void OnEnable() override;
+    void OnDisable() override;
+
+    void OnSdkInitializedEvent(const std::string& adUnitId);
+    void OnConsentStatusChangedEvent(qt::ConsentStatus oldStatus, qt::ConsentStatus newStatus, bool canCollectPersonalInfo);
+    void OnConsentDialogLoadedEvent();
+    void OnConsentDialogFailedEvent(const std::string& err);
+    void OnConsentDialogShownEvent();
+    void OnAdLoadedEvent(const std::string& adUnitId, float height);
+    void OnAdFailedEvent(const std::string& adUnitId, const std::string& error);
+    void OnInterstitialLoadedEvent(const std::string& adUnitId);
+    void OnInterstitialFailedEvent(const std::string& adUnitId, const std::string& error);
+    void OnInterstitialDismissedEvent(const std::string& adUnitId);
+    void OnRewardedVideoLoadedEvent(const std::string& adUnitId);
+    void OnRewardedVideoFailedEvent(const std::string& adUnitId, const std::string& error);
+    void OnRewardedVideoFailedToPlayEvent(const std::string& adUnitId, const std::string& error);
+    void OnRewardedVideoClosedEvent(const std::string& adUnitId);
+    void OnRewardedVideoReceivedRewardEvent(const std::string& adUnitId, const std::string& label, float amount);
+    void OnRewardedVideoShownEvent(const std::string& adUnitId);
+
+    void AdFailed(const std::string& adUnitId, const std::string& action, const std::string& error);
+
+private:
+    template <class... Args, class Handler>
+    void Subscribe(qt::Signal<Args...>& hook, Handler handler) {
+        size_t token = hook.AddListener([this, handler](Args... args) { (this->*handler)(args...); });
+        unsubscribe_.push_back([&hook, token] { hook.RemoveListener(token); });
+    }
+
+    // One per subscribed hook, in subscription order.
+    std::vector<std::function<void()>> unsubscribe_;
+};

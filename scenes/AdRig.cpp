@@ -1,0 +1,13 @@
+#include "scenes/AdRig.h"
+
+#include "ads/AdEventListener.h"
+#include "gameplay/PropsManagerScript.h"
+#include "gameplay/StoneManager.h"
+#include "runtime/Scene.h"
+
+AdEventListener* AddAdListener(qt::Scene& scene, StoneManager* stoneManager, PropsManagerScript* propsManager) {
+    auto* listener = scene.CreateObject("AdEventListener")->AddComponent<AdEventListener>();
+    listener->stoneManager = stoneManager;
+    listener->propsManager = propsManager;
+    return listener;
+}

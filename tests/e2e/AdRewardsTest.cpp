@@ -1,0 +1,150 @@
+// The rewarded-video offers in the real GamePlay scene, through the simulated network and
+// the real pointer path: a crash offers the revive, spent stones offer extra stones.
+#include <gtest/gtest.h>
+
+#include "ads/AdsManager.h"
+#include "gameplay/CarControllerScript.h"
+#include "gameplay/GamePlayScript.h"
+#include "gameplay/PropsManagerScript.h"
+#include "gameplay/SlingShotScript.h"
+#include "gameplay/StoneManager.h"
+#include "results/GameOverScript.h"
+#include "runtime/UIText.h"
+#include "scenes/GameScenes.h"
+#include "state/GameConstants.h"
+#include "tests/ads/AdTestSupport.h"
+
+using namespace qt;
+using namespace qt::test;
+
+namespace {
+
+struct GamePlayRig {
+    TestEngine t;
+    explicit GamePlayRig(const std::string& mode) : t(AdsConfig(mode)) {
+        GameConstants::ResetAllStatic();
+        GameConstants::isLoaded = false;
+        GameConstants::isGamePause = false;
+        t->store().SetInt(SimulatedAdNetwork::kConsentKey, int(ConsentStatus::Consented));  // asked on an earlier run
+        RegisterGameScenes(*t.engine);
+        t->LoadSceneNow("GamePlay");
+    }
+    GamePlayScript& gamePlay() { return *t.scene().FindObjectOfType<GamePlayScript>(); }
+    GameOverScript& results() { return *gamePlay().gameOverScript; }
+    StoneManager& stones() { return *t.scene().FindObjectOfType<StoneManager>(); }
+    PropsManagerScript& props() { return *t.scene().FindObjectOfType<PropsManagerScript>(); }
+    GameObject& car() { return *gamePlay().Cars[GameConstants::carNo - 1]; }
+    bool Offered() { return results().revive_Dialog->activeSelf(); }
+    std::string OfferText() { return results().reviveDialogue_Text->text; }
+    void Unscaled(double seconds) {
+        double end = t->time().unscaledTime + seconds;
+        while (t->time().unscaledTime < end - 1e-9) t->Frame();
+    }
+    // The car drives into level 1's first prop and the game stops for the offer.
+    void CrashWithOffer() {
+        ASSERT_TRUE(RunUntil(t, [] { return GameConstants::isLoaded; }, 600));
+        ASSERT_TRUE(RunUntil(t, [&] { return Offered(); }, 1200));
+        EXPECT_EQ(OfferText(), "WATCH VIDEO TO Continue.");
+        EXPECT_EQ(t->time().timeScale, 0.0f);
+        EXPECT_EQ(GameConstants::videoType, VideoType::revive);
+    }
+    // Watches the video for `seconds` and closes it.
+    void Watch(double seconds) {
+        ASSERT_TRUE(PressUi(t, "ReviveYesButton"));
+        ASSERT_TRUE(RunUntil(t, [&] { return Sim(t).Overlay() == "rewarded"; }, 10));
+        Unscaled(seconds);
+        ASSERT_TRUE(PressAd(t, "AdClose"));
+        t.Frames(2);
+    }
+};
+
+}  // namespace
+
+TEST(AdRewards, AWatchedVideoRevivesTheCarAfterACrash) {
+    GamePlayRig g("fill");
+    g.CrashWithOffer();
+    size_t standing = g.props().CurrentLevel().LevelProps.size();
+    ASSERT_FALSE(g.car().GetComponent<CarControllerScript>()->PropsNearBy.empty());
+    g.Watch(5.0);
+    EXPECT_FALSE(GameConstants::isLoaded);
+    EXPECT_EQ(g.t->log().Count("OnRewardedVideoReceivedRewardEvent: adUnitId: " + AdsManager::RewardedVideo_ID +
+                               " currency:stones amount:1"), 1u);
+    EXPECT_TRUE(g.car().GetComponent<CarControllerScript>()->PropsNearBy.empty());
+    EXPECT_LT(g.props().CurrentLevel().LevelProps.size(), standing);
+    EXPECT_EQ(g.t->time().timeScale, 1.0f);
+    EXPECT_FALSE(GameConstants::isGamePause);
+    float x = g.car().transform().Position().x;
+    g.t.Seconds(1.0);
+    EXPECT_GT(g.car().transform().Position().x, x + 1.0f);
+    EXPECT_FALSE(g.Offered());
+}
+
+TEST(AdRewards, ClosingTheVideoEarlyPaysNothing) {
+    GamePlayRig g("fill");
+    g.CrashWithOffer();
+    size_t standing = g.props().CurrentLevel().LevelProps.size();
+    g.Watch(1.5);
+    EXPECT_FALSE(g.t->log().Contains("OnRewardedVideoReceivedRewardEvent"));
+    EXPECT_TRUE(g.t->log().Contains("OnRewardedVideoClosedEvent: " + AdsManager::RewardedVideo_ID));
+    EXPECT_FALSE(GameConstants::isLoaded);
+    EXPECT_EQ(g.props().CurrentLevel().LevelProps.size(), standing);
+    EXPECT_EQ(g.t->time().timeScale, 0.0f);
+    EXPECT_FALSE(g.Offered());
+}
+
+TEST(AdRewards, SpentStonesWithAReadyVideoOfferExtraStones) {
+    GamePlayRig g("fill");
+    ASSERT_TRUE(RunUntil(g.t, [] { return GameConstants::isLoaded; }, 600));
+    g.stones().TotalStones = 1;
+    g.stones().NextStone();  // the last stone leaves the slingshot
+    g.Unscaled(0.9);
+    EXPECT_FALSE(g.Offered());
+    g.Unscaled(0.2);
+    ASSERT_TRUE(g.Offered());
+    EXPECT_EQ(g.OfferText(), "WATCH VIDEO TO Get More Stones.");
+    EXPECT_EQ(g.t->time().timeScale, 0.0f);
+    g.Watch(5.0);
+    ASSERT_EQ(g.t->time().timeScale, 1.0f);
+    g.t.Seconds(0.3);
+    EXPECT_EQ(g.stones().TotalStones, 4);
+    g.t.Frames(1);
+    EXPECT_EQ(g.gamePlay().StonesLeft->text, "4");
+    g.t.Seconds(0.6);
+    auto loaded = [&] {
+        for (SlingShotScript* s : g.t.scene().FindObjectsOfType<SlingShotScript>())
+            if (!s->isReleased) return true;
+        return false;
+    };
+    EXPECT_TRUE(loaded());
+}
+
+TEST(AdRewards, AVideoThatFailsToPlayClearsTheFlagAndNoFurtherOfferComes) {
+    GamePlayRig g("fail");
+    g.CrashWithOffer();
+    ASSERT_TRUE(PressUi(g.t, "ReviveYesButton"));
+    g.t.Frames(2);
+    EXPECT_EQ(Sim(g.t).Overlay(), "");
+    EXPECT_FALSE(GameConstants::isLoaded);
+    EXPECT_TRUE(g.t->log().Contains("Failed to Play rewarded video ad unit " + AdsManager::RewardedVideo_ID +
+                                    ": the video could not be played"));
+    // Out of the freeze through pause and resume; then the last stone goes with no offer.
+    ASSERT_TRUE(PressUi(g.t, "PauseButton"));
+    ASSERT_TRUE(PressUi(g.t, "ResumeButton"));
+    g.stones().TotalStones = 1;
+    g.stones().NextStone();
+    g.t.Seconds(1.5);
+    EXPECT_FALSE(g.Offered());
+    EXPECT_FALSE(g.t->log().Contains("OnRewardedVideoReceivedRewardEvent"));
+}
+
+TEST(AdRewards, WithNoFillACrashFailsTheLevelAfterTwoSeconds) {
+    GamePlayRig g("nofill");
+    ASSERT_TRUE(RunUntil(g.t, [&] { return g.t->log().Contains("PropsManagerLevelFailed"); }, 1500));
+    EXPECT_FALSE(g.Offered());
+    EXPECT_TRUE(g.t->log().Contains("Failed to load rewarded video ad unit " + AdsManager::RewardedVideo_ID + ": no fill"));
+    g.t.Seconds(1.9);
+    EXPECT_FALSE(g.t->log().Contains("LevelFailed"));
+    g.t.Seconds(0.2);
+    EXPECT_EQ(g.t->log().Count("LevelFailed"), 1u);
+    EXPECT_EQ(g.results().gameOverTitle_text->text, "Game Over");
+}
