@@ -246,13 +246,20 @@ TEST_F(PhysicsTest, KinematicChildFollowsItsMovingParentThenFallsOnItsOwnOnceDyn
     body->SetKinematic(false);
     glm::vec2 released = body->position();
     EXPECT_NEAR(glm::distance(released, glm::vec2(dragged)), 0.0f, 1e-5f);
+    // It keeps the motion the car was carrying it with: the car's velocity at that point.
+    glm::vec2 carried = body->velocity();
+    glm::vec2 arm = released - carBody->position();
+    float spin = glm::radians(carBody->angularVelocity());
+    glm::vec2 expected = carBody->velocity() + spin * glm::vec2(-arm.y, arm.x);
+    EXPECT_NEAR(carried.x, expected.x, 1e-3f);
+    EXPECT_NEAR(carried.y, expected.y, 1e-3f);
     for (int frame = 0; frame < 30; ++frame) {
         car->transform().SetPosition(car->transform().Position() + glm::vec3(0.05f, 0, 0));
         t.Frames(1);
     }
-    // Its own fall now, not the car's drive nor its teleports: straight down, half g t squared.
-    EXPECT_NEAR(body->position().x, released.x, 1e-3f);
-    EXPECT_NEAR(released.y - body->position().y, 0.5f * 9.81f * 0.25f, 0.1f);
+    // Its own flight now, not the car's drive nor its teleports: half g t squared below the line.
+    EXPECT_NEAR(body->position().x, released.x + carried.x * 0.5f, 2e-2f);
+    EXPECT_NEAR(released.y + carried.y * 0.5f - body->position().y, 0.5f * 9.81f * 0.25f, 0.1f);
     EXPECT_NEAR(stone->transform().Position().x, body->position().x, 1e-4f);
     EXPECT_NEAR(stone->transform().Position().y, body->position().y, 1e-4f);
 }
