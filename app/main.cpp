@@ -50,7 +50,9 @@ int main(int argc, char** argv) {
     RegisterGameScenes(engine);
     if (script) InstallInputScript(engine, script);
     std::shared_ptr<AutoPlayer> bot;
-    if (config.autoplay) bot = AutoPlayer::Install(engine, AutoPlayer::Mode::EveryLevel);
+    if (config.autoplay)
+        // From the menus it climbs like a player; started in a level it proves every level in turn.
+        bot = AutoPlayer::Install(engine, config.scene.empty() ? AutoPlayer::Mode::Climb : AutoPlayer::Mode::EveryLevel);
     std::string first = config.scene.empty() ? FirstSceneName(config) : config.scene;
     if (!engine.HasScene(first)) {
         std::string names;

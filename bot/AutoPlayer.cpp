@@ -6,6 +6,8 @@
 
 #include <fmt/format.h>
 
+#include "frontend/LevelSelectionScript.h"
+#include "frontend/MainMenuScript.h"
 #include "gameplay/GamePlayScript.h"
 #include "gameplay/PropsManagerScript.h"
 #include "gameplay/SlingShotScript.h"
@@ -24,6 +26,7 @@ constexpr float kGravity = 9.81f;
 constexpr int kDragFrames = 6;
 constexpr float kFireDistance = 16.0f;  // metres ahead of the car at which a prop is worth a shot
 constexpr float kPi = 3.14159265f;
+constexpr double kVideoSeconds = 5.6;  // a little over the video's countdown
 constexpr float kPreferredAngle = 14;  // degrees: flat shots arrive before the car does
 
 float PathHeight(const std::vector<glm::vec2>& path, float x) {
@@ -65,7 +68,13 @@ std::shared_ptr<AutoPlayer> AutoPlayer::Install(qt::Engine& engine, Mode mode, i
 }
 
 void AutoPlayer::Tick() {
-    if (finished_ || engine_.scene().name() != "GamePlay") return;
+    if (finished_) return;
+    if (pressCooldown_ > 0) --pressCooldown_;
+    if (engine_.scene().name() == "MainMenu") {
+        if (!HandleAds()) MenuStep();
+        return;
+    }
+    if (engine_.scene().name() != "GamePlay") return;
     if (engine_.SceneLoadCount() != sceneLoads_) {
         // A fresh level: forget the last one's stones, keep what was learned.
         sceneLoads_ = engine_.SceneLoadCount();
@@ -80,7 +89,6 @@ void AutoPlayer::Tick() {
         pressCooldown_ = 30;
         return;
     }
-    if (pressCooldown_ > 0) --pressCooldown_;
     if (HandleAds()) return;
     if (stonesGiven_ < 0)
         if (auto* stones = engine_.scene().FindObjectOfType<StoneManager>(); stones && stones->TotalStones > 0)
@@ -107,8 +115,10 @@ void AutoPlayer::Tick() {
 // be closed, and turn down the revive and extra-stones offers (a video would pause the run).
 bool AutoPlayer::HandleAds() {
     qt::AdNetwork& ads = engine_.ads();
+    // A rewarded video pays only when watched to its end: keep the card up until then.
+    bool watching = engine_.time().unscaledTime < watchVideoUntil_;
     for (const char* name : {"AdConsentYes", "AdClose"})
-        if (auto at = ads.WindowCenterOf(name); at && pressCooldown_ == 0) {
+        if (auto at = ads.WindowCenterOf(name); at && pressCooldown_ == 0 && !(watching && name[2] == 'C')) {
             engine_.input().InjectPointerDown(*at);
             engine_.input().InjectPointerUp(*at);
             pressCooldown_ = 20;
@@ -117,8 +127,37 @@ bool AutoPlayer::HandleAds() {
     if (ads.CoversScreen()) return true;
     auto* results = engine_.scene().FindObjectOfType<GameOverScript>();
     if (!results || !results->revive_Dialog || !results->revive_Dialog->activeInHierarchy()) return false;
-    PressUi("ReviveNoButton");
+    // A video is ready: watch it for the revive or the extra stones.
+    if (PressUi("ReviveYesButton")) watchVideoUntil_ = engine_.time().unscaledTime + kVideoSeconds;
     return true;
+}
+
+void AutoPlayer::MenuStep() {
+    qt::Scene& scene = engine_.scene();
+    auto* menu = scene.FindObjectOfType<MainMenuScript>();
+    auto* levels = scene.FindObjectOfType<LevelSelectionScript>();
+    if (menu && menu->exit_Dialog && menu->exit_Dialog->activeInHierarchy()) {
+        PressUi("ExitNoButton");
+        return;
+    }
+    if (menu && menu->mainMenu_UI && menu->mainMenu_UI->activeInHierarchy()) {
+        PressUi("PlayButton");
+        return;
+    }
+    if (!levels || !levels->levelSelection_UI || !levels->levelSelection_UI->activeInHierarchy()) return;
+    if (levels->loadingImage && levels->loadingImage->activeInHierarchy()) return;
+    // The highest unlocked level: turn to its page, pick it, start.
+    int level = std::clamp(levels->UnLockedLevelNumber, 1, 50);
+    int page = (level - 1) / 20;
+    if (levels->ii < page) {
+        if (levels->readyToClick) PressUi("NextPageButton");
+        return;
+    }
+    if (levels->currentLevelNumber != level) {
+        PressUi(fmt::format("Level {}", level));
+        return;
+    }
+    PressUi("StartButton");
 }
 
 bool AutoPlayer::PressUi(const std::string& objectName) {

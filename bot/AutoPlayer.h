@@ -52,6 +52,7 @@ private:
         int framesLeft = 0;
     };
     void PlayLevel();
+    void MenuStep();
     void HandleLevelEnd();
     bool HandleAds();
     bool PressUi(const std::string& objectName);
@@ -73,6 +74,7 @@ private:
     int stonesGiven_ = 0;
     int releases_ = 0;
     int pressCooldown_ = 0;
+    double watchVideoUntil_ = -1;
 
     // The drag in progress.
     qt::Ref<qt::GameObject> dragStone_;
