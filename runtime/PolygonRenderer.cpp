@@ -12,19 +12,26 @@ struct Crossing {
     float left, right;  // the edge's y at the strip's two sides
 };
 
-// Where the edges that span the strip [x0, x1] cross it, bottom to top. Inside a strip no
-// two edges of a simple outline cross, so the order at the middle holds across it.
-void Crossings(const std::vector<glm::vec2>& pts, float x0, float x1, std::vector<Crossing>& out) {
-    out.clear();
+// Files each edge under the strips between xs that it spans, in edge order, so that a long
+// outline costs its length rather than its length squared (the road is rebuilt on every load).
+std::vector<std::vector<Crossing>> CrossingsByStrip(const std::vector<glm::vec2>& pts, const std::vector<float>& xs) {
+    std::vector<std::vector<Crossing>> strips(xs.size() - 1);
     for (size_t i = 0, j = pts.size() - 1; i < pts.size(); j = i++) {
         glm::vec2 p = pts[j], q = pts[i];
         if (p.x > q.x) std::swap(p, q);
-        if (p.x > x0 || q.x < x1 || p.x == q.x) continue;
-        float slope = (q.y - p.y) / (q.x - p.x);
-        out.push_back({p.y + (x0 - p.x) * slope, p.y + (x1 - p.x) * slope});
+        if (p.x == q.x) continue;
+        const float slope = (q.y - p.y) / (q.x - p.x);
+        const auto first = size_t(std::lower_bound(xs.begin(), xs.end(), p.x) - xs.begin());
+        const auto last = size_t(std::lower_bound(xs.begin(), xs.end(), q.x) - xs.begin());
+        for (size_t s = first; s < last; ++s)
+            strips[s].push_back({p.y + (xs[s] - p.x) * slope, p.y + (xs[s + 1] - p.x) * slope});
     }
-    std::sort(out.begin(), out.end(),
-              [](const Crossing& a, const Crossing& b) { return a.left + a.right < b.left + b.right; });
+    // Bottom to top: inside a strip no two edges of a simple outline cross, so the order at
+    // the middle holds across it.
+    for (auto& crossings : strips)
+        std::sort(crossings.begin(), crossings.end(),
+                  [](const Crossing& a, const Crossing& b) { return a.left + a.right < b.left + b.right; });
+    return strips;
 }
 
 }  // namespace
@@ -36,10 +43,10 @@ std::vector<glm::vec2> PolygonRenderer::Triangulate(const std::vector<glm::vec2>
     for (glm::vec2 p : pts) xs.push_back(p.x);
     std::sort(xs.begin(), xs.end());
     xs.erase(std::unique(xs.begin(), xs.end()), xs.end());
-    std::vector<Crossing> crossings;
-    for (size_t s = 0; s + 1 < xs.size(); ++s) {
+    const std::vector<std::vector<Crossing>> strips = CrossingsByStrip(pts, xs);
+    for (size_t s = 0; s < strips.size(); ++s) {
         const float x0 = xs[s], x1 = xs[s + 1];
-        Crossings(pts, x0, x1, crossings);
+        const std::vector<Crossing>& crossings = strips[s];
         // Between the first and second crossing is inside, between the second and third
         // outside, and so on.
         for (size_t k = 0; k + 1 < crossings.size(); k += 2) {
