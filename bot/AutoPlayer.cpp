@@ -17,6 +17,7 @@
 #include "runtime/ChainCollider2D.h"
 #include "runtime/Engine.h"
 #include "runtime/Rigidbody2D.h"
+#include "runtime/SpriteRenderer.h"
 #include "runtime/UiSystem.h"
 #include "state/GameConstants.h"
 
@@ -326,14 +327,20 @@ void AutoPlayer::Learn(Shot& shot) {
     qt::GameObject* stone = shot.stone.Get();
     auto* sling = stone ? stone->GetComponent<SlingShotScript>() : nullptr;
     if (!sling) {
-        engine_.log().Debug(fmt::format("autoplay landed at ({:.2f}, {:.2f})", shot.last.x, shot.last.y));
-        // A miss short or long moves the next aim at the same prop the other way.
-        if (shot.target && shot.target == lastTarget_)
-            aimShift_ += std::clamp(shot.target->transform().Position().x - shot.last.x, -3.0f, 3.0f) * 0.8f;
         shot.framesLeft = 0;
         return;
     }
     shot.last = glm::vec2(stone->transform().Position());
+    auto* look = stone->GetComponent<qt::SpriteRenderer>();
+    if (look && !look->enabled() && !shot.landed) {
+        // The impact: a miss short or long moves the next aim at the same prop the other way.
+        shot.landed = true;
+        engine_.log().Debug(fmt::format("autoplay landed at ({:.2f}, {:.2f})", shot.last.x, shot.last.y));
+        if (shot.target && shot.target == lastTarget_)
+            aimShift_ += std::clamp(shot.target->transform().Position().x - shot.last.x, -2.0f, 2.0f) * 0.7f;
+        shot.framesLeft = 0;
+        return;
+    }
     if (!sling->isReleased || shot.measured) return;
     engine_.log().Debug(fmt::format("autoplay released at ({:.2f}, {:.2f})", shot.last.x, shot.last.y));
     shot.measured = true;
@@ -346,6 +353,12 @@ void AutoPlayer::Learn(Shot& shot) {
     // Short pulls are mostly noise (the car's own speed dominates them): learn from real ones.
     if (len2 < 0.25f) return;
     float alpha = samples_ == 0 ? 1.0f : 0.3f;
+    glm::vec2 before = gain_ * d + bias_;
+    engine_.log().Debug(fmt::format("autoplay release error ({:.2f}, {:.2f}) at ({:.2f}, {:.2f}) offset ({:.2f}, {:.2f})",
+                                    velocity.x - before.x, velocity.y - before.y,
+                                    stone->transform().Position().x - shot.predictedRelease.x - releaseOffset_.x,
+                                    stone->transform().Position().y - shot.predictedRelease.y - releaseOffset_.y,
+                                    releaseOffset_.x, releaseOffset_.y));
     float gain = std::clamp(glm::dot(velocity, d) / len2, 5.0f, 12.0f);
     gain_ += alpha * (gain - gain_);
     glm::vec2 bias = velocity - gain_ * d;

@@ -47,6 +47,7 @@ private:
         glm::vec2 pull{0, 0};  // stone minus anchor at the let-go
         glm::vec2 predictedRelease{0, 0};
         bool measured = false;
+        bool landed = false;
         glm::vec2 last{0, 0};
         qt::Ref<qt::GameObject> target;
         int framesLeft = 0;
