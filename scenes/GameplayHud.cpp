@@ -96,16 +96,16 @@ void BuildResults(qt::GameObject* canvas, GameOverScript& go) {
     go.gameOverTitle_text = ui::Label(panel, "ResultsTitle", At({0.5f, 1}, {0, -2}, {460, 70}), "", 40);
     go.gameOverTitle_text->outline = true;
     go.gameOverTitle_text->outlineColor = {0.35f, 0.1f, 0.05f, 0.8f};
-    ui::Label(panel, "EarnedCaption", At({0.5f, 0.5f}, {-110, 95}, {260, 50}), "EARNED", 30, ui::palette::panelText,
+    ui::Label(panel, "EarnedCaption", At({0.5f, 0.5f}, {-150, 95}, {260, 50}), "EARNED", 30, ui::palette::panelText,
               Align::MiddleRight);
-    ui::Image(panel, "EarnedIcon", At({0.5f, 0.5f}, {30, 95}, {56, 56}), "ui/icon_cash.svg", {0.3f, 0.7f, 0.3f, 1});
-    go.Cash_Text = ui::Label(panel, "Cash_Text", At({0.5f, 0.5f}, {140, 95}, {180, 56}), "0", 40, ui::palette::gold,
+    ui::Image(panel, "EarnedIcon", At({0.5f, 0.5f}, {20, 95}, {56, 56}), "ui/icon_cash.svg", {0.3f, 0.7f, 0.3f, 1});
+    go.Cash_Text = ui::Label(panel, "Cash_Text", At({0.5f, 0.5f}, {155, 95}, {190, 56}), "0", 40, ui::palette::gold,
                              Align::MiddleLeft);
     go.Cash_Text->outline = true;
-    ui::Label(panel, "TotalCaption", At({0.5f, 0.5f}, {-110, 30}, {260, 50}), "TOTAL", 30, ui::palette::panelText,
+    ui::Label(panel, "TotalCaption", At({0.5f, 0.5f}, {-150, 30}, {260, 50}), "TOTAL", 30, ui::palette::panelText,
               Align::MiddleRight);
-    ui::Image(panel, "TotalIcon", At({0.5f, 0.5f}, {30, 30}, {56, 56}), "ui/icon_cash.svg", {0.3f, 0.7f, 0.3f, 1});
-    go.TotalCash_Text = ui::Label(panel, "TotalCash_Text", At({0.5f, 0.5f}, {140, 30}, {220, 56}), "0", 40,
+    ui::Image(panel, "TotalIcon", At({0.5f, 0.5f}, {20, 30}, {56, 56}), "ui/icon_cash.svg", {0.3f, 0.7f, 0.3f, 1});
+    go.TotalCash_Text = ui::Label(panel, "TotalCash_Text", At({0.5f, 0.5f}, {170, 30}, {220, 56}), "0", 40,
                                   ui::palette::panelText, Align::MiddleLeft);
     qt::Button* next = ui::MakeButton(panel, "NextButton", At({0.5f, 0}, {170, 110}, {250, 92}), "ui/button_green.svg",
                                       "NEXT", Bind(&go, &GameOverScript::NextButton_OnClick));
