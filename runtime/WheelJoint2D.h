@@ -5,46 +5,28 @@
 #include <glm/glm.hpp>
 
 #include "runtime/Joint2D.h"
-#include "runtime/Ref.h"
-
-class b2Joint;
 
 namespace qt {
 
-class Rigidbody2D;
-
 class WheelJoint2D : public Joint2D {
 public:
-    Rigidbody2D* connectedBody() const { return connectedBody_.Get(); }
-    void SetConnectedBody(Rigidbody2D* wheel);
     glm::vec2 anchor() const { return anchor_; }
     void SetAnchor(glm::vec2 local);  // on this body, where the wheel's centre rests
     void SetAxis(glm::vec2 local);    // the suspension's direction in this body's axes
     void SetFrequency(float hertz) { frequency_ = hertz; }
     void SetDampingRatio(float ratio) { dampingRatio_ = ratio; }
-    bool IsConnected() const { return joint_ != nullptr; }
     // The suspension's travel from rest, metres (for tests and effects).
     float Translation() const;
 
-    void Awake() override;
-    void OnEnable() override;
-    void OnDisable() override;
-    void OnDestroy() override;
-    void Sync() override;
-    void JointLost() override { joint_ = nullptr; }
+protected:
+    b2Joint* MakeJoint(b2Body& own, b2Body& other) override;
+    void Refresh(b2Joint& joint) override;
 
 private:
-    void Connect();
-    void Disconnect();
-    void Reconnect();
-
-    b2Joint* joint_ = nullptr;
-    Ref<Rigidbody2D> connectedBody_;
     glm::vec2 anchor_{0, 0};
     glm::vec2 axis_{0, 1};
     float frequency_ = 4;
     float dampingRatio_ = 0.7f;
-    bool registered_ = false;
 };
 
 }  // namespace qt
