@@ -2,6 +2,7 @@
 
 #include "ads/AdsManager.h"
 #include "runtime/Engine.h"
+#include "scenes/DemoScene.h"
 #include "scenes/GamePlayScene.h"
 #include "scenes/MainMenuScene.h"
 #include "scenes/RockSmashScene.h"
@@ -13,6 +14,7 @@ void RegisterGameScenes(qt::Engine& engine) {
     engine.RegisterScene("MainMenu", BuildMainMenuScene);
     engine.RegisterScene("GamePlay", BuildGamePlayScene);
     engine.RegisterScene("RockSmash", BuildRockSmashScene);
+    engine.RegisterScene("Demo", BuildDemoScene);
     AdsManager::Attach(engine);
     // `--scene GamePlay --level N --car N` starts straight in a level; the menu sets both itself.
     GameConstants::levelNo = engine.config().level;
