@@ -1,0 +1,346 @@
+// The car game in the real GamePlay scene, headless: stones pulled through the pointer path,
+// props broken by the game's own collisions, the results screen, the delayed loads and the
+// pause, checked on what the player sees and what the store holds.
+#include <algorithm>
+#include <memory>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "frontend/SoundManagerScript.h"
+#include "gameplay/BombTriggerScript.h"
+#include "gameplay/CarControllerScript.h"
+#include "gameplay/GamePlayScript.h"
+#include "gameplay/PropsManagerScript.h"
+#include "gameplay/SlingShotScript.h"
+#include "gameplay/StoneManager.h"
+#include "results/GameOverScript.h"
+#include "runtime/AudioSource.h"
+#include "runtime/Rigidbody2D.h"
+#include "runtime/UIImage.h"
+#include "runtime/UIText.h"
+#include "scenes/GameScenes.h"
+#include "state/GameConstants.h"
+#include "state/PersistentKeys.h"
+#include "tests/ads/AdTestSupport.h"
+
+using namespace qt;
+using namespace qt::test;
+
+namespace {
+
+struct GamePlayRig {
+    TestEngine t;
+    explicit GamePlayRig(int level = 1, int car = 1) : t(AdsConfig("nofill")) {
+        GameConstants::ResetAllStatic();
+        GameConstants::isLoaded = false;
+        GameConstants::isGamePause = false;
+        // What the main menu writes on a first run; consent was answered on an earlier one.
+        t->store().SetInt(PersistentKeys::cash, 100);
+        t->store().SetInt(PersistentKeys::unlockLevelNo, 1);
+        t->store().SetInt(SimulatedAdNetwork::kConsentKey, int(ConsentStatus::Consented));
+        RegisterGameScenes(*t.engine);  // takes the level and car from the command line
+        GameConstants::levelNo = level;
+        GameConstants::carNo = car;
+        t->LoadSceneNow("GamePlay");
+        t.Frames(2);
+    }
+    GamePlayScript& gamePlay() { return *t.scene().FindObjectOfType<GamePlayScript>(); }
+    GameOverScript& results() { return *gamePlay().gameOverScript; }
+    StoneManager& stones() { return *t.scene().FindObjectOfType<StoneManager>(); }
+    PropsManagerScript& props() { return *t.scene().FindObjectOfType<PropsManagerScript>(); }
+    std::vector<Ref<GameObject>>& standing() { return props().CurrentLevel().LevelProps; }
+    GameObject& car() { return *gamePlay().Cars[GameConstants::carNo - 1]; }
+    bool ResultsShown() { return results().gameOver_Dialog->activeInHierarchy(); }
+    std::string EffectPlayed() { return stones().soundManager->GameEffects_AudioSource->lastPlayed(); }
+
+    SlingShotScript* Loaded() {
+        for (SlingShotScript* s : t.scene().FindObjectsOfType<SlingShotScript>())
+            if (!s->isReleased) return s;
+        return nullptr;
+    }
+    void Unscaled(double seconds) {
+        double end = t->time().unscaledTime + seconds;
+        while (t->time().unscaledTime < end - 1e-9) t->Frame();
+    }
+
+    // Pulls the loaded stone by `pull` (world units, from the anchor) over a few frames and
+    // lets go, all through the pointer. Returns the stone; its speed on every frame from the
+    // let-go until the release goes into `speeds`.
+    Ref<SlingShotScript> Pull(glm::vec2 pull, std::vector<float>* speeds = nullptr) {
+        RunUntil(t, [&] { return Loaded() != nullptr; }, 120);
+        Ref<SlingShotScript> stone = Loaded();
+        EXPECT_TRUE(stone);
+        if (!stone) return stone;
+        static constexpr int kSteps = 8;
+        auto step = std::make_shared<int>(0);
+        Engine& engine = *t.engine;
+        Ref<SlingShotScript> s = stone;
+        engine.AddFrameHook([step, s, pull, &engine] {
+            if (!s || *step > kSteps + 1) return;
+            glm::vec3 anchor = s->catapult->transform().Position();
+            float k = float(std::min(*step, kSteps)) / kSteps;
+            glm::vec2 at = engine.graphics().WorldToScreen(engine.scene(), anchor + glm::vec3(pull * k, 0));
+            if (*step == 0) engine.input().InjectPointerDown(
+                engine.graphics().WorldToScreen(engine.scene(), s->transform().Position()));
+            else if (*step <= kSteps) engine.input().InjectPointerMove(at);
+            else engine.input().InjectPointerUp(at);
+            ++*step;
+        });
+        t.Frames(kSteps + 2);
+        for (int i = 0; i < 300 && stone && !stone->isReleased; ++i) {
+            if (speeds) speeds->push_back(glm::length(stone->rigidbody2d->velocity()));
+            t.Frames(1);
+        }
+        EXPECT_TRUE(stone && stone->isReleased);
+        return stone;
+    }
+    // Fires a stone and puts it, still flying, just above `prop`, so that it falls on it.
+    void FireOnto(GameObject* prop) {
+        Ref<SlingShotScript> stone = Pull({-1.2f, -0.6f});
+        ASSERT_TRUE(stone);
+        glm::vec3 at = prop->transform().Position();
+        stone->transform().SetPosition({at.x, at.y + 1.2f, 0});
+        stone->rigidbody2d->SetVelocity({0, -6});
+        for (int i = 0; i < 120 && stone; ++i) t.Frames(1);
+    }
+    // Breaks every standing prop the way the game does when a stone touches it.
+    void BreakAll() {
+        std::vector<Ref<GameObject>> all = standing();
+        for (auto& p : all) {
+            props().RemovePropFromList(p.Get());
+            t.scene().Destroy(p.Get(), 0.1f);
+        }
+    }
+    // Presses `name`, then checks the scene reloads as `scene` exactly 2 s later.
+    void ExpectDelayedLoad(const std::string& name, const std::string& scene) {
+        int loads = t->SceneLoadCount();
+        ASSERT_TRUE(PressUi(t, name)) << name;
+        t.Seconds(1.9);
+        EXPECT_EQ(t->SceneLoadCount(), loads) << name;
+        EXPECT_TRUE(gamePlay().LoadingImage->activeInHierarchy()) << name;
+        t.Seconds(0.2);
+        t.Frames(2);
+        EXPECT_EQ(t->SceneLoadCount(), loads + 1) << name;
+        EXPECT_EQ(t.scene().name(), scene) << name;
+    }
+};
+
+}  // namespace
+
+TEST(GamePlay, APullReleasesAtThePeakSpeedAndCountsTheStone) {
+    GamePlayRig g;
+    const int stones = int(g.standing().size()) + 2;
+    EXPECT_EQ(g.stones().TotalStones, stones);
+    EXPECT_EQ(g.gamePlay().StonesLeft->text, std::to_string(stones));
+
+    std::vector<float> speeds;
+    Ref<SlingShotScript> stone = g.Pull({-1.3f, -0.7f}, &speeds);
+    ASSERT_TRUE(stone);
+    ASSERT_GE(speeds.size(), 2u);
+    float peak = *std::max_element(speeds.begin(), speeds.end());
+    EXPECT_GT(peak, 3.0f) << "the spring never threw the stone";
+    EXPECT_FLOAT_EQ(glm::length(stone->rigidbody2d->velocity()), peak);
+    EXPECT_FLOAT_EQ(glm::length(stone->prevVelocity), peak);
+    EXPECT_GT(stone->rigidbody2d->velocity().x, 0.0f) << "flies away from the pull";
+    EXPECT_EQ(g.EffectPlayed(), "ThrowingSound");
+    EXPECT_EQ(g.stones().TotalStones, stones - 1);
+    g.t.Frames(1);
+    EXPECT_EQ(g.gamePlay().StonesLeft->text, std::to_string(stones - 1));
+
+    // The next stone lies in the slingshot half a second later.
+    g.t.Seconds(0.45);
+    EXPECT_EQ(g.Loaded(), nullptr);
+    g.t.Seconds(0.1);
+    EXPECT_NE(g.Loaded(), nullptr);
+}
+
+TEST(GamePlay, HitsBreakPropsMoveTheBarsAndArmTheBomb) {
+    GamePlayRig g;
+    const size_t total = g.standing().size();
+    ASSERT_GE(total, 3u);
+    StoneManager& sm = g.stones();
+    ASSERT_EQ(sm.BombCounterFillValue, 3);
+
+    // Two hits: each breaks its prop, fills the level bar and the bomb meter by a step.
+    for (int hit = 1; hit <= 2; ++hit) {
+        GameObject* prop = g.standing().back().Get();
+        g.FireOnto(prop);
+        EXPECT_EQ(g.standing().size(), total - hit);
+        EXPECT_EQ(std::find_if(g.standing().begin(), g.standing().end(),
+                               [&](auto& p) { return p.Get() == prop; }), g.standing().end());
+        EXPECT_EQ(g.EffectPlayed(), "BarrelBreakingSound");
+        EXPECT_EQ(sm.BombCounter, hit);
+        EXPECT_FLOAT_EQ(g.gamePlay().BombFillBar->fillAmount(), hit / 3.0f);
+        EXPECT_FLOAT_EQ(g.gamePlay().levelFillbar->fillAmount(), float(hit) / float(total));
+    }
+    g.t.Seconds(0.6);
+    // The release at one short of full arms the bomb; that stone's own hit counts from -1.
+    Ref<SlingShotScript> armed = g.Pull({-1.2f, -0.6f});
+    EXPECT_EQ(sm.BombCounter, -1);
+    EXPECT_EQ(sm.Stone_Ins_Index, 1);
+    g.t.Frames(1);
+    EXPECT_FLOAT_EQ(g.gamePlay().BombFillBar->fillAmount(), 0.0f);
+    ASSERT_TRUE(armed);
+    GameObject* last = g.standing().back().Get();
+    glm::vec3 at = last->transform().Position();
+    armed->transform().SetPosition({at.x, at.y + 1.2f, 0});
+    armed->rigidbody2d->SetVelocity({0, -6});
+    g.t.Seconds(1.0);
+    EXPECT_EQ(sm.BombCounter, 0);
+    EXPECT_EQ(g.standing().size(), total - 3);
+    SlingShotScript* bomb = g.Loaded();
+    ASSERT_NE(bomb, nullptr);
+    EXPECT_NE(bomb->bombScript.Get(), nullptr) << "the next stone is a bomb";
+}
+
+TEST(GamePlay, ABombBlastBreaksEveryPropItNoted) {
+    GamePlayRig g;
+    const size_t total = g.standing().size();
+    ASSERT_GE(total, 3u);
+    g.stones().BombCounter = g.stones().BombCounterFillValue - 1;  // the meter one short of full
+    g.Pull({-1.2f, -0.6f});
+    g.t.Seconds(0.6);
+    SlingShotScript* bomb = g.Loaded();
+    ASSERT_NE(bomb, nullptr);
+    ASSERT_NE(bomb->bombScript.Get(), nullptr);
+    Ref<SlingShotScript> flying = g.Pull({-1.2f, -0.6f});
+    ASSERT_TRUE(flying);
+    // Two props side by side under the bomb's way down; the third stays out of reach.
+    GameObject* a = g.standing()[0].Get();
+    GameObject* b = g.standing()[1].Get();
+    glm::vec3 base = g.standing()[2]->transform().Position() + glm::vec3(12, 0, 0);
+    a->transform().SetPosition(base);
+    b->transform().SetPosition(base + glm::vec3(1.2f, 0, 0));
+    flying->transform().SetPosition(base + glm::vec3(0, 1.5f, 0));
+    flying->rigidbody2d->SetVelocity({0, -6});
+    g.t.Seconds(0.5);
+    EXPECT_EQ(g.standing().size(), total - 2);
+    for (auto& p : g.standing()) EXPECT_TRUE(p.Get() != a && p.Get() != b);
+    EXPECT_EQ(g.EffectPlayed(), "BombHit");
+}
+
+TEST(GamePlay, ACrashWithNoVideoFailsTwoSecondsLater) {
+    GamePlayRig g;
+    ASSERT_TRUE(RunUntil(g.t, [&] { return g.t->log().Contains("PropsManagerLevelFailed"); }, 2400));
+    EXPECT_EQ(g.EffectPlayed(), "CarCrashSound");
+    EXPECT_FALSE(GameConstants::isGameStarted);
+    g.t.Seconds(1.9);
+    EXPECT_FALSE(g.ResultsShown());
+    g.t.Seconds(0.2);
+    ASSERT_TRUE(g.ResultsShown());
+    EXPECT_EQ(g.results().gameOverTitle_text->text, "Game Over");
+    EXPECT_EQ(g.results().Cash_Text->text, "0");
+    EXPECT_EQ(g.results().TotalCash_Text->text, "100");
+    EXPECT_FALSE(g.results().NextButton->activeSelf());
+    EXPECT_EQ(g.t->store().GetInt(PersistentKeys::cash), 100);
+    // Props broken after the crash do not turn it into a win.
+    g.BreakAll();
+    g.t.Seconds(4.5);
+    EXPECT_EQ(g.results().gameOverTitle_text->text, "Game Over");
+    EXPECT_EQ(g.t->store().GetInt(PersistentKeys::unlockLevelNo), 1);
+}
+
+TEST(GamePlay, TheLastPropCompletesTheLevelFourSecondsLater) {
+    struct Case { int level; int cash; bool next; int levelAfter; int unlock; };
+    for (const Case& c : {Case{1, 500, true, 2, 2}, Case{50, 0, false, 50, 50}}) {
+        GamePlayRig g(c.level);
+        g.BreakAll();
+        g.t.Frames(1);
+        EXPECT_FLOAT_EQ(g.gamePlay().levelFillbar->fillAmount(), 1.0f);
+        g.t.Seconds(3.9);
+        EXPECT_FALSE(g.ResultsShown()) << c.level;
+        g.t.Seconds(0.2);
+        ASSERT_TRUE(g.ResultsShown()) << c.level;
+        EXPECT_EQ(g.results().gameOverTitle_text->text, "Level Complete");
+        const int reward = std::stoi(g.results().Cash_Text->text);
+        if (c.level == 1) {
+            EXPECT_EQ(reward, c.cash);
+        }
+        EXPECT_EQ(g.t->store().GetInt(PersistentKeys::cash), 100 + reward) << c.level;
+        EXPECT_EQ(g.results().TotalCash_Text->text, std::to_string(100 + reward));
+        EXPECT_EQ(g.t->store().GetInt(PersistentKeys::unlockLevelNo), c.unlock) << c.level;
+        EXPECT_EQ(GameConstants::levelNo, c.levelAfter) << c.level;
+        EXPECT_EQ(g.results().NextButton->activeInHierarchy(), c.next) << c.level;
+        EXPECT_TRUE(g.results().restart_Button->activeInHierarchy());
+    }
+}
+
+TEST(GamePlay, RestartAndMenuLoadTwoSecondsAfterThePress) {
+    struct Case { int level; bool complete; const char* button; const char* scene; int levelAfter; };
+    const Case cases[] = {
+        {3, false, "PauseRestartButton", "GamePlay", 3},
+        {3, false, "PauseMainMenuButton", "MainMenu", 1},
+        {3, true, "RestartButton", "GamePlay", 3},
+        {3, true, "NextButton", "GamePlay", 4},
+        {3, true, "ResultsMenuButton", "MainMenu", 4},
+        {50, true, "RestartButton", "GamePlay", 50},
+    };
+    for (const Case& c : cases) {
+        GamePlayRig g(c.level);
+        if (c.complete) {
+            g.BreakAll();
+            g.t.Seconds(4.1);
+            ASSERT_TRUE(g.ResultsShown()) << c.button;
+            PressUi(g.t, "RateUsNoButton");  // the rate-us question may stand in front
+        } else {
+            ASSERT_TRUE(PressUi(g.t, "PauseButton"));
+            ASSERT_EQ(g.t->time().timeScale, 0.0f);
+        }
+        g.ExpectDelayedLoad(c.button, c.scene);
+        EXPECT_EQ(GameConstants::levelNo, c.levelAfter) << c.button;
+        EXPECT_EQ(g.t->time().timeScale, 1.0f) << c.button;
+        if (std::string(c.scene) == "GamePlay") {
+            EXPECT_FALSE(GameConstants::isGamePause) << c.button;
+            EXPECT_TRUE(GameConstants::isGameStarted) << c.button;
+            EXPECT_EQ(g.stones().TotalStones, int(g.standing().size()) + 2) << c.button;
+        }
+    }
+}
+
+TEST(GamePlay, APauseFreezesTheCarAndEveryWait) {
+    GamePlayRig g;
+    g.t.Seconds(1.0);
+    g.BreakAll();  // the level-complete wait is running
+    g.t.Seconds(1.0);
+    ASSERT_TRUE(PressUi(g.t, "PauseButton"));
+    EXPECT_EQ(g.t->time().timeScale, 0.0f);
+    EXPECT_TRUE(GameConstants::isGamePause);
+    EXPECT_TRUE(g.gamePlay().pauseDialog_UI->activeInHierarchy());
+    const glm::vec3 car = g.car().transform().Position();
+    const double clock = g.t->time().time;
+    g.Unscaled(10.0);
+    EXPECT_FALSE(g.ResultsShown());
+    EXPECT_EQ(g.car().transform().Position(), car);
+    EXPECT_EQ(g.t->time().time, clock);
+
+    ASSERT_TRUE(PressUi(g.t, "ResumeButton"));
+    EXPECT_EQ(g.t->time().timeScale, 1.0f);
+    EXPECT_FALSE(GameConstants::isGamePause);
+    EXPECT_FALSE(g.gamePlay().pauseDialog_UI->activeInHierarchy());
+    g.t.Seconds(2.8);
+    EXPECT_FALSE(g.ResultsShown());
+    g.t.Seconds(0.4);
+    EXPECT_TRUE(g.ResultsShown());
+}
+
+TEST(GamePlay, APausedCarGetsNoDrivingForce) {
+    GamePlayRig g;
+    auto* body = g.car().GetComponent<Rigidbody2D>();
+    ASSERT_NE(body, nullptr);
+    auto stopCar = [&] {
+        for (Rigidbody2D* b : g.car().GetComponentsInChildren<Rigidbody2D>()) {
+            b->SetVelocity({0, 0});
+            b->SetAngularVelocity(0);
+        }
+    };
+    g.t.Seconds(0.5);
+    GameConstants::isGamePause = true;  // the flag alone, with the clock still running
+    stopCar();
+    g.t.Seconds(1.0);
+    const float paused = glm::length(body->velocity());
+    GameConstants::isGamePause = false;
+    stopCar();
+    g.t.Seconds(1.0);
+    EXPECT_GT(glm::length(body->velocity()), paused + 1.0f);
+}
