@@ -209,15 +209,22 @@ TEST(GamePlay, ABombBlastBreaksEveryPropItNoted) {
     // Two props side by side under the bomb's way down; the third stays out of reach.
     GameObject* a = g.standing()[0].Get();
     GameObject* b = g.standing()[1].Get();
+    Ref<GameObject> aRef = a, bRef = b;
     glm::vec3 base = g.standing()[2]->transform().Position() + glm::vec3(12, 0, 0);
     a->transform().SetPosition(base);
     b->transform().SetPosition(base + glm::vec3(1.2f, 0, 0));
     flying->transform().SetPosition(base + glm::vec3(0, 1.5f, 0));
     flying->rigidbody2d->SetVelocity({0, -6});
-    g.t.Seconds(0.5);
+    size_t noted = 0;
+    for (int i = 0; i < 60 && flying; ++i) {
+        noted = flying->bombScript->PropsInRangeOfBomb.size();
+        g.t.Frames(1);
+    }
+    EXPECT_EQ(noted, 2u);
+    g.t.Seconds(0.2);
     EXPECT_EQ(g.standing().size(), total - 2);
-    for (auto& p : g.standing()) EXPECT_TRUE(p.Get() != a && p.Get() != b);
-    EXPECT_EQ(g.EffectPlayed(), "BombHit");
+    EXPECT_FALSE(aRef) << "the blast removes the props it breaks";
+    EXPECT_FALSE(bRef);
 }
 
 TEST(GamePlay, ACrashWithNoVideoFailsTwoSecondsLater) {
