@@ -12,6 +12,16 @@ ScreenMapping::ScreenMapping(glm::vec2 windowPoints, glm::vec2 outputPixels, flo
     pixelsPerUnit_ = viewport_.height / (2.0f * std::max(halfHeight, 1e-6f));
 }
 
+ScreenMapping ScreenMapping::InViewport(const Rect& viewport, glm::vec2 pixelsPerPoint, glm::vec2 viewCentre,
+                                        float halfHeight) {
+    ScreenMapping m;
+    m.viewport_ = viewport;
+    m.pixelsPerPoint_ = pixelsPerPoint;
+    m.viewCentre_ = viewCentre;
+    m.pixelsPerUnit_ = viewport.height / (2.0f * std::max(halfHeight, 1e-6f));
+    return m;
+}
+
 Rect ScreenMapping::Letterbox(glm::vec2 outputPixels, float aspect) {
     glm::vec2 size = glm::max(outputPixels, glm::vec2(1, 1));
     if (aspect <= 0) return {0, 0, size.x, size.y};

@@ -16,6 +16,10 @@ public:
     ScreenMapping(glm::vec2 windowPoints, glm::vec2 outputPixels, float aspect, glm::vec2 viewCentre,
                   float halfHeight);
 
+    // A view drawn into a given rectangle of the back buffer (a window onto the world in the UI).
+    static ScreenMapping InViewport(const Rect& viewport, glm::vec2 pixelsPerPoint, glm::vec2 viewCentre,
+                                    float halfHeight);
+
     // The largest centred rectangle of that aspect in whole pixels; the rest is bars.
     static Rect Letterbox(glm::vec2 outputPixels, float aspect);
 

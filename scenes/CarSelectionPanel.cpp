@@ -7,7 +7,14 @@
 #include "frontend/SoundManagerScript.h"
 #include "scenes/Bind.h"
 #include "scenes/MenuPanels.h"
+#include "runtime/Camera.h"
+#include "runtime/SpriteRenderer.h"
+#include "runtime/UIWorldView.h"
+#include "scenes/GameplayTemplates.h"
 #include "scenes/UiKit.h"
+#include "tools/CameraSmoothRotation.h"
+#include "tools/OrbitCamera.h"
+#include "tools/ShowcaseTurntable.h"
 
 using ui::At;
 using ui::Fill;
@@ -15,32 +22,91 @@ using Align = qt::UIText::Alignment;
 
 namespace {
 
-constexpr float kUnitsPerMetre = 155;
+constexpr float kUnitsPerMetre = 155;  // canvas units per metre of car in the showcase view
 constexpr glm::vec2 kShowcase{-200, -10};
+constexpr glm::vec2 kShowcaseSize{600, 420};
 constexpr float kArrowGap = 300;  // showcase centre to each arrow
+// The showcase world sits far below the menu camera's view, seen only through its window.
+constexpr glm::vec3 kStageAt{0, -1000, 0};
+constexpr float kOrbitDistance = 2;
 
-// One car of the showcase: its name, a shadow, the body and both wheels, in canvas units.
-qt::GameObject* CarModel(qt::GameObject* showcase, int index, const CarSpec& car) {
-    qt::GameObject* model = ui::Node(showcase, fmt::format("Hammer {}", index + 1), Fill());
-    ui::Label(model, "CarName", At({0.5f, 0.5f}, {0, 175}, {560, 60}), car.name, 40, ui::palette::cream)->outline = true;
-    const glm::vec2 body = car.bodySize * kUnitsPerMetre;
-    const float groundY = (car.wheels.back.y - car.wheels.radius) * kUnitsPerMetre;
-    ui::Image(model, "Shadow", At({0.5f, 0.5f}, {0, groundY}, {body.x * 1.1f, 36}), "fx/particle_soft.svg",
-              {0, 0, 0, 0.45f});
-    ui::Image(model, "Body", At({0.5f, 0.5f}, {0, 0}, body), car.bodySprite);
-    const float wheel = car.wheels.radius * 2.05f * kUnitsPerMetre;
+qt::SpriteRenderer* Look(qt::GameObject* model, const char* name, const std::string& sprite, float width,
+                         glm::vec2 at, int order) {
+    qt::GameObject* o = model->scene().CreateObject(name, model);
+    o->transform().SetLocalPosition({at, 0});
+    auto* r = o->AddComponent<qt::SpriteRenderer>();
+    r->sprite = templates::SizedSprite(model->scene(), sprite, width);
+    r->sortingOrder = order;
+    return r;
+}
+
+// One car of the showcase as world sprites, in metres: a shadow, the body and both wheels.
+qt::GameObject* CarModel(qt::GameObject* stage, int index, const CarSpec& car) {
+    qt::GameObject* model = stage->scene().CreateObject(fmt::format("Hammer {}", index + 1), stage);
+    const float groundY = car.wheels.back.y - car.wheels.radius;
+    const float shadow = car.bodySize.x * 1.1f;
+    qt::SpriteRenderer* under = Look(model, "Shadow", "fx/particle_soft.svg", shadow, {0, groundY}, 0);
+    under->color = {0, 0, 0, 0.45f};
+    under->transform().SetLocalScale({1, 0.23f / shadow, 1});  // a flat soft ellipse
+    Look(model, "Body", car.bodySprite, car.bodySize.x, {0, 0}, 1);
     for (glm::vec2 at : {car.wheels.back, car.wheels.front})
-        ui::Image(model, "Wheel", At({0.5f, 0.5f}, at * kUnitsPerMetre, {wheel, wheel}), car.wheels.sprite);
+        Look(model, "Wheel", car.wheels.sprite, car.wheels.radius * 2.05f, at, 2);
     return model;
 }
 
+// The car turns in front of a camera that orbits it; the window shows the turn as a flat
+// turntable, and drags swing the view camera a little on top of the orbit.
+void BuildShowcaseRig(qt::GameObject* showcase, qt::GameObject* stage, qt::UIText* name,
+                      const std::vector<CarSpec>& cars, qt::UIWorldView& window) {
+    qt::Scene& scene = showcase->scene();
+    qt::GameObject* rig = scene.CreateObject("ShowcaseRig", showcase);
+    rig->transform().SetLocalPosition(kStageAt + glm::vec3(0, 0, -kOrbitDistance));
+    auto* orbit = rig->AddComponent<OrbitCamera>();
+    orbit->target = stage;
+    orbit->autoRotateOn = true;
+    orbit->autoRotateSpeed = 0.8f;
+    orbit->distance = kOrbitDistance;
+    orbit->distanceMin = 1.5f;
+    orbit->yMinLimit = -10;
+    orbit->yMaxLimit = 25;
+    qt::GameObject* camera = scene.CreateObject("ShowcaseCamera", showcase);
+    camera->transform().SetLocalPosition(kStageAt);
+    auto* view = camera->AddComponent<qt::Camera>();
+    auto* look = camera->AddComponent<CameraSmoothRotation>();
+    look->playerCamera = camera;
+    look->rotationSpeed = 2;
+    look->smoothValue = 0.08f;
+    look->y_MinLimit = -25;
+    look->y_MaxLimit = 25;
+    auto* turntable = showcase->AddComponent<ShowcaseTurntable>();
+    turntable->orbit = orbit;
+    turntable->look = camera;
+    turntable->stage = stage;
+    turntable->view = view;
+    turntable->nameText = name;
+    for (const CarSpec& car : cars) turntable->carNames.push_back(car.name);
+    turntable->sizePerDistance = kShowcaseSize.y / 2 / kUnitsPerMetre / kOrbitDistance;
+    view->orthographicSize = kOrbitDistance * turntable->sizePerDistance;
+    window.camera = view;
+    window.world = showcase;
+}
+
+// The window in the panel and the world it looks at; the world is a child of the panel too,
+// so it is hidden with it.
 qt::GameObject* BuildShowcase(qt::GameObject* panel, CarSelectionScript& garage, const std::vector<CarSpec>& cars) {
-    qt::GameObject* showcase = ui::Node(panel, "CarShowcase", At({0.5f, 0.5f}, kShowcase, {600, 420}));
+    qt::GameObject* frame = ui::Node(panel, "ShowcaseWindow", At({0.5f, 0.5f}, kShowcase, kShowcaseSize));
+    auto* window = frame->AddComponent<qt::UIWorldView>();
+    qt::UIText* name = ui::Label(frame, "CarName", At({0.5f, 0.5f}, {0, 175}, {560, 60}), "", 40, ui::palette::cream);
+    name->outline = true;
+    qt::GameObject* showcase = panel->scene().CreateObject("CarShowcase", panel);
+    qt::GameObject* stage = panel->scene().CreateObject("ShowcaseStage", showcase);
+    stage->transform().SetLocalPosition(kStageAt);
     for (size_t i = 0; i < cars.size(); ++i) {
-        qt::GameObject* model = CarModel(showcase, int(i), cars[i]);
+        qt::GameObject* model = CarModel(stage, int(i), cars[i]);
         model->SetActive(int(i) == garage.currentCar);  // the script only switches models when browsing
         garage.Hammers.emplace_back(model);
     }
+    BuildShowcaseRig(showcase, stage, name, cars, *window);
     return showcase;
 }
 
