@@ -27,6 +27,7 @@ constexpr float kGravity = 9.81f;
 constexpr int kDragFrames = 6;
 constexpr float kFireDistance = 16.0f;  // metres ahead of the car at which a prop is worth a shot
 constexpr float kPi = 3.14159265f;
+constexpr double kStuckSeconds = 10;  // game seconds without half a metre of progress
 constexpr double kVideoSeconds = 5.6;  // a little over the video's countdown
 constexpr float kPreferredAngle = 14;  // degrees: flat shots arrive before the car does
 
@@ -81,6 +82,9 @@ void AutoPlayer::Tick() {
         sceneLoads_ = engine_.SceneLoadCount();
         levelOver_ = false;
         recorded_ = false;
+        restartingStuck_ = false;
+        furthest_ = -1e9f;
+        stuckSince_ = -1;
         currentLevel_ = GameConstants::levelNo;
         levelStart_ = engine_.time().time;
         stonesGiven_ = -1;
@@ -105,11 +109,53 @@ void AutoPlayer::Tick() {
         HandleLevelEnd();
         return;
     }
+    if (restartingStuck_) {
+        Stuck();
+        return;
+    }
     if (dragStone_) {
         Drag();
         return;
     }
-    if (GameConstants::isGameStarted && !GameConstants::isGamePause) PlayLevel();
+    if (GameConstants::isGameStarted && !GameConstants::isGamePause) {
+        if (Stuck()) return;
+        PlayLevel();
+    }
+}
+
+// A car that has stopped getting anywhere (stuck in a dip, on its roof) never ends its level:
+// the time-out ends nothing. Do what a player would: pause and restart.
+bool AutoPlayer::Stuck() {
+    auto* gamePlay = engine_.scene().FindObjectOfType<GamePlayScript>();
+    qt::GameObject* car = gamePlay ? gamePlay->Cars[size_t(GameConstants::carNo - 1)].Get() : nullptr;
+    if (!car) return false;
+    float x = car->transform().Position().x;
+    double now = engine_.time().time;
+    if (x > furthest_ + 0.5f || stuckSince_ < 0) {
+        furthest_ = std::max(furthest_, x);
+        stuckSince_ = now;
+        return false;
+    }
+    if (!restartingStuck_ && now - stuckSince_ < kStuckSeconds) return false;
+    if (!restartingStuck_) {
+        if (PressUi("PauseButton")) restartingStuck_ = true;
+        return true;
+    }
+    if (!gamePlay->pauseDialog_UI || !gamePlay->pauseDialog_UI->activeInHierarchy()) return true;
+    if (!recorded_) {
+        levelEnd_ = now;
+        LevelResult r{currentLevel_, false, releases_, std::max(stonesGiven_, 0), levelEnd_ - levelStart_};
+        Report(r, "stuck");
+    }
+    if (mode_ == Mode::EveryLevel) {
+        if (currentLevel_ >= lastLevel_) {
+            Finish();
+            return true;
+        }
+        GameConstants::levelNo = std::min(50, currentLevel_ + 1);
+    }
+    PressUi("PauseRestartButton");
+    return true;
 }
 
 // The ad SDK's screens come first: say yes to the consent dialog, close a card once it can
@@ -180,20 +226,9 @@ void AutoPlayer::HandleLevelEnd() {
     if (pressCooldown_ > 0 || (results->loading_Image && results->loading_Image->activeInHierarchy())) return;
     bool won = GameConstants::levelComplete;
     int played = currentLevel_;
-    if (!recorded_) {
-        LevelResult r{played, won, releases_, std::max(stonesGiven_, 0), levelEnd_ - levelStart_};
-        results_.push_back(r);
-        std::string line = fmt::format("level {}: {}, stones {}/{}, {:.1f} s", r.level, r.won ? "won" : "lost",
-                                       r.stonesUsed, r.stonesGiven, r.seconds);
-        std::printf("%s\n", line.c_str());
-        std::fflush(stdout);
-        engine_.log().Info("autoplay " + line);
-        recorded_ = true;
-    }
+    if (!recorded_) Report({played, won, releases_, std::max(stonesGiven_, 0), levelEnd_ - levelStart_}, "");
     if (played >= lastLevel_ && (won || mode_ == Mode::EveryLevel)) {
-        finished_ = true;
-        std::printf("%s\n", Summary().c_str());
-        engine_.Quit();
+        Finish();
         return;
     }
     if (won) {
@@ -202,6 +237,22 @@ void AutoPlayer::HandleLevelEnd() {
         if (mode_ == Mode::EveryLevel) GameConstants::levelNo = std::min(50, played + 1);
         PressUi("RestartButton");
     }
+}
+
+void AutoPlayer::Report(const LevelResult& r, const char* why) {
+    results_.push_back(r);
+    std::string line = fmt::format("level {}: {}, stones {}/{}, {:.1f} s{}", r.level, r.won ? "won" : "lost",
+                                   r.stonesUsed, r.stonesGiven, r.seconds, *why ? std::string(" (") + why + ")" : "");
+    std::printf("%s\n", line.c_str());
+    std::fflush(stdout);
+    engine_.log().Info("autoplay " + line);
+    recorded_ = true;
+}
+
+void AutoPlayer::Finish() {
+    finished_ = true;
+    std::printf("%s\n", Summary().c_str());
+    engine_.Quit();
 }
 
 std::string AutoPlayer::Summary() const {

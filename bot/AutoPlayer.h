@@ -54,6 +54,9 @@ private:
     };
     void PlayLevel();
     void MenuStep();
+    bool Stuck();
+    void Report(const LevelResult& result, const char* why);
+    void Finish();
     void HandleLevelEnd();
     bool HandleAds();
     bool PressUi(const std::string& objectName);
@@ -69,6 +72,9 @@ private:
     int sceneLoads_ = -1;
     bool levelOver_ = false;
     bool recorded_ = false;
+    bool restartingStuck_ = false;
+    float furthest_ = -1e9f;
+    double stuckSince_ = -1;
     int currentLevel_ = 1;
     double levelStart_ = 0;
     double levelEnd_ = 0;
