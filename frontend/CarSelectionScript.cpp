@@ -40,13 +40,13 @@ void CarSelectionScript::InitialValue() {
 }
 
 void CarSelectionScript::ChangeCar_Specification() {
-    const CarSpecification& spec = carSpecification[size_t(currentCar)];
-    power_Text->text = spec.power;
-    weight_Text->text = spec.weight;
-    damage_Text->text = spec.damage + "%";
+    const CarSpecification& model = carSpecification[size_t(currentCar)];
+    power_Text->text = model.power;
+    weight_Text->text = model.weight;
+    damage_Text->text = model.damage + "%";
     qt::Transform* priceChild = buy_Button->transform().GetChild(0);
     if (priceChild)
-        if (auto* price = priceChild->gameObject().GetComponent<qt::UIText>()) price->text = std::to_string(spec.price);
+        if (auto* price = priceChild->gameObject().GetComponent<qt::UIText>()) price->text = std::to_string(model.price);
 }
 
 void CarSelectionScript::OwnershipStep() {

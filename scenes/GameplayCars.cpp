@@ -38,36 +38,36 @@ qt::SpriteRenderer* CarLook(qt::GameObject* parent, const std::string& name, con
     return r;
 }
 
-WheelsScript* BuildWheel(qt::GameObject* car, const char* name, const CarSpec& spec, glm::vec2 at) {
+WheelsScript* BuildWheel(qt::GameObject* car, const char* name, const CarSpec& model, glm::vec2 at) {
     qt::Scene& scene = car->scene();
     qt::GameObject* wheel = scene.CreateObject(name, car);
     wheel->tag = "Cars";
     wheel->transform().SetLocalPosition({at, 0});
     auto* body = wheel->AddComponent<qt::Rigidbody2D>();
     body->SetAngularDrag(0.05f);
-    auto* circle = wheel->AddComponent<qt::CircleCollider2D>(spec.wheels.radius);
+    auto* circle = wheel->AddComponent<qt::CircleCollider2D>(model.wheels.radius);
     circle->SetFriction(1.2f);
-    circle->SetDensity(spec.wheels.mass / (3.14159f * spec.wheels.radius * spec.wheels.radius));
+    circle->SetDensity(model.wheels.mass / (3.14159f * model.wheels.radius * model.wheels.radius));
     circle->SetCollisionGroup(templates::kCarGroup);
     auto* look = wheel->AddComponent<qt::SpriteRenderer>();
-    look->sprite = SizedSprite(scene, spec.wheels.sprite, spec.wheels.radius * 2.05f);
+    look->sprite = SizedSprite(scene, model.wheels.sprite, model.wheels.radius * 2.05f);
     look->sortingLayerName = templates::kMiddle;
     look->sortingOrder = 21;
     auto* joint = car->AddComponent<qt::WheelJoint2D>();
     joint->SetConnectedBody(body);
     joint->SetAnchor(at);
     joint->SetAxis({0, 1});
-    joint->SetFrequency(spec.wheels.suspensionHz);
-    joint->SetDampingRatio(spec.wheels.suspensionDamping);
+    joint->SetFrequency(model.wheels.suspensionHz);
+    joint->SetDampingRatio(model.wheels.suspensionDamping);
     return wheel->AddComponent<WheelsScript>();
 }
 
 // Positions from the slingshot art: the base sits on the roof at the anchor, the posts stand
 // in it, and the bands hang from the prong tips.
-StonesData BuildSlingshot(qt::GameObject* car, const CarSpec& spec) {
+StonesData BuildSlingshot(qt::GameObject* car, const CarSpec& model) {
     qt::Scene& scene = car->scene();
     qt::GameObject* sling = scene.CreateObject("Slingshot", car);
-    sling->transform().SetLocalPosition({spec.slingshot, 0});
+    sling->transform().SetLocalPosition({model.slingshot, 0});
     Look(sling, "PostBack", "slingshot/post_back.svg", 0.36f, {0, 0.54f}, -1);
     Look(sling, "PostFront", "slingshot/post_front.svg", 0.36f, {0, 0.54f}, 4);
     Look(sling, "Base", "slingshot/base.svg", 0.44f, {0, 0.105f}, 5);
@@ -82,7 +82,7 @@ StonesData BuildSlingshot(qt::GameObject* car, const CarSpec& spec) {
         return line;
     };
     StonesData data;
-    data.name = spec.name;
+    data.name = model.name;
     data.backLineRenderer = band("BandBack", {0.11f, 0.85f});
     data.frontLineRenderer = band("BandFront", {-0.11f, 0.85f});
     data.backLineRenderer->gameObject().AddComponent<qt::Rigidbody2D>()->SetKinematic(true);
@@ -93,33 +93,33 @@ StonesData BuildSlingshot(qt::GameObject* car, const CarSpec& spec) {
 
 }  // namespace
 
-BuiltCar BuildCar(qt::Scene& scene, int index, const CarSpec& spec, glm::vec2 start) {
+BuiltCar BuildCar(qt::Scene& scene, int index, const CarSpec& model, glm::vec2 start) {
     BuiltCar built;
     qt::GameObject* car = scene.CreateObject(fmt::format("Car {}", index + 1));
     car->SetActive(false);
     car->tag = "Cars";
     // On its wheels from the first frame: the car rests on the road, it does not drop onto it.
-    float rest = spec.wheels.radius - std::min(spec.wheels.back.y, spec.wheels.front.y) - 0.04f;
+    float rest = model.wheels.radius - std::min(model.wheels.back.y, model.wheels.front.y) - 0.04f;
     car->transform().SetPosition({start.x, start.y + rest, 0});
     auto* body = car->AddComponent<qt::Rigidbody2D>();
     body->SetAngularDrag(0.5f);
-    auto* hull = car->AddComponent<qt::PolygonCollider2D>(spec.hull);
+    auto* hull = car->AddComponent<qt::PolygonCollider2D>(model.hull);
     hull->SetCollisionGroup(templates::kCarGroup);
     hull->SetFriction(0.3f);
-    CarLook(car, "Body", spec.bodySprite, spec.bodySize.x, 20);
+    CarLook(car, "Body", model.bodySprite, model.bodySize.x, 20);
     qt::GameObject* nearBy = scene.CreateObject("NearBy", car);
-    auto* area = nearBy->AddComponent<qt::BoxCollider2D>(glm::vec2(spec.bodySize.x * 1.25f, spec.bodySize.y * 2.2f));
+    auto* area = nearBy->AddComponent<qt::BoxCollider2D>(glm::vec2(model.bodySize.x * 1.25f, model.bodySize.y * 2.2f));
     area->SetTrigger(true);
     area->SetOffset({0.25f, 0.2f});
     area->SetCollisionGroup(templates::kCarGroup);
     auto* controller = car->AddComponent<CarControllerScript>();
-    controller->torque = spec.torque;
-    controller->force = spec.force;
-    controller->maxVelocity = spec.maxVelocity;
-    controller->frontWheel = BuildWheel(car, "FrontWheel", spec, spec.wheels.front);
-    controller->backWheel = BuildWheel(car, "BackWheel", spec, spec.wheels.back);
-    body->SetMass(spec.mass);
-    built.slingshot = BuildSlingshot(car, spec);
+    controller->torque = model.torque;
+    controller->force = model.force;
+    controller->maxVelocity = model.maxVelocity;
+    controller->frontWheel = BuildWheel(car, "FrontWheel", model, model.wheels.front);
+    controller->backWheel = BuildWheel(car, "BackWheel", model, model.wheels.back);
+    body->SetMass(model.mass);
+    built.slingshot = BuildSlingshot(car, model);
     built.root = car;
     return built;
 }
