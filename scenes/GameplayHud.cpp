@@ -166,7 +166,7 @@ void BuildCelebration(GameOverScript& go, qt::GameObject* camera) {
 }  // namespace
 
 qt::GameObject* BuildLoadingOverlay(qt::GameObject* canvas) {
-    qt::UIImage* backdrop = ui::Image(canvas, "LoadingImage", Fill(), "ui/splash_background.svg");
+    qt::UIImage* backdrop = ui::Backdrop(canvas, "LoadingImage", "ui/splash_background.svg");
     backdrop->raycastTarget = true;
     qt::GameObject* overlay = &backdrop->gameObject();
     auto ring = [&](const char* name, float size, qt::Color color, bool clockwise, float fill) {
