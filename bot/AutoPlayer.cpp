@@ -27,7 +27,8 @@ constexpr float kGravity = 9.81f;
 constexpr int kDragFrames = 6;
 constexpr float kFireDistance = 16.0f;  // metres ahead of the car at which a prop is worth a shot
 constexpr float kPi = 3.14159265f;
-constexpr double kStuckSeconds = 10;  // game seconds without half a metre of progress
+constexpr double kStuckSeconds = 10;
+constexpr float kSteadyDegreesPerSecond = 12;  // game seconds without half a metre of progress
 constexpr double kVideoSeconds = 5.6;  // a little over the video's countdown
 constexpr float kPreferredAngle = 14;  // degrees: flat shots arrive before the car does
 
@@ -288,6 +289,9 @@ void AutoPlayer::PlayLevel() {
     // car is nearly there.
     if (!shots_.empty() && lastTarget_ == target && aim.x - carPos.x > 6.5f) return;
     aim.x += aimShift_;
+    // A pitching car throws the stone off its line: wait for a steadier moment unless the prop
+    // is close.
+    if (std::abs(carBody->angularVelocity()) > kSteadyDegreesPerSecond && aim.x - carPos.x > 8.0f) return;
     auto pull = ChoosePull(*sling, aim, carBody->velocity());
     if (!pull) return;
     lastTarget_ = target;
