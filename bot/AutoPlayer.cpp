@@ -19,6 +19,7 @@
 #include "runtime/Rigidbody2D.h"
 #include "runtime/SpriteRenderer.h"
 #include "runtime/UiSystem.h"
+#include "scenes/LevelData.h"
 #include "state/GameConstants.h"
 
 namespace {
@@ -31,14 +32,6 @@ constexpr double kStuckSeconds = 10;
 constexpr float kSteadyDegreesPerSecond = 12;  // game seconds without half a metre of progress
 constexpr double kVideoSeconds = 5.6;  // a little over the video's countdown
 constexpr float kPreferredAngle = 14;  // degrees: flat shots arrive before the car does
-
-float PathHeight(const std::vector<glm::vec2>& path, float x) {
-    auto it = std::lower_bound(path.begin(), path.end(), x, [](glm::vec2 p, float v) { return p.x < v; });
-    if (it == path.begin()) return path.front().y;
-    if (it == path.end()) return path.back().y;
-    glm::vec2 b = *it, a = *(it - 1);
-    return a.y + (b.y - a.y) * (x - a.x) / (b.x - a.x);
-}
 
 std::vector<glm::vec2> ActivePath(qt::Scene& scene) {
     for (qt::GameObject* o : scene.FindGameObjectsWithTag("Path"))
@@ -360,7 +353,7 @@ std::optional<glm::vec2> AutoPlayer::ChoosePull(const SlingShotScript& sling, gl
             float t = flight * float(k) / 40;
             glm::vec2 p = release + world * t - glm::vec2(0, 0.5f * kGravity * t * t);
             if (p.x > target.x - 0.45f) break;
-            if (p.y < PathHeight(path, p.x) + 0.25f) clear = false;
+            if (p.y < RoadHeightAt(path, p.x) + 0.25f) clear = false;
         }
         if (!clear) continue;
         // A steep fall is forgiving: a little too fast or too slow still lands on the prop.

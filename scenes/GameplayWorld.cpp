@@ -31,14 +31,6 @@ qt::SpriteRenderer* AddSprite(qt::GameObject* parent, const std::string& name, c
     return r;
 }
 
-float HeightAt(const std::vector<glm::vec2>& path, float x) {
-    auto it = std::lower_bound(path.begin(), path.end(), x, [](glm::vec2 p, float v) { return p.x < v; });
-    if (it == path.begin()) return path.front().y;
-    if (it == path.end()) return path.back().y;
-    glm::vec2 b = *it, a = *(it - 1);
-    return a.y + (b.y - a.y) * (x - a.x) / (b.x - a.x);
-}
-
 qt::Color Shade(qt::Color c, float k) { return {c.r * k, c.g * k, c.b * k, c.a}; }
 
 void BuildRoad(qt::GameObject* root, const LevelSpec& level) {
@@ -78,7 +70,7 @@ void BuildRoad(qt::GameObject* root, const LevelSpec& level) {
     rim->sortingOrder = 3;
 }
 
-void BuildBackdrop(qt::GameObject* root, const LevelSpec& level, qt::GameObject* viewer, int number) {
+void BuildBackdrop(qt::GameObject* root, qt::GameObject* viewer, int number) {
     qt::Scene& scene = root->scene();
     struct Layer {
         const char* sprite;
@@ -119,7 +111,6 @@ void BuildBackdrop(qt::GameObject* root, const LevelSpec& level, qt::GameObject*
     for (int k = 0; k < 6; ++k)
         AddSprite(clouds, "Cloud", k % 2 ? "scenery/cloud1.svg" : "scenery/cloud2.svg", 2.5f + 1.5f * unit(rng),
                   {k * 7.0f + 3 * unit(rng), 2.5f * unit(rng), 0}, templates::kBackground, 3);
-    (void)level;
 }
 
 void BuildScenery(qt::GameObject* root, const LevelSpec& level, int number) {
@@ -130,11 +121,11 @@ void BuildScenery(qt::GameObject* root, const LevelSpec& level, int number) {
         bool tree = unit(rng) < 0.6f;
         float width = tree ? 0.7f + 0.4f * unit(rng) : 0.9f + 0.3f * unit(rng);
         float height = tree ? width * 2 : width * 0.55f;
-        float y = HeightAt(level.path, x) + height / 2 - 0.15f;
+        float y = RoadHeightAt(level.path, x) + height / 2 - 0.15f;
         AddSprite(root, tree ? "Tree" : "Bush", tree ? "scenery/tree_pine.svg" : "scenery/bush.svg", width,
                   {x, y, 0}, templates::kMiddle, -1);
     }
-    float fy = HeightAt(level.path, level.finish);
+    float fy = RoadHeightAt(level.path, level.finish);
     AddSprite(root, "Finish", "scenery/flag_finish.svg", 0.6f, {level.finish, fy + 0.75f, 0}, templates::kMiddle, 1);
 }
 
@@ -171,7 +162,7 @@ qt::GameObject* BuildLevel(qt::Scene& scene, int number, const LevelSpec& level,
     qt::GameObject* root = scene.CreateObject(fmt::format("Level {:02d}", number));
     root->SetActive(false);
     props.LevelName = level.name;
-    BuildBackdrop(root, level, viewer, number);
+    BuildBackdrop(root, viewer, number);
     BuildRoad(root, level);
     BuildScenery(root, level, number);
     BuildProps(root, level, data, props);

@@ -1,5 +1,6 @@
 #include "scenes/LevelData.h"
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 
@@ -118,6 +119,14 @@ CarSpec StandInCar(int index) {
 }
 
 }  // namespace
+
+float RoadHeightAt(const std::vector<glm::vec2>& path, float x) {
+    auto it = std::lower_bound(path.begin(), path.end(), x, [](glm::vec2 p, float v) { return p.x < v; });
+    if (it == path.begin()) return path.front().y;
+    if (it == path.end()) return path.back().y;
+    glm::vec2 b = *it, a = *(it - 1);
+    return a.y + (b.y - a.y) * (x - a.x) / (b.x - a.x);
+}
 
 const PropKind& GameData::Kind(const std::string& name) const {
     for (const auto& k : propKinds)

@@ -72,6 +72,9 @@ struct GameData {
     const PropKind& Kind(const std::string& name) const;
 };
 
+// The road's height at x, between the path's points (clamped to its ends).
+float RoadHeightAt(const std::vector<glm::vec2>& path, float x);
+
 // Reads everything under assetDir; problems are logged and stand-ins used.
 GameData LoadGameData(const std::string& assetDir, qt::Log& log);
 LevelSpec LoadLevel(const std::string& path, int number, qt::Log& log);
