@@ -15,6 +15,7 @@
 #include "results/GameOverScript.h"
 #include "runtime/BoxCollider2D.h"
 #include "runtime/ChainCollider2D.h"
+#include "runtime/PolygonCollider2D.h"
 #include "runtime/Engine.h"
 #include "runtime/Rigidbody2D.h"
 #include "runtime/SpriteRenderer.h"
@@ -24,14 +25,13 @@
 
 namespace {
 
-constexpr float kGravity = 9.81f;
 constexpr int kDragFrames = 6;
-constexpr float kFireDistance = 16.0f;  // metres ahead of the car at which a prop is worth a shot
-constexpr float kPi = 3.14159265f;
-constexpr double kStuckSeconds = 10;
-constexpr float kSteadyDegreesPerSecond = 12;  // game seconds without half a metre of progress
+constexpr float kFireDistance = 22.0f;  // metres from the sling beyond which no prop is planned for
+constexpr double kStuckSeconds = 10;  // game seconds without half a metre of progress
+constexpr float kSteadyDegreesPerSecond = 12;  // a car pitching faster than this throws wild
 constexpr double kVideoSeconds = 5.6;  // a little over the video's countdown
-constexpr float kPreferredAngle = 14;  // degrees: flat shots arrive before the car does
+constexpr float kSecondsPerStone = 0.8f;  // to load the next stone, draw it and throw
+constexpr float kSpringSeconds = 0.19f;  // from the let-go until the bands let the stone fly
 
 std::vector<glm::vec2> ActivePath(qt::Scene& scene) {
     for (qt::GameObject* o : scene.FindGameObjectsWithTag("Path"))
@@ -255,44 +255,128 @@ std::string AutoPlayer::Summary() const {
 }
 
 void AutoPlayer::PlayLevel() {
-    qt::Scene& scene = engine_.scene();
-    SlingShotScript* sling = WaitingStone(scene);
-    auto* props = scene.FindObjectOfType<PropsManagerScript>();
-    auto* gamePlay = scene.FindObjectOfType<GamePlayScript>();
-    if (!sling || !props || !gamePlay) return;
-    qt::GameObject* car = gamePlay->Cars[size_t(GameConstants::carNo - 1)].Get();
-    auto* carBody = car ? car->GetComponent<qt::Rigidbody2D>() : nullptr;
-    if (!carBody) return;
-    glm::vec2 carPos(car->transform().Position());
-    // The nearest standing prop ahead; stacked props are taken bottom first by their x.
-    qt::GameObject* target = nullptr;
-    for (auto& ref : props->CurrentLevel().LevelProps) {
-        qt::GameObject* p = ref.Get();
-        if (!p || p->transform().Position().x < carPos.x + 1.0f) continue;
-        if (!target || p->transform().Position().x < target->transform().Position().x - 0.05f ||
-            (std::abs(p->transform().Position().x - target->transform().Position().x) <= 0.05f &&
-             p->transform().Position().y < target->transform().Position().y))
-            target = p;
+    SlingShotScript* sling = WaitingStone(engine_.scene());
+    if (!sling) return;
+    if (planCooldown_ > 0) {
+        --planCooldown_;
+        return;
     }
-    if (!target) return;
-    glm::vec2 aim(target->transform().Position());
-    if (aim.x - carPos.x > kFireDistance) return;
-    if (lastTarget_ != target) aimShift_ = 0;
-    // One stone at a time at the same prop, so each miss can teach the next pull, unless the
-    // car is nearly there.
-    if (!shots_.empty() && lastTarget_ == target && aim.x - carPos.x > 6.5f) return;
-    aim.x += aimShift_;
-    // A pitching car throws the stone off its line: wait for a steadier moment unless the prop
-    // is close.
-    if (std::abs(carBody->angularVelocity()) > kSteadyDegreesPerSecond && aim.x - carPos.x > 8.0f) return;
-    auto pull = ChoosePull(*sling, aim, carBody->velocity());
-    if (!pull) return;
-    lastTarget_ = target;
+    auto aim = ChooseShot(*sling);
+    if (!aim) {
+        planCooldown_ = 2;  // planning is the bot's dearest step: not every frame while it waits
+        return;
+    }
     dragStone_ = &sling->gameObject();
-    dragPull_ = *pull;
+    dragTarget_ = aim->target;
+    dragPull_ = aim->shot.pull;
     dragFrame_ = 0;
-    glm::vec2 at = engine_.graphics().WorldToScreen(scene, sling->transform().Position());
+    glm::vec2 at = engine_.graphics().WorldToScreen(engine_.scene(), sling->transform().Position());
     engine_.input().InjectPointerDown(at);
+}
+
+namespace {
+
+struct Field {
+    std::vector<glm::vec2> road;
+    std::vector<bot::PropBox> boxes;
+    std::vector<qt::GameObject*> props;  // beside boxes
+};
+
+// The props still standing and not already about to be hit, nearest the car's nose first; the
+// ones the car has passed (high in a stack) come last.
+Field Survey(qt::Scene& scene, PropsManagerScript& manager, float nose,
+             const std::vector<qt::GameObject*>& covered) {
+    Field f;
+    f.road = ActivePath(scene);
+    std::vector<qt::GameObject*> ahead, behind;
+    for (const auto& ref : manager.CurrentLevel().LevelProps) {
+        qt::GameObject* p = ref.Get();
+        if (!p || std::find(covered.begin(), covered.end(), p) != covered.end()) continue;
+        (p->transform().Position().x > nose - 0.5f ? ahead : behind).push_back(p);
+    }
+    auto byX = [](qt::GameObject* a, qt::GameObject* b) {
+        glm::vec3 pa = a->transform().Position(), pb = b->transform().Position();
+        return std::abs(pa.x - pb.x) > 0.05f ? pa.x < pb.x : pa.y < pb.y;
+    };
+    std::sort(ahead.begin(), ahead.end(), byX);
+    std::sort(behind.begin(), behind.end(), [&](auto* a, auto* b) { return byX(b, a); });
+    for (auto* list : {&ahead, &behind})
+        for (qt::GameObject* p : *list) {
+            auto* box = p->GetComponent<qt::BoxCollider2D>();
+            glm::vec2 half = (box ? box->size() : glm::vec2(0.6f)) * 0.5f;
+            f.boxes.push_back({glm::vec2(p->transform().Position()), half});
+            f.props.push_back(p);
+        }
+    return f;
+}
+
+// Metres from the car's middle to its front bumper.
+float NoseOf(qt::GameObject& car) {
+    float nose = 1.4f;
+    if (auto* hull = car.GetComponent<qt::PolygonCollider2D>())
+        for (glm::vec2 p : hull->points()) nose = std::max(nose, p.x);
+    return nose;
+}
+
+bot::CarState StateOf(const qt::Rigidbody2D& body) {
+    return {body.velocity(), body.angularVelocity(), body.rotation()};
+}
+
+qt::Rigidbody2D* CarBody(qt::Scene& scene) {
+    auto* gamePlay = scene.FindObjectOfType<GamePlayScript>();
+    qt::GameObject* car = gamePlay ? gamePlay->Cars[size_t(GameConstants::carNo - 1)].Get() : nullptr;
+    return car ? car->GetComponent<qt::Rigidbody2D>() : nullptr;
+}
+
+}  // namespace
+
+std::optional<AutoPlayer::Aim> AutoPlayer::ChooseShot(const SlingShotScript& sling, qt::GameObject* only) {
+    qt::Scene& scene = engine_.scene();
+    auto* manager = scene.FindObjectOfType<PropsManagerScript>();
+    qt::Rigidbody2D* carBody = CarBody(scene);
+    if (!manager || !carBody) return std::nullopt;
+    bot::CarState car = StateOf(*carBody);
+    float nose = carBody->transform().Position().x + NoseOf(carBody->gameObject());
+    std::vector<qt::GameObject*> covered;
+    for (const Shot& s : shots_)
+        if (qt::GameObject* p = s.covers.Get()) covered.push_back(p);
+    Field field = Survey(scene, *manager, nose, covered);
+    bot::Sling plan;
+    plan.model = &model_;
+    plan.car = car;
+    float lead = float(kDragFrames - std::min(dragFrame_, kDragFrames)) / 60.0f;
+    plan.anchor = glm::vec2(sling.catapult->transform().Position()) + car.velocity * lead;
+    plan.reach = sling.maxStretch * 0.97f;
+    plan.radius = sling.circle ? sling.circle->radius() : 0.2f;
+    if (sling.spring) plan.stiffness = std::pow(2 * 3.14159265f * sling.spring->frequency(), 2.0f);
+    for (size_t i = 0; i < field.props.size(); ++i) {
+        qt::GameObject* prop = field.props[i];
+        if (only && prop != only) continue;
+        glm::vec2 at = field.boxes[i].center;
+        if (at.x < plan.anchor.x) break;  // the bands cannot throw back past a car driving on
+        if (!only && at.x - plan.anchor.x > kFireDistance) break;
+        // The stone has to get there before the car does (when there is still time for that).
+        float arrival = (at.x - field.boxes[i].half.x - nose) / std::max(car.velocity.x, 1.0f);
+        float deadline = arrival - lead - kSpringSeconds - 0.1f;
+        plan.deadline = deadline > 0.3f ? deadline : 1e9f;
+        auto shot = bot::PlanShot(plan, field.road, field.boxes, int(i));
+        if (!shot) continue;  // out of reach for now: the next one may not be
+        if (!only) {
+            // Wait for a surer shot while there is time; take what there is when not. A stack
+            // needs a stone for each prop in it, and each stone takes its time to load and throw.
+            size_t queue = i;
+            while (queue < field.props.size() && field.boxes[queue].center.x < at.x + 0.3f) ++queue;
+            float slack = arrival - kSecondsPerStone * float(queue - i - 1);
+            float need = slack > 2.5f ? 0.6f : slack > 1.2f ? 0.3f : 0.0f;
+            if (shot->tolerance < need) return std::nullopt;
+        }
+        engine_.log().Debug(fmt::format("autoplay aim: {} at ({:.2f}, {:.2f}) from ({:.2f}, {:.2f}), {} degrees, "
+                                        "tolerance {:.2f} m/s",
+                                        prop->name, at.x, at.y, shot->release.x, shot->release.y, shot->degrees,
+                                        shot->tolerance));
+        return Aim{*shot, prop};
+    }
+    return std::nullopt;
 }
 
 void AutoPlayer::Drag() {
@@ -305,6 +389,11 @@ void AutoPlayer::Drag() {
         return;
     }
     ++dragFrame_;
+    // Just before letting go, aim again from where the car is now.
+    glm::vec2 expected{0, 0};
+    if (dragFrame_ == kDragFrames)
+        if (qt::GameObject* target = dragTarget_.Get())
+            if (auto again = ChooseShot(*sling, target)) dragPull_ = again->shot.pull;
     glm::vec2 anchor(sling->catapult->transform().Position());
     glm::vec2 goal = anchor + dragPull_ * std::min(1.0f, float(dragFrame_) / kDragFrames);
     glm::vec2 window = engine_.graphics().WorldToScreen(scene, glm::vec3(goal, 0));
@@ -313,109 +402,58 @@ void AutoPlayer::Drag() {
         return;
     }
     engine_.input().InjectPointerUp(window);
+    qt::Rigidbody2D* carBody = CarBody(scene);
     Shot shot;
     shot.stone = stone;
+    shot.target = dragTarget_;
     shot.pull = glm::vec2(stone->transform().Position()) - anchor;
-    shot.predictedRelease = anchor;
-    shot.target = lastTarget_;
-    shot.framesLeft = 90;
+    shot.anchor = anchor;
+    if (carBody) shot.car = StateOf(*carBody);
+    shot.expected = model_.Velocity(-shot.pull, shot.car);
+    shot.framesLeft = 240;
     shots_.push_back(shot);
     ++releases_;
     dragStone_.Reset();
-}
-
-std::optional<glm::vec2> AutoPlayer::ChoosePull(const SlingShotScript& sling, glm::vec2 target, glm::vec2 carVelocity) {
-    qt::Scene& scene = engine_.scene();
-    std::vector<glm::vec2> path = ActivePath(scene);
-    glm::vec2 anchor(sling.catapult->transform().Position());
-    glm::vec2 release = anchor + releaseOffset_ + carVelocity * (float(kDragFrames) / 60.0f);
-    float reach = sling.maxStretch * 0.97f;
-    float dx = target.x - release.x;
-    float dy = target.y - release.y;
-    if (dx <= 0.3f) return std::nullopt;
-    std::optional<glm::vec2> best;
-    float bestTime = 1e9f;
-    float bestAngle = 0;
-    for (float degrees = 12; degrees <= 72; degrees += 2) {
-        float theta = degrees * kPi / 180;
-        float c = std::cos(theta), tn = std::tan(theta);
-        float denom = 2 * c * c * (dx * tn - dy);
-        if (denom <= 0) continue;
-        float speed = std::sqrt(kGravity * dx * dx / denom);
-        glm::vec2 world = speed * glm::vec2(c, std::sin(theta));
-        glm::vec2 spring = world - carVelocity - bias_;
-        glm::vec2 pull = -spring / gain_;
-        if (glm::length(pull) > reach) continue;
-        float flight = dx / (speed * c);
-        // The flight must clear the road on its way: sample it up to the prop's near side.
-        bool clear = true;
-        for (int k = 1; k < 40 && clear && !path.empty(); ++k) {
-            float t = flight * float(k) / 40;
-            glm::vec2 p = release + world * t - glm::vec2(0, 0.5f * kGravity * t * t);
-            if (p.x > target.x - 0.45f) break;
-            if (p.y < RoadHeightAt(path, p.x) + 0.25f) clear = false;
-        }
-        if (!clear) continue;
-        // A steep fall is forgiving: a little too fast or too slow still lands on the prop.
-        float score = std::abs(degrees - kPreferredAngle) + flight;
-        if (score < bestTime) {
-            bestTime = score;
-            best = pull;
-            bestAngle = degrees;
-        }
-    }
-    if (best)
-        engine_.log().Debug(fmt::format("autoplay aim: target ({:.2f}, {:.2f}) from ({:.2f}, {:.2f}) at {} degrees",
-                                        target.x, target.y, release.x, release.y, bestAngle));
-    return best;
 }
 
 void AutoPlayer::Learn(Shot& shot) {
     --shot.framesLeft;
     qt::GameObject* stone = shot.stone.Get();
     auto* sling = stone ? stone->GetComponent<SlingShotScript>() : nullptr;
-    if (!sling) {
-        shot.framesLeft = 0;
-        return;
-    }
-    shot.last = glm::vec2(stone->transform().Position());
-    auto* look = stone->GetComponent<qt::SpriteRenderer>();
-    if (look && !look->enabled() && !shot.landed) {
-        // The impact: a miss short or long moves the next aim at the same prop the other way.
-        shot.landed = true;
-        engine_.log().Debug(fmt::format("autoplay landed at ({:.2f}, {:.2f})", shot.last.x, shot.last.y));
-        if (shot.target && shot.target == lastTarget_)
-            aimShift_ += std::clamp(shot.target->transform().Position().x - shot.last.x, -2.0f, 2.0f) * 0.7f;
+    auto* look = stone ? stone->GetComponent<qt::SpriteRenderer>() : nullptr;
+    if (!sling || (look && !look->enabled())) {
+        // It has landed: whatever it covered is hit or still standing.
+        auto* covered = shot.covers ? shot.covers->GetComponent<qt::SpriteRenderer>() : nullptr;
+        if (stone && shot.measured)
+            engine_.log().Debug(fmt::format("autoplay landed at ({:.2f}, {:.2f}){}", stone->transform().Position().x,
+                                            stone->transform().Position().y,
+                                            covered && covered->enabled() ? " short of " + shot.covers->name : ""));
         shot.framesLeft = 0;
         return;
     }
     if (!sling->isReleased || shot.measured) return;
-    engine_.log().Debug(fmt::format("autoplay released at ({:.2f}, {:.2f})", shot.last.x, shot.last.y));
     shot.measured = true;
-    auto* gamePlay = engine_.scene().FindObjectOfType<GamePlayScript>();
-    qt::GameObject* car = gamePlay ? gamePlay->Cars[size_t(GameConstants::carNo - 1)].Get() : nullptr;
-    glm::vec2 carVelocity = car ? car->GetComponent<qt::Rigidbody2D>()->velocity() : glm::vec2(0);
-    glm::vec2 velocity = sling->rigidbody2d->velocity() - carVelocity;
-    glm::vec2 d = -shot.pull;
-    float len2 = glm::dot(d, d);
-    // Short pulls are mostly noise (the car's own speed dominates them): learn from real ones.
-    if (len2 < 0.25f) return;
-    float alpha = samples_ == 0 ? 1.0f : 0.3f;
-    glm::vec2 before = gain_ * d + bias_;
-    engine_.log().Debug(fmt::format("autoplay release error ({:.2f}, {:.2f}) at ({:.2f}, {:.2f}) offset ({:.2f}, {:.2f})",
-                                    velocity.x - before.x, velocity.y - before.y,
-                                    stone->transform().Position().x - shot.predictedRelease.x - releaseOffset_.x,
-                                    stone->transform().Position().y - shot.predictedRelease.y - releaseOffset_.y,
-                                    releaseOffset_.x, releaseOffset_.y));
-    float gain = std::clamp(glm::dot(velocity, d) / len2, 5.0f, 12.0f);
-    gain_ += alpha * (gain - gain_);
-    glm::vec2 bias = velocity - gain_ * d;
-    if (glm::length(bias) > 3.0f) bias = glm::normalize(bias) * 3.0f;
-    bias_ += alpha * (bias - bias_);
-    glm::vec2 predicted = gain_ * d + bias_;
-    engine_.log().Debug(fmt::format("autoplay release: pull ({:.2f}, {:.2f}) gave ({:.2f}, {:.2f}), expected ({:.2f}, {:.2f})",
-                                    shot.pull.x, shot.pull.y, velocity.x, velocity.y, predicted.x, predicted.y));
-    glm::vec2 offset = glm::vec2(stone->transform().Position()) - shot.predictedRelease;
-    releaseOffset_ += alpha * (offset - releaseOffset_);
-    ++samples_;
+    glm::vec2 position(stone->transform().Position());
+    glm::vec2 velocity = sling->rigidbody2d->velocity();
+    glm::vec2 miss = velocity - shot.expected;
+    engine_.log().Debug(fmt::format("autoplay release: pull ({:.2f}, {:.2f}) gave ({:.2f}, {:.2f}), off by ({:.2f}, {:.2f})",
+                                    shot.pull.x, shot.pull.y, velocity.x, velocity.y, miss.x, miss.y));
+    // A throw let go at once (the bands slowed it from the start) or one far off what any pull
+    // does (a wheel landing hard mid-throw) would only teach noise.
+    if (glm::length(position - shot.anchor) > 0.3f && glm::length(miss) < 3.0f)
+        model_.Learn(-shot.pull, shot.car, velocity, position - shot.anchor);
+    // Where this stone is going is now known exactly: if it is going to hit a prop, the next
+    // stone can go to another one.
+    auto* manager = engine_.scene().FindObjectOfType<PropsManagerScript>();
+    if (!manager) return;
+    std::vector<qt::GameObject*> covered;
+    for (const Shot& s : shots_)
+        if (qt::GameObject* p = s.covers.Get()) covered.push_back(p);
+    Field field = Survey(engine_.scene(), *manager, -1e9f, covered);
+    bot::Flight flight = bot::TraceFlight(position, velocity, sling->circle ? sling->circle->radius() : 0.2f,
+                                          field.road, field.boxes);
+    if (flight.hit >= 0) shot.covers = field.props[size_t(flight.hit)];
+    engine_.log().Debug(fmt::format("autoplay flight: {} after {:.2f} s at ({:.2f}, {:.2f})",
+                                    flight.hit >= 0 ? field.props[size_t(flight.hit)]->name : std::string("misses"),
+                                    flight.seconds, flight.end.x, flight.end.y));
 }

@@ -11,6 +11,7 @@
 
 #include <glm/glm.hpp>
 
+#include "bot/ShotPlanner.h"
 #include "runtime/GameObject.h"
 
 namespace qt {
@@ -44,13 +45,18 @@ public:
 private:
     struct Shot {
         qt::Ref<qt::GameObject> stone;
-        glm::vec2 pull{0, 0};  // stone minus anchor at the let-go
-        glm::vec2 predictedRelease{0, 0};
-        bool measured = false;
-        bool landed = false;
-        glm::vec2 last{0, 0};
         qt::Ref<qt::GameObject> target;
+        qt::Ref<qt::GameObject> covers;  // the prop its measured flight is going to hit
+        glm::vec2 pull{0, 0};    // stone minus anchor at the let-go
+        glm::vec2 anchor{0, 0};  // where the anchor was at the let-go
+        bot::CarState car;       // and the car
+        glm::vec2 expected{0, 0};
+        bool measured = false;
         int framesLeft = 0;
+    };
+    struct Aim {
+        bot::PlannedShot shot;
+        qt::Ref<qt::GameObject> target;
     };
     void PlayLevel();
     void MenuStep();
@@ -60,7 +66,9 @@ private:
     void HandleLevelEnd();
     bool HandleAds();
     bool PressUi(const std::string& objectName);
-    std::optional<glm::vec2> ChoosePull(const SlingShotScript& sling, glm::vec2 target, glm::vec2 carVelocity);
+    // The best shot now at the most pressing prop, if it is good enough to take; with `only`,
+    // the best shot at that prop, however good.
+    std::optional<Aim> ChooseShot(const SlingShotScript& sling, qt::GameObject* only = nullptr);
     void Learn(Shot& shot);
     void Drag();
 
@@ -85,16 +93,11 @@ private:
 
     // The drag in progress.
     qt::Ref<qt::GameObject> dragStone_;
+    qt::Ref<qt::GameObject> dragTarget_;
     glm::vec2 dragPull_{0, 0};
     int dragFrame_ = 0;
+    int planCooldown_ = 0;
     std::vector<Shot> shots_;
-    qt::Ref<qt::GameObject> lastTarget_;
-    float aimShift_ = 0;  // metres added to the aim at the current prop after misses
 
-    // What the bot has learned of the slingshot: release velocity = gain * (anchor - pull)
-    // + bias, and where the stone leaves relative to the anchor.
-    float gain_ = 8.5f;
-    glm::vec2 bias_{0, 0};
-    glm::vec2 releaseOffset_{0.9f, -0.1f};  // the stone leaves about a metre past the anchor
-    int samples_ = 0;
+    bot::ReleaseModel model_;  // what the bot has learned of the slingshot
 };

@@ -1,0 +1,232 @@
+#include "bot/ShotPlanner.h"
+
+#include <algorithm>
+#include <cmath>
+
+
+namespace bot {
+
+namespace {
+
+constexpr float kGravity = 9.81f;
+constexpr float kStep = 1.0f / 60.0f;
+constexpr float kPi = 3.14159265f;
+constexpr float kToleranceStep = 0.15f;
+constexpr int kToleranceRings = 10;  // up to 1.5 m/s
+constexpr int kDirections = 8;
+
+constexpr float kMargin = 0.02f;
+constexpr int kSlices = 4;
+
+// Distance from points to the road below them, measured square to the slope. A flight moves
+// steadily one way, so the segment under it is found by walking, not searching.
+class RoadCursor {
+public:
+    explicit RoadCursor(const std::vector<glm::vec2>& road) : road_(road) {}
+    float Clearance(glm::vec2 p) {
+        if (road_.size() < 2) return 1e9f;
+        if (!placed_) {
+            auto it = std::lower_bound(road_.begin(), road_.end(), p.x, [](glm::vec2 q, float x) { return q.x < x; });
+            i_ = size_t(std::max<std::ptrdiff_t>(0, (it - road_.begin()) - 1));
+            placed_ = true;
+        }
+        while (i_ + 2 < road_.size() && road_[i_ + 1].x < p.x) ++i_;
+        while (i_ > 0 && road_[i_].x > p.x) --i_;
+        glm::vec2 a = road_[i_], b = road_[std::min(i_ + 1, road_.size() - 1)];
+        float slope = b.x > a.x ? (b.y - a.y) / (b.x - a.x) : 0;
+        float h = a.y + slope * (p.x - a.x);
+        return (p.y - h) / std::sqrt(1 + slope * slope);
+    }
+
+private:
+    const std::vector<glm::vec2>& road_;
+    size_t i_ = 0;
+    bool placed_ = false;
+};
+
+bool Hits(glm::vec2 from, glm::vec2 velocity, float radius, const std::vector<glm::vec2>& road,
+          const std::vector<PropBox>& boxes) {
+    return TraceFlight(from, velocity, radius, road, boxes).hit >= 0;
+}
+
+// Every error of this size, in each of the directions, still hits a prop.
+bool RingHits(float size, glm::vec2 from, glm::vec2 velocity, float radius, const std::vector<glm::vec2>& road,
+              const std::vector<PropBox>& boxes) {
+    for (int k = 0; k < kDirections; ++k) {
+        float a = 2 * kPi * float(k) / kDirections;
+        if (!Hits(from, velocity + size * glm::vec2(std::cos(a), std::sin(a)), radius, road, boxes)) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+Flight TraceFlight(glm::vec2 from, glm::vec2 velocity, float radius, const std::vector<glm::vec2>& road,
+                   const std::vector<PropBox>& boxes, float maxSeconds) {
+    // Judged a little against a hit: a flight that only grazes a prop counts as a miss, one
+    // that only grazes the road counts as landing there.
+    const float propReach = radius - kMargin;
+    const float roadReach = radius + kMargin;
+    RoadCursor ground(road);
+    Flight f;
+    glm::vec2 p = from, v = velocity;
+    int steps = int(maxSeconds / kStep);
+    for (int i = 1; i <= steps; ++i) {
+        v.y -= kGravity * kStep;
+        glm::vec2 last = p;
+        p += v * kStep;
+        // The physics sweeps the stone along its step; so does this, in slices, wherever the
+        // stone comes near enough to something to touch it within the step.
+        float travel = glm::length(p - last);
+        bool near = ground.Clearance(p) < roadReach + travel;
+        for (const PropBox& b : boxes) {
+            glm::vec2 d = glm::abs(p - b.center) - b.half;
+            near = near || (d.x < propReach + travel && d.y < propReach + travel);
+        }
+        int slices = near ? kSlices : 1;
+        for (int k = 1; k <= slices; ++k) {
+            glm::vec2 at = last + (p - last) * (float(k) / float(slices));
+            f.seconds = (float(i - 1) + float(k) / float(slices)) * kStep;
+            f.end = at;
+            float deepest = propReach;
+            for (size_t b = 0; b < boxes.size(); ++b) {
+                glm::vec2 d = glm::abs(at - boxes[b].center) - boxes[b].half;
+                if (d.x >= propReach || d.y >= propReach) continue;
+                float gap = d.x < 0 || d.y < 0 ? std::max(d.x, d.y) : glm::length(d);
+                if (gap < deepest) {
+                    deepest = gap;
+                    f.hit = int(b);
+                }
+            }
+            if (f.hit >= 0) return f;
+            if (ground.Clearance(at) < roadReach) return f;
+        }
+    }
+    return f;
+}
+
+ReleaseModel::ReleaseModel() {
+    // A first guess from the bands' spring and the car carrying the stone; the rest is learned.
+    vx_.weights = {8, 0, 1, 0, 0, 0, 0, 0, 0, 0};
+    vy_.weights = {0, 8, 0, 1, 0, 0, 0, 0, 0, -1.2};
+    ox_.weights = {0, 0, 0.19, 0, 0, 0, 0, 0, 0, 0.05};
+    oy_.weights = {0, 0, 0, 0.19, 0, 0, 0, 0, 0, -0.1};
+    const Vec spread = {4, 4, 0.25, 0.25, 10, 10, 10, 10, 10, 1};
+    for (Fit* f : {&vx_, &vy_, &ox_, &oy_})
+        for (int i = 0; i < kFeatures; ++i) f->p[size_t(i)][size_t(i)] = spread[size_t(i)];
+}
+
+// Linear in the push for any one car state, so a wanted velocity turns straight into a pull.
+ReleaseModel::Vec ReleaseModel::Features(glm::vec2 push, const CarState& car) {
+    double spin = car.spin / 100.0;
+    double lean = std::sin(car.tilt * 3.14159265358979 / 180.0);
+    return {push.x, push.y, car.velocity.x, car.velocity.y, spin, lean, spin * lean, push.x * lean, push.y * lean, 1.0};
+}
+
+double ReleaseModel::Fit::Predict(const Vec& x) const {
+    double y = 0;
+    for (int i = 0; i < kFeatures; ++i) y += weights[size_t(i)] * x[size_t(i)];
+    return y;
+}
+
+void ReleaseModel::Fit::Learn(const Vec& x, double y) {
+    constexpr double kForget = 0.998;
+    Vec px{};
+    for (int i = 0; i < kFeatures; ++i)
+        for (int j = 0; j < kFeatures; ++j) px[size_t(i)] += p[size_t(i)][size_t(j)] * x[size_t(j)];
+    double denom = kForget;
+    for (int i = 0; i < kFeatures; ++i) denom += x[size_t(i)] * px[size_t(i)];
+    double error = y - Predict(x);
+    for (int i = 0; i < kFeatures; ++i) weights[size_t(i)] += px[size_t(i)] / denom * error;
+    for (int i = 0; i < kFeatures; ++i)
+        for (int j = 0; j < kFeatures; ++j)
+            p[size_t(i)][size_t(j)] = (p[size_t(i)][size_t(j)] - px[size_t(i)] * px[size_t(j)] / denom) / kForget;
+}
+
+glm::vec2 ReleaseModel::Velocity(glm::vec2 push, const CarState& car) const {
+    Vec x = Features(push, car);
+    return {float(vx_.Predict(x)), float(vy_.Predict(x))};
+}
+
+glm::vec2 ReleaseModel::Offset(glm::vec2 push, const CarState& car) const {
+    Vec x = Features(push, car);
+    return {float(ox_.Predict(x)), float(oy_.Predict(x))};
+}
+
+void ReleaseModel::Learn(glm::vec2 push, const CarState& car, glm::vec2 velocity, glm::vec2 offset) {
+    Vec x = Features(push, car);
+    vx_.Learn(x, velocity.x);
+    vy_.Learn(x, velocity.y);
+    ox_.Learn(x, offset.x);
+    oy_.Learn(x, offset.y);
+    ++samples_;
+}
+
+std::optional<PlannedShot> PlanShot(const Sling& sling, const std::vector<glm::vec2>& road,
+                                    const std::vector<PropBox>& boxes, int target) {
+    const ReleaseModel& model = *sling.model;
+    glm::vec2 goal = boxes[size_t(target)].center;
+    // The model is linear in the push: velocity = m * push + base.
+    glm::vec2 base = model.Velocity({0, 0}, sling.car);
+    glm::mat2 m(model.Velocity({1, 0}, sling.car) - base, model.Velocity({0, 1}, sling.car) - base);
+    if (std::abs(glm::determinant(m)) < 1.0f) return std::nullopt;
+    glm::mat2 inverse = glm::inverse(m);
+    std::optional<PlannedShot> best;
+    for (float degrees = -50; degrees <= 80; degrees += 2) {
+        float theta = degrees * kPi / 180;
+        float c = std::cos(theta), tn = std::tan(theta);
+        glm::vec2 push{0, 0}, release{0, 0}, world{0, 0};
+        bool solved = true;
+        // Where the stone leaves depends a little on the push: solve twice.
+        for (int pass = 0; pass < 2 && solved; ++pass) {
+            release = sling.anchor + model.Offset(push, sling.car);
+            float dx = goal.x - release.x;
+            float dy = goal.y - release.y;
+            if (dx < 0.3f) {
+                solved = false;
+                break;
+            }
+            float denom = 2 * c * c * (dx * tn - dy);
+            if (denom <= 0) {
+                solved = false;
+                break;
+            }
+            float speed = std::sqrt(kGravity * dx * dx / denom);
+            // The step drops a stone a little more than the smooth curve: aim that much higher.
+            float t = dx / (speed * c);
+            denom = 2 * c * c * (dx * tn - dy - 0.5f * kGravity * t * kStep);
+            if (denom <= 0) {
+                solved = false;
+                break;
+            }
+            speed = std::sqrt(kGravity * dx * dx / denom);
+            world = speed * glm::vec2(c, std::sin(theta));
+            push = inverse * (world - base);
+        }
+        if (!solved || glm::length(push) > sling.reach) continue;
+        // The bands let go at the stone's fastest: a pull that slows it from the start (against
+        // the car's travel) lets go at once.
+        glm::vec2 kick = sling.stiffness * push + glm::vec2(0, -kGravity);
+        if (glm::length(sling.car.velocity) > 0.3f && glm::dot(sling.car.velocity, kick) <= 0) continue;
+        Flight nominal = TraceFlight(release, world, sling.radius, road, boxes);
+        if (nominal.hit < 0 || nominal.seconds > sling.deadline) continue;
+        // The ring a candidate must pass to beat the best so far is checked first: most fail it.
+        if (best) {
+            int need = int(std::lround(best->tolerance / kToleranceStep));
+            if (need > 0 && !RingHits(float(need) * kToleranceStep, release, world, sling.radius, road, boxes))
+                continue;
+        }
+        int rings = 0;
+        while (rings < kToleranceRings &&
+               RingHits(float(rings + 1) * kToleranceStep, release, world, sling.radius, road, boxes))
+            ++rings;
+        float tolerance = float(rings) * kToleranceStep;
+        if (best && (tolerance < best->tolerance ||
+                     (tolerance == best->tolerance && nominal.seconds >= best->seconds)))
+            continue;
+        best = PlannedShot{-push, release, world, nominal.hit, tolerance, nominal.seconds, degrees};
+    }
+    return best;
+}
+
+}  // namespace bot
