@@ -1,6 +1,7 @@
 #include "bot/AutoPlayer.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdio>
 
@@ -8,6 +9,7 @@
 
 #include "frontend/LevelSelectionScript.h"
 #include "frontend/MainMenuScript.h"
+#include "gameplay/BombTriggerScript.h"
 #include "gameplay/GamePlayScript.h"
 #include "gameplay/PropsManagerScript.h"
 #include "gameplay/SlingShotScript.h"
@@ -15,6 +17,7 @@
 #include "results/GameOverScript.h"
 #include "runtime/BoxCollider2D.h"
 #include "runtime/ChainCollider2D.h"
+#include "runtime/CircleCollider2D.h"
 #include "runtime/PolygonCollider2D.h"
 #include "runtime/Engine.h"
 #include "runtime/Rigidbody2D.h"
@@ -30,6 +33,7 @@ constexpr float kFireDistance = 22.0f;  // metres from the sling beyond which no
 constexpr double kStuckSeconds = 10;  // game seconds without half a metre of progress
 constexpr float kSteadyDegreesPerSecond = 12;  // a car pitching faster than this throws wild
 constexpr double kVideoSeconds = 5.6;  // a little over the video's countdown
+constexpr float kSureShot = 0.75f;  // m/s of error a throw at a later prop must survive
 constexpr float kSecondsPerStone = 0.8f;  // to load the next stone, draw it and throw
 constexpr float kSpringSeconds = 0.19f;  // from the let-go until the bands let the stone fly
 
@@ -310,6 +314,11 @@ Field Survey(qt::Scene& scene, PropsManagerScript& manager, float nose,
     return f;
 }
 
+float BlastRadius(const SlingShotScript& sling) {
+    auto* area = sling.bombScript ? sling.bombScript->GetComponent<qt::CircleCollider2D>() : nullptr;
+    return area ? area->radius() : 0.0f;
+}
+
 // Metres from the car's middle to its front bumper.
 float NoseOf(qt::GameObject& car) {
     float nose = 1.4f;
@@ -337,10 +346,7 @@ std::optional<AutoPlayer::Aim> AutoPlayer::ChooseShot(const SlingShotScript& sli
     if (!manager || !carBody) return std::nullopt;
     bot::CarState car = StateOf(*carBody);
     float nose = carBody->transform().Position().x + NoseOf(carBody->gameObject());
-    std::vector<qt::GameObject*> covered;
-    for (const Shot& s : shots_)
-        if (qt::GameObject* p = s.covers.Get()) covered.push_back(p);
-    Field field = Survey(scene, *manager, nose, covered);
+    Field field = Survey(scene, *manager, nose, Covered());
     bot::Sling plan;
     plan.model = &model_;
     plan.car = car;
@@ -349,6 +355,9 @@ std::optional<AutoPlayer::Aim> AutoPlayer::ChooseShot(const SlingShotScript& sli
     plan.reach = sling.maxStretch * 0.97f;
     plan.radius = sling.circle ? sling.circle->radius() : 0.2f;
     if (sling.spring) plan.stiffness = std::pow(2 * 3.14159265f * sling.spring->frequency(), 2.0f);
+    auto* stones = scene.FindObjectOfType<StoneManager>();
+    int spare = (stones ? stones->TotalStones : 0) - int(field.props.size());
+    bool waiting = false;
     for (size_t i = 0; i < field.props.size(); ++i) {
         qt::GameObject* prop = field.props[i];
         if (only && prop != only) continue;
@@ -364,19 +373,60 @@ std::optional<AutoPlayer::Aim> AutoPlayer::ChooseShot(const SlingShotScript& sli
         if (!only) {
             // Wait for a surer shot while there is time; take what there is when not. A stack
             // needs a stone for each prop in it, and each stone takes its time to load and throw.
+            // With stones to spare a miss costs less; with none, it ends the level.
             size_t queue = i;
             while (queue < field.props.size() && field.boxes[queue].center.x < at.x + 0.3f) ++queue;
             float slack = arrival - kSecondsPerStone * float(queue - i - 1);
             float need = slack > 2.5f ? 0.6f : slack > 1.2f ? 0.3f : 0.0f;
-            if (shot->tolerance < need) return std::nullopt;
+            if (need > 0 && spare <= 0) need += 0.15f;
+            if (need > 0 && spare >= 3) need -= 0.15f;
+            if (waiting) need = std::max(need, kSureShot);
+            if (shot->tolerance < need) {
+                // While the nearest prop waits for its moment, a sure shot at one further on
+                // puts the idle stone to use, if there is time to load another after it.
+                if (!waiting && slack > 2.0f + kSecondsPerStone) {
+                    waiting = true;
+                    continue;
+                }
+                if (waiting) continue;
+                return std::nullopt;
+            }
         }
+        Aim aim{*shot, prop};
+        if (float blast = BlastRadius(sling); blast > 0 && !only) {
+            // A bomb takes every prop its blast area passes near: of the throws that take this
+            // prop, the one that takes the most.
+            auto swept = [&](const bot::PlannedShot& s) {
+                return bot::TraceFlight(s.release, s.velocity, plan.radius, field.road, field.boxes, 2.5f, blast).swept;
+            };
+            int most = std::popcount(swept(*shot));
+            for (size_t j = i + 1; j < field.props.size() && j < 64; ++j) {
+                if (field.boxes[j].center.x - plan.anchor.x > kFireDistance) break;
+                auto other = bot::PlanShot(plan, field.road, field.boxes, int(j));
+                if (!other) continue;
+                std::uint64_t takes = swept(*other);
+                if (((takes >> i) & 1) && std::popcount(takes) > most) {
+                    most = std::popcount(takes);
+                    aim = Aim{*other, field.props[j]};
+                }
+            }
+        }
+        glm::vec2 to = aim.target->transform().Position();
         engine_.log().Debug(fmt::format("autoplay aim: {} at ({:.2f}, {:.2f}) from ({:.2f}, {:.2f}), {} degrees, "
                                         "tolerance {:.2f} m/s",
-                                        prop->name, at.x, at.y, shot->release.x, shot->release.y, shot->degrees,
-                                        shot->tolerance));
-        return Aim{*shot, prop};
+                                        aim.target->name, to.x, to.y, aim.shot.release.x, aim.shot.release.y,
+                                        aim.shot.degrees, aim.shot.tolerance));
+        return aim;
     }
     return std::nullopt;
+}
+
+std::vector<qt::GameObject*> AutoPlayer::Covered() const {
+    std::vector<qt::GameObject*> covered;
+    for (const Shot& s : shots_)
+        for (const auto& ref : s.covers)
+            if (qt::GameObject* p = ref.Get()) covered.push_back(p);
+    return covered;
 }
 
 void AutoPlayer::Drag() {
@@ -423,11 +473,13 @@ void AutoPlayer::Learn(Shot& shot) {
     auto* look = stone ? stone->GetComponent<qt::SpriteRenderer>() : nullptr;
     if (!sling || (look && !look->enabled())) {
         // It has landed: whatever it covered is hit or still standing.
-        auto* covered = shot.covers ? shot.covers->GetComponent<qt::SpriteRenderer>() : nullptr;
+        std::string standing;
+        for (const auto& ref : shot.covers)
+            if (auto* look = ref ? ref->GetComponent<qt::SpriteRenderer>() : nullptr; look && look->enabled())
+                standing += " short of " + ref->name;
         if (stone && shot.measured)
             engine_.log().Debug(fmt::format("autoplay landed at ({:.2f}, {:.2f}){}", stone->transform().Position().x,
-                                            stone->transform().Position().y,
-                                            covered && covered->enabled() ? " short of " + shot.covers->name : ""));
+                                            stone->transform().Position().y, standing));
         shot.framesLeft = 0;
         return;
     }
@@ -446,13 +498,12 @@ void AutoPlayer::Learn(Shot& shot) {
     // stone can go to another one.
     auto* manager = engine_.scene().FindObjectOfType<PropsManagerScript>();
     if (!manager) return;
-    std::vector<qt::GameObject*> covered;
-    for (const Shot& s : shots_)
-        if (qt::GameObject* p = s.covers.Get()) covered.push_back(p);
-    Field field = Survey(engine_.scene(), *manager, -1e9f, covered);
+    Field field = Survey(engine_.scene(), *manager, -1e9f, Covered());
     bot::Flight flight = bot::TraceFlight(position, velocity, sling->circle ? sling->circle->radius() : 0.2f,
-                                          field.road, field.boxes);
-    if (flight.hit >= 0) shot.covers = field.props[size_t(flight.hit)];
+                                          field.road, field.boxes, 2.5f, BlastRadius(*sling));
+    if (flight.hit >= 0) shot.covers.emplace_back(field.props[size_t(flight.hit)]);
+    for (size_t i = 0; i < field.props.size() && i < 64; ++i)
+        if ((flight.swept >> i) & 1) shot.covers.emplace_back(field.props[i]);
     engine_.log().Debug(fmt::format("autoplay flight: {} after {:.2f} s at ({:.2f}, {:.2f})",
                                     flight.hit >= 0 ? field.props[size_t(flight.hit)]->name : std::string("misses"),
                                     flight.seconds, flight.end.x, flight.end.y));

@@ -46,7 +46,7 @@ private:
     struct Shot {
         qt::Ref<qt::GameObject> stone;
         qt::Ref<qt::GameObject> target;
-        qt::Ref<qt::GameObject> covers;  // the prop its measured flight is going to hit
+        std::vector<qt::Ref<qt::GameObject>> covers;  // the props its measured flight is going to take
         glm::vec2 pull{0, 0};    // stone minus anchor at the let-go
         glm::vec2 anchor{0, 0};  // where the anchor was at the let-go
         bot::CarState car;       // and the car
@@ -69,6 +69,7 @@ private:
     // The best shot now at the most pressing prop, if it is good enough to take; with `only`,
     // the best shot at that prop, however good.
     std::optional<Aim> ChooseShot(const SlingShotScript& sling, qt::GameObject* only = nullptr);
+    std::vector<qt::GameObject*> Covered() const;
     void Learn(Shot& shot);
     void Drag();
 

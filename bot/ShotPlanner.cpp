@@ -18,8 +18,14 @@ constexpr int kDirections = 8;
 constexpr float kMargin = 0.02f;
 constexpr int kSlices = 4;
 
-// Distance from points to the road below them, measured square to the slope. A flight moves
-// steadily one way, so the segment under it is found by walking, not searching.
+float SegmentDistance(glm::vec2 p, glm::vec2 a, glm::vec2 b) {
+    glm::vec2 ab = b - a;
+    float t = std::clamp(glm::dot(p - a, ab) / std::max(glm::dot(ab, ab), 1e-6f), 0.0f, 1.0f);
+    return glm::length(p - (a + ab * t));
+}
+
+// Distance from points to the road below them, the true nearest distance wherever it could
+// matter. A flight moves steadily one way, so the segment under it is found by walking.
 class RoadCursor {
 public:
     explicit RoadCursor(const std::vector<glm::vec2>& road) : road_(road) {}
@@ -32,10 +38,15 @@ public:
         }
         while (i_ + 2 < road_.size() && road_[i_ + 1].x < p.x) ++i_;
         while (i_ > 0 && road_[i_].x > p.x) --i_;
-        glm::vec2 a = road_[i_], b = road_[std::min(i_ + 1, road_.size() - 1)];
-        float slope = b.x > a.x ? (b.y - a.y) / (b.x - a.x) : 0;
-        float h = a.y + slope * (p.x - a.x);
-        return (p.y - h) / std::sqrt(1 + slope * slope);
+        glm::vec2 a = road_[i_], b = road_[i_ + 1];
+        float h = b.x > a.x ? a.y + (b.y - a.y) * (p.x - a.x) / (b.x - a.x) : a.y;
+        if (p.y < h) return p.y - h;  // under the road: as good as touching
+        if (p.y - h > 0.6f) return p.y - h;  // far above: near enough is good enough
+        // Over a crest the nearest point of the road may be on the next segment or a corner.
+        float nearest = 1e9f;
+        for (size_t k = i_ > 0 ? i_ - 1 : 0; k + 1 < road_.size() && k <= i_ + 1; ++k)
+            nearest = std::min(nearest, SegmentDistance(p, road_[k], road_[k + 1]));
+        return nearest;
     }
 
 private:
@@ -62,7 +73,7 @@ bool RingHits(float size, glm::vec2 from, glm::vec2 velocity, float radius, cons
 }  // namespace
 
 Flight TraceFlight(glm::vec2 from, glm::vec2 velocity, float radius, const std::vector<glm::vec2>& road,
-                   const std::vector<PropBox>& boxes, float maxSeconds) {
+                   const std::vector<PropBox>& boxes, float maxSeconds, float sweepRadius) {
     // Judged a little against a hit: a flight that only grazes a prop counts as a miss, one
     // that only grazes the road counts as landing there.
     const float propReach = radius - kMargin;
@@ -83,6 +94,11 @@ Flight TraceFlight(glm::vec2 from, glm::vec2 velocity, float radius, const std::
             glm::vec2 d = glm::abs(p - b.center) - b.half;
             near = near || (d.x < propReach + travel && d.y < propReach + travel);
         }
+        if (sweepRadius > 0)
+            for (size_t b = 0; b < boxes.size() && b < 64; ++b) {
+                glm::vec2 d = glm::max(glm::abs(p - boxes[b].center) - boxes[b].half, glm::vec2(0));
+                if (glm::dot(d, d) < sweepRadius * sweepRadius) f.swept |= std::uint64_t(1) << b;
+            }
         int slices = near ? kSlices : 1;
         for (int k = 1; k <= slices; ++k) {
             glm::vec2 at = last + (p - last) * (float(k) / float(slices));
@@ -106,12 +122,12 @@ Flight TraceFlight(glm::vec2 from, glm::vec2 velocity, float radius, const std::
 }
 
 ReleaseModel::ReleaseModel() {
-    // A first guess from the bands' spring and the car carrying the stone; the rest is learned.
-    vx_.weights = {8, 0, 1, 0, 0, 0, 0, 0, 0, 0};
-    vy_.weights = {0, 8, 0, 1, 0, 0, 0, 0, 0, -1.2};
-    ox_.weights = {0, 0, 0.19, 0, 0, 0, 0, 0, 0, 0.05};
-    oy_.weights = {0, 0, 0, 0.19, 0, 0, 0, 0, 0, -0.1};
-    const Vec spread = {4, 4, 0.25, 0.25, 10, 10, 10, 10, 10, 1};
+    // A first guess, fitted to a few thousand throws of earlier runs; each run refines it.
+    vx_.weights = {8.0, 0.1, 1.04, -0.37, -1.1, 2.4, 0.9, -0.43, -0.15, -0.5};
+    vy_.weights = {-0.47, 7.83, 0.1, 1.1, -0.7, -1.6, -1.9, 0.9, -0.29, -1.06};
+    ox_.weights = {0.15, -0.04, 0.21, -0.15, 0.22, 0.98, 0.31, -0.27, 0.07, -0.17};
+    oy_.weights = {-0.08, 0.03, 0.03, 0.18, -0.25, -0.09, -0.23, 0.07, 0.02, -0.16};
+    const Vec spread = {1, 1, 0.1, 0.1, 4, 4, 4, 4, 4, 0.5};
     for (Fit* f : {&vx_, &vy_, &ox_, &oy_})
         for (int i = 0; i < kFeatures; ++i) f->p[size_t(i)][size_t(i)] = spread[size_t(i)];
 }

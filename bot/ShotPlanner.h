@@ -3,6 +3,7 @@
 // free stone flies, and the pull whose flight still hits a prop when the throw comes out a
 // little off.
 #include <array>
+#include <cstdint>
 #include <optional>
 #include <vector>
 
@@ -19,12 +20,14 @@ struct Flight {
     int hit = -1;  // index of the prop box touched first, or -1 (the road, or nothing in time)
     float seconds = 0;
     glm::vec2 end{0, 0};
+    std::uint64_t swept = 0;  // bit i: boxes[i] came within the sweep radius on the way
 };
 
 // Steps a stone under gravity alone (velocity first, then position, 60 steps a second, as the
-// physics does) until it touches the road, a box, or the time runs out.
+// physics does) until it touches the road, a box, or the time runs out. With a sweep radius
+// (a bomb's blast area), also notes every box that came that near.
 Flight TraceFlight(glm::vec2 from, glm::vec2 velocity, float radius, const std::vector<glm::vec2>& road,
-                   const std::vector<PropBox>& boxes, float maxSeconds = 2.5f);
+                   const std::vector<PropBox>& boxes, float maxSeconds = 2.5f, float sweepRadius = 0);
 
 // The car at the moment the stone is let go: the bands throw from a moving, pitching roof.
 struct CarState {

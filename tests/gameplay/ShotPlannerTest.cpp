@@ -107,7 +107,7 @@ TEST(ShotPlannerTest, LearnsTheBandsAndPlansPullsThatHit) {
         seed = seed * 1103515245u + 12345u;
         return float((seed >> 8) % 2001) / 1000.0f - 1.0f;  // -1..1
     };
-    for (int i = 0; i < 80; ++i) {
+    for (int i = 0; i < 300; ++i) {  // a few hundred throws, as in a run through the levels
         glm::vec2 push{0.8f + 0.7f * noise(), 0.6f * noise()};
         bot::CarState car{{4.5f + noise(), 1.5f * noise()}, 40 * noise(), 20 * noise()};
         model.Learn(push, car, TrueVelocity(push, car), TrueOffset(push, car));
