@@ -12,6 +12,7 @@
 #include "gameplay/BombTriggerScript.h"
 #include "gameplay/GamePlayScript.h"
 #include "gameplay/PropsManagerScript.h"
+#include "gameplay/PropsScript.h"
 #include "gameplay/SlingShotScript.h"
 #include "gameplay/StoneManager.h"
 #include "results/GameOverScript.h"
@@ -288,27 +289,50 @@ struct Field {
 
 // The props still standing and not already about to be hit, nearest the car's nose first; the
 // ones the car has passed (high in a stack) come last.
+float RestOf(qt::GameObject* p) {
+    auto* script = p->GetComponent<PropsScript>();
+    return script ? script->restY : p->transform().Position().y;
+}
+
+// The props still standing and not already about to be hit, nearest the car's nose first, each
+// where it will stand once the stones on their way have broken what is under it (the props of
+// a stack drop into the places of the broken ones below).
 Field Survey(qt::Scene& scene, PropsManagerScript& manager, float nose,
              const std::vector<qt::GameObject*>& covered) {
     Field f;
     f.road = ActivePath(scene);
-    std::vector<qt::GameObject*> ahead, behind;
-    for (const auto& ref : manager.CurrentLevel().LevelProps) {
-        qt::GameObject* p = ref.Get();
-        if (!p || std::find(covered.begin(), covered.end(), p) != covered.end()) continue;
-        (p->transform().Position().x > nose - 0.5f ? ahead : behind).push_back(p);
+    std::vector<qt::GameObject*> all;
+    for (const auto& ref : manager.CurrentLevel().LevelProps)
+        if (qt::GameObject* p = ref.Get()) all.push_back(p);
+    auto isCovered = [&](qt::GameObject* p) { return std::find(covered.begin(), covered.end(), p) != covered.end(); };
+    auto sameColumn = [](qt::GameObject* a, qt::GameObject* b) {
+        return std::abs(a->transform().Position().x - b->transform().Position().x) < 0.05f;
+    };
+    std::vector<std::pair<qt::GameObject*, glm::vec2>> ahead, behind;
+    for (qt::GameObject* p : all) {
+        if (isCovered(p)) continue;
+        // Its place: the k-th lowest in its column, k counting the props under it that stay.
+        std::vector<float> places;
+        int below = 0;
+        for (qt::GameObject* q : all)
+            if (sameColumn(p, q)) {
+                places.push_back(RestOf(q));
+                if (q != p && !isCovered(q) && RestOf(q) < RestOf(p)) ++below;
+            }
+        std::sort(places.begin(), places.end());
+        glm::vec2 at(p->transform().Position().x, places[size_t(below)]);
+        (at.x > nose - 0.5f ? ahead : behind).push_back({p, at});
     }
-    auto byX = [](qt::GameObject* a, qt::GameObject* b) {
-        glm::vec3 pa = a->transform().Position(), pb = b->transform().Position();
-        return std::abs(pa.x - pb.x) > 0.05f ? pa.x < pb.x : pa.y < pb.y;
+    auto byX = [](const auto& a, const auto& b) {
+        return std::abs(a.second.x - b.second.x) > 0.05f ? a.second.x < b.second.x : a.second.y < b.second.y;
     };
     std::sort(ahead.begin(), ahead.end(), byX);
-    std::sort(behind.begin(), behind.end(), [&](auto* a, auto* b) { return byX(b, a); });
+    std::sort(behind.begin(), behind.end(), [&](const auto& a, const auto& b) { return byX(b, a); });
     for (auto* list : {&ahead, &behind})
-        for (qt::GameObject* p : *list) {
+        for (const auto& [p, at] : *list) {
             auto* box = p->GetComponent<qt::BoxCollider2D>();
             glm::vec2 half = (box ? box->size() : glm::vec2(0.6f)) * 0.5f;
-            f.boxes.push_back({glm::vec2(p->transform().Position()), half});
+            f.boxes.push_back({at, half});
             f.props.push_back(p);
         }
     return f;
@@ -377,9 +401,11 @@ std::optional<AutoPlayer::Aim> AutoPlayer::ChooseShot(const SlingShotScript& sli
             size_t queue = i;
             while (queue < field.props.size() && field.boxes[queue].center.x < at.x + 0.3f) ++queue;
             float slack = arrival - kSecondsPerStone * float(queue - i - 1);
-            float need = slack > 2.5f ? 0.6f : slack > 1.2f ? 0.3f : 0.0f;
+            float need = std::clamp(0.25f * (slack - 0.8f), 0.0f, 0.75f);
             if (need > 0 && spare <= 0) need += 0.15f;
             if (need > 0 && spare >= 3) need -= 0.15f;
+            // A pitching car throws less true than the model knows: wait for it to settle.
+            if (need > 0 && std::abs(car.spin) > kSteadyDegreesPerSecond) need += 0.15f;
             if (waiting) need = std::max(need, kSureShot);
             if (shot->tolerance < need) {
                 // While the nearest prop waits for its moment, a sure shot at one further on

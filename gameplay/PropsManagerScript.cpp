@@ -1,9 +1,11 @@
 #include "gameplay/PropsManagerScript.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "gameplay/CarControllerScript.h"
 #include "gameplay/GamePlayScript.h"
+#include "gameplay/PropsScript.h"
 #include "runtime/Scene.h"
 #include "runtime/Time.h"
 #include "state/GameConstants.h"
@@ -20,8 +22,32 @@ void PropsManagerScript::Update() {
 void PropsManagerScript::RemovePropFromList(qt::GameObject* obj) {
     auto& list = CurrentLevel().LevelProps;
     auto it = std::find_if(list.begin(), list.end(), [obj](const qt::Ref<qt::GameObject>& p) { return p.Get() == obj; });
-    if (it != list.end()) list.erase(it);
+    if (it != list.end()) {
+        list.erase(it);
+        SettleAbove(obj);
+    }
     CheckLevelComplete();
+}
+
+// Props stacked on a broken one drop, each onto the place of the one below it: a stack is one
+// kind of prop, so they fit where the broken one stood.
+void PropsManagerScript::SettleAbove(qt::GameObject* broken) {
+    auto* gone = broken ? broken->GetComponent<PropsScript>() : nullptr;
+    if (!gone) return;
+    float x = broken->transform().Position().x;
+    std::vector<PropsScript*> above;
+    for (auto& ref : CurrentLevel().LevelProps)
+        if (auto* p = ref ? ref->GetComponent<PropsScript>() : nullptr;
+            p && std::abs(ref->transform().Position().x - x) < 0.05f && p->restY > gone->restY)
+            above.push_back(p);
+    std::sort(above.begin(), above.end(), [](auto* a, auto* b) { return a->restY < b->restY; });
+    float place = gone->restY;
+    for (PropsScript* p : above) {
+        float own = p->restY;
+        p->SettleAt(place);
+        place = own;
+    }
+    gone->restY = -1e9f;  // it stands nowhere now
 }
 
 void PropsManagerScript::CheckLevelComplete() {

@@ -26,6 +26,7 @@ public:
     void Start() override;
     void Update() override;
     void RemovePropFromList(qt::GameObject* obj);
+    void SettleAbove(qt::GameObject* broken);
     void CheckLevelComplete();
     void CheckLevelFailed();
     void ReviveFromCollision();

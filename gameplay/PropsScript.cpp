@@ -1,5 +1,7 @@
 #include "gameplay/PropsScript.h"
 
+#include <algorithm>
+
 #include "frontend/SoundManagerScript.h"
 #include "gameplay/PropsManagerScript.h"
 #include "gameplay/GamePlayScript.h"
@@ -10,7 +12,32 @@
 #include "runtime/Time.h"
 #include "state/GameConstants.h"
 
+namespace {
+// Faster than a free fall: the stack snaps into place before the next stone can get there.
+constexpr float kDropAcceleration = 30;
+}  // namespace
+
+void PropsScript::Awake() { restY = transform().Position().y; }
+
 void PropsScript::Start() { propsManager = scene().FindObjectOfType<PropsManagerScript>(); }
+
+void PropsScript::SettleAt(float y) {
+    restY = y;
+    StopAllCoroutines();
+    StartCoroutine(Fall());
+}
+
+qt::Routine PropsScript::Fall() {
+    float speed = 0;
+    for (;;) {
+        glm::vec3 p = transform().Position();
+        speed += kDropAcceleration * time().deltaTime;
+        p.y = std::max(restY, p.y - speed * time().deltaTime);
+        transform().SetPosition(p);
+        if (p.y <= restY) co_return;
+        co_await qt::NextFrame();
+    }
+}
 
 void PropsScript::OnCollisionEnter2D(const qt::Collision2D& collision) {
     const std::string& otherTag = collision.gameObject->tag;

@@ -2,6 +2,7 @@
 // On every prop: breaks it when a stone touches it, and fails the level (or offers the
 // revive) when the car runs into it.
 #include "runtime/Component.h"
+#include "runtime/Routine.h"
 #include "runtime/Scene.h"
 
 class PropsManagerScript;
@@ -10,7 +11,14 @@ class PropsScript : public qt::Component {
 public:
     qt::Ref<PropsManagerScript> propsManager;
     qt::ObjectTemplate CollisionParticles;
+    float restY = 0;  // where it stands, or will once it has dropped
 
+    void Awake() override;
     void Start() override;
     void OnCollisionEnter2D(const qt::Collision2D& collision) override;
+    // Drops it (under gravity, in game time) to stand at height y: the prop under it broke.
+    void SettleAt(float y);
+
+private:
+    qt::Routine Fall();
 };

@@ -2,6 +2,7 @@
 // props broken by the game's own collisions, the results screen, the delayed loads and the
 // pause, checked on what the player sees and what the store holds.
 #include <algorithm>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -225,6 +226,45 @@ TEST(GamePlay, ABombBlastBreaksEveryPropItNoted) {
     EXPECT_EQ(g.standing().size(), total - 2);
     EXPECT_FALSE(aRef) << "the blast removes the props it breaks";
     EXPECT_FALSE(bRef);
+}
+
+TEST(GamePlay, PropsOfAStackDropIntoThePlacesOfTheBrokenOnes) {
+    GamePlayRig g(31);  // with stacks of three
+    std::map<float, int> perX;
+    for (auto& p : g.standing()) ++perX[p->transform().Position().x];
+    float stack = std::find_if(perX.begin(), perX.end(), [](auto& e) { return e.second == 3; })->first;
+    std::vector<Ref<GameObject>> column, others;
+    for (auto& p : g.standing()) (p->transform().Position().x == stack ? column : others).push_back(p);
+    ASSERT_EQ(column.size(), 3u);
+    std::sort(column.begin(), column.end(), [](auto& a, auto& b) { return a->transform().Position().y < b->transform().Position().y; });
+    std::vector<float> places;
+    for (auto& p : column) places.push_back(p->transform().Position().y);
+    // Only the stack stands, far ahead, so the car is nowhere near it.
+    for (auto& p : others) {
+        g.props().RemovePropFromList(p.Get());
+        g.t.scene().Destroy(p.Get());
+    }
+    // A stone flying level into a prop, the way a flat throw arrives.
+    auto fireAcross = [&](GameObject* prop) {
+        Ref<SlingShotScript> stone = g.Pull({-1.2f, -0.6f});
+        ASSERT_TRUE(stone);
+        glm::vec3 at = prop->transform().Position();
+        stone->transform().SetPosition({at.x - 1.0f, at.y, 0});
+        stone->rigidbody2d->SetVelocity({10, 0});
+        g.t.Seconds(1.0);
+    };
+
+    fireAcross(column[1].Get());  // the middle one
+    EXPECT_FALSE(column[1]);
+    ASSERT_TRUE(column[0] && column[2]);
+    EXPECT_FLOAT_EQ(column[0]->transform().Position().y, places[0]) << "the one under it stays";
+    EXPECT_NEAR(column[2]->transform().Position().y, places[1], 1e-4f) << "the top one takes its place";
+
+    fireAcross(column[0].Get());  // then the bottom one
+    EXPECT_FALSE(column[0]);
+    ASSERT_TRUE(column[2]);
+    EXPECT_NEAR(column[2]->transform().Position().y, places[0], 1e-4f) << "and drops again, onto the road";
+    EXPECT_EQ(g.standing().size(), 1u);
 }
 
 TEST(GamePlay, ACrashWithNoVideoFailsTwoSecondsLater) {
