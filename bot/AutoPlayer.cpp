@@ -158,7 +158,7 @@ bool AutoPlayer::Stuck() {
 }
 
 // The ad SDK's screens come first: say yes to the consent dialog, close a card once it can
-// be closed, and turn down the revive and extra-stones offers (a video would pause the run).
+// be closed, and take the revive and extra-stones offers, watching each video to its end.
 bool AutoPlayer::HandleAds() {
     qt::AdNetwork& ads = engine_.ads();
     // A rewarded video pays only when watched to its end: keep the card up until then.
