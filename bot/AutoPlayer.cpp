@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include <fmt/format.h>
+#include <glm/gtc/constants.hpp>
 
 #include "frontend/LevelSelectionScript.h"
 #include "frontend/MainMenuScript.h"
@@ -287,8 +288,7 @@ struct Field {
     std::vector<qt::GameObject*> props;  // beside boxes
 };
 
-// The props still standing and not already about to be hit, nearest the car's nose first; the
-// ones the car has passed (high in a stack) come last.
+// Where a prop stands, or will once it has dropped.
 float RestOf(qt::GameObject* p) {
     auto* script = p->GetComponent<PropsScript>();
     return script ? script->restY : p->transform().Position().y;
@@ -378,7 +378,7 @@ std::optional<AutoPlayer::Aim> AutoPlayer::ChooseShot(const SlingShotScript& sli
     plan.anchor = glm::vec2(sling.catapult->transform().Position()) + car.velocity * lead;
     plan.reach = sling.maxStretch * 0.97f;
     plan.radius = sling.circle ? sling.circle->radius() : 0.2f;
-    if (sling.spring) plan.stiffness = std::pow(2 * 3.14159265f * sling.spring->frequency(), 2.0f);
+    if (sling.spring) plan.stiffness = std::pow(glm::two_pi<float>() * sling.spring->frequency(), 2.0f);
     auto* stones = scene.FindObjectOfType<StoneManager>();
     int spare = (stones ? stones->TotalStones : 0) - int(field.props.size());
     bool waiting = false;
@@ -466,7 +466,6 @@ void AutoPlayer::Drag() {
     }
     ++dragFrame_;
     // Just before letting go, aim again from where the car is now.
-    glm::vec2 expected{0, 0};
     if (dragFrame_ == kDragFrames)
         if (qt::GameObject* target = dragTarget_.Get())
             if (auto again = ChooseShot(*sling, target)) dragPull_ = again->shot.pull;
@@ -481,7 +480,6 @@ void AutoPlayer::Drag() {
     qt::Rigidbody2D* carBody = CarBody(scene);
     Shot shot;
     shot.stone = stone;
-    shot.target = dragTarget_;
     shot.pull = glm::vec2(stone->transform().Position()) - anchor;
     shot.anchor = anchor;
     if (carBody) shot.car = StateOf(*carBody);

@@ -45,7 +45,6 @@ public:
 private:
     struct Shot {
         qt::Ref<qt::GameObject> stone;
-        qt::Ref<qt::GameObject> target;
         std::vector<qt::Ref<qt::GameObject>> covers;  // the props its measured flight is going to take
         glm::vec2 pull{0, 0};    // stone minus anchor at the let-go
         glm::vec2 anchor{0, 0};  // where the anchor was at the let-go

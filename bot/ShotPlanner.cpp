@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include <glm/gtc/constants.hpp>
 
 namespace bot {
 
@@ -10,7 +11,6 @@ namespace {
 
 constexpr float kGravity = 9.81f;
 constexpr float kStep = 1.0f / 60.0f;
-constexpr float kPi = 3.14159265f;
 constexpr float kToleranceStep = 0.15f;
 constexpr int kToleranceRings = 10;  // up to 1.5 m/s
 constexpr int kDirections = 8;
@@ -64,7 +64,7 @@ bool Hits(glm::vec2 from, glm::vec2 velocity, float radius, const std::vector<gl
 bool RingHits(float size, glm::vec2 from, glm::vec2 velocity, float radius, const std::vector<glm::vec2>& road,
               const std::vector<PropBox>& boxes) {
     for (int k = 0; k < kDirections; ++k) {
-        float a = 2 * kPi * float(k) / kDirections;
+        float a = glm::two_pi<float>() * float(k) / kDirections;
         if (!Hits(from, velocity + size * glm::vec2(std::cos(a), std::sin(a)), radius, road, boxes)) return false;
     }
     return true;
@@ -135,7 +135,7 @@ ReleaseModel::ReleaseModel() {
 // Linear in the push for any one car state, so a wanted velocity turns straight into a pull.
 ReleaseModel::Vec ReleaseModel::Features(glm::vec2 push, const CarState& car) {
     double spin = car.spin / 100.0;
-    double lean = std::sin(car.tilt * 3.14159265358979 / 180.0);
+    double lean = std::sin(glm::radians(double(car.tilt)));
     return {push.x, push.y, car.velocity.x, car.velocity.y, spin, lean, spin * lean, push.x * lean, push.y * lean, 1.0};
 }
 
@@ -189,7 +189,7 @@ std::optional<PlannedShot> PlanShot(const Sling& sling, const std::vector<glm::v
     glm::mat2 inverse = glm::inverse(m);
     std::optional<PlannedShot> best;
     for (float degrees = -50; degrees <= 80; degrees += 2) {
-        float theta = degrees * kPi / 180;
+        float theta = glm::radians(degrees);
         float c = std::cos(theta), tn = std::tan(theta);
         glm::vec2 push{0, 0}, release{0, 0}, world{0, 0};
         bool solved = true;

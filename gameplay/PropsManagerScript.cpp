@@ -47,7 +47,6 @@ void PropsManagerScript::SettleAbove(qt::GameObject* broken) {
         p->SettleAt(place);
         place = own;
     }
-    gone->restY = -1e9f;  // it stands nowhere now
 }
 
 void PropsManagerScript::CheckLevelComplete() {

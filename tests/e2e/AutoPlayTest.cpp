@@ -2,6 +2,8 @@
 // pointer path as a person and wins the first levels, and the store holds what it earned.
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "bot/AutoPlayer.h"
 #include "runtime/Engine.h"
 #include "scenes/GameScenes.h"
@@ -12,48 +14,47 @@
 
 namespace {
 
-TEST(AutoPlayTest, WinsTheFirstLevelsAndIsPaidForEach) {
-    qt::EngineConfig config;
-    config.ads = "nofill";
-    config.skipRender = true;
-    qt::test::TestEngine t(config);
-    RegisterGameScenes(*t.engine);
-    GameConstants::levelNo = 1;
-    GameConstants::carNo = 1;
-    auto bot = AutoPlayer::Install(*t.engine, AutoPlayer::Mode::EveryLevel, 3);
-    ASSERT_TRUE(t->LoadSceneNow("GamePlay"));
-    for (int frame = 0; frame < 20000 && !bot->Finished(); ++frame) t.Frames(1);
+// The bot plays GamePlay headless from level `first` through `last`, first car, no ads.
+struct BotRun {
+    qt::test::TestEngine t{[] {
+        qt::EngineConfig config;
+        config.ads = "nofill";
+        config.skipRender = true;
+        return config;
+    }()};
+    std::shared_ptr<AutoPlayer> bot;
+    BotRun(int first, int last) {
+        RegisterGameScenes(*t.engine);
+        GameConstants::levelNo = first;
+        GameConstants::carNo = 1;
+        bot = AutoPlayer::Install(*t.engine, AutoPlayer::Mode::EveryLevel, last);
+        EXPECT_TRUE(t->LoadSceneNow("GamePlay"));
+        for (int frame = 0; frame < 20000 && !bot->Finished(); ++frame) t.Frames(1);
+    }
+};
 
-    ASSERT_TRUE(bot->Finished());
-    ASSERT_EQ(bot->Results().size(), 3u);
-    for (const LevelResult& r : bot->Results()) {
+TEST(AutoPlayTest, WinsTheFirstLevelsAndIsPaidForEach) {
+    BotRun run(1, 3);
+    ASSERT_TRUE(run.bot->Finished());
+    ASSERT_EQ(run.bot->Results().size(), 3u);
+    for (const LevelResult& r : run.bot->Results()) {
         EXPECT_TRUE(r.won) << "level " << r.level;
         EXPECT_EQ(r.stonesGiven, int(r.level == 1 ? 5 : r.level == 2 ? 5 : 6)) << "props + 2 on level " << r.level;
         EXPECT_LE(r.stonesUsed, r.stonesGiven);
     }
-    EXPECT_EQ(t->store().GetInt(PersistentKeys::cash), 500 + 1000 + 1500);
-    EXPECT_EQ(t->store().GetInt(PersistentKeys::unlockLevelNo), 4);
+    EXPECT_EQ(run.t->store().GetInt(PersistentKeys::cash), 500 + 1000 + 1500);
+    EXPECT_EQ(run.t->store().GetInt(PersistentKeys::unlockLevelNo), 4);
 }
 
 // The last level (most props, stacks of three, the steepest road) from a fresh start, with
 // nothing learned on easier levels first.
 TEST(AutoPlayTest, WinsTheLastLevelFromAFreshStart) {
-    qt::EngineConfig config;
-    config.ads = "nofill";
-    config.skipRender = true;
-    qt::test::TestEngine t(config);
-    RegisterGameScenes(*t.engine);
-    GameConstants::levelNo = 50;
-    GameConstants::carNo = 1;
-    auto bot = AutoPlayer::Install(*t.engine, AutoPlayer::Mode::EveryLevel, 50);
-    ASSERT_TRUE(t->LoadSceneNow("GamePlay"));
-    for (int frame = 0; frame < 20000 && !bot->Finished(); ++frame) t.Frames(1);
-
-    ASSERT_TRUE(bot->Finished());
-    ASSERT_EQ(bot->Results().size(), 1u);
-    EXPECT_TRUE(bot->Results()[0].won);
-    EXPECT_EQ(bot->Results()[0].stonesGiven, 20);
-    EXPECT_EQ(t->store().GetInt(PersistentKeys::cash), LevelConstants::levelReward[49]);
+    BotRun run(50, 50);
+    ASSERT_TRUE(run.bot->Finished());
+    ASSERT_EQ(run.bot->Results().size(), 1u);
+    EXPECT_TRUE(run.bot->Results()[0].won);
+    EXPECT_EQ(run.bot->Results()[0].stonesGiven, 20);
+    EXPECT_EQ(run.t->store().GetInt(PersistentKeys::cash), LevelConstants::levelReward[49]);
     EXPECT_EQ(GameConstants::levelNo, 50);
 }
 
