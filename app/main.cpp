@@ -1,5 +1,6 @@
 // Quarrytrek: command line, engine start-up, the first scene.
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -8,6 +9,9 @@
 #include "runtime/InputScript.h"
 #include "runtime/UiSystem.h"
 #include "bot/AutoPlayer.h"
+#ifdef __EMSCRIPTEN__
+#include "app/BrowserHooks.h"
+#endif
 #include "scenes/GameScenes.h"
 
 namespace {
@@ -51,8 +55,13 @@ int main(int argc, char** argv) {
         }
         script = std::make_shared<qt::InputScript>(std::move(*loaded));
     }
-    qt::Engine engine(config);
+    // On the heap: in a browser, main's stack is gone while the page's callbacks run the frames.
+    auto owner = std::make_unique<qt::Engine>(config);
+    qt::Engine& engine = *owner;
     RegisterGameScenes(engine);
+#ifdef __EMSCRIPTEN__
+    InstallBrowserHooks(engine);
+#endif
     if (script) InstallInputScript(engine, script);
     std::shared_ptr<AutoPlayer> bot;
     if (config.autoplay)

@@ -58,6 +58,13 @@ SlingShotScript* WaitingStone(qt::Scene& scene) {
     return nullptr;
 }
 
+// The stone in the bands, held or not (the advice is also asked for while a finger holds it).
+SlingShotScript* LoadedStone(qt::Scene& scene) {
+    for (SlingShotScript* s : scene.FindObjectsOfType<SlingShotScript>())
+        if (!s->isReleased && s->catapult && s->spring) return s;
+    return nullptr;
+}
+
 }  // namespace
 
 AutoPlayer::AutoPlayer(qt::Engine& engine, Mode mode, int lastLevel)
@@ -98,8 +105,7 @@ void AutoPlayer::Tick() {
     if (stonesGiven_ < 0)
         if (auto* stones = engine_.scene().FindObjectOfType<StoneManager>(); stones && stones->TotalStones > 0)
             stonesGiven_ = stones->TotalStones;
-    for (Shot& shot : shots_) Learn(shot);
-    std::erase_if(shots_, [](const Shot& s) { return s.framesLeft <= 0; });
+    Watch();
     if (!GameConstants::isGameStarted && !levelOver_) {
         levelOver_ = true;
         levelEnd_ = engine_.time().time;
@@ -278,6 +284,15 @@ void AutoPlayer::PlayLevel() {
     dragFrame_ = 0;
     glm::vec2 at = engine_.graphics().WorldToScreen(engine_.scene(), sling->transform().Position());
     engine_.input().InjectPointerDown(at);
+}
+
+std::optional<glm::vec2> AutoPlayer::Advise(int framesToLetGo) {
+    SlingShotScript* sling = LoadedStone(engine_.scene());
+    if (!sling) return std::nullopt;
+    dragFrame_ = kDragFrames - std::clamp(framesToLetGo, 0, kDragFrames);  // how ChooseShot leads the car
+    auto aim = ChooseShot(*sling);
+    dragFrame_ = 0;
+    return aim ? std::optional<glm::vec2>(aim->shot.pull) : std::nullopt;
 }
 
 namespace {
@@ -477,17 +492,32 @@ void AutoPlayer::Drag() {
         return;
     }
     engine_.input().InjectPointerUp(window);
-    qt::Rigidbody2D* carBody = CarBody(scene);
+    RecordShot(*stone, anchor);
+    ++releases_;
+    dragStone_.Reset();
+}
+
+// The let-go of `stone`: its flight, once measured, teaches the model (Learn).
+void AutoPlayer::RecordShot(qt::GameObject& stone, glm::vec2 anchor) {
+    qt::Rigidbody2D* carBody = CarBody(engine_.scene());
     Shot shot;
-    shot.stone = stone;
-    shot.pull = glm::vec2(stone->transform().Position()) - anchor;
+    shot.stone = &stone;
+    shot.pull = glm::vec2(stone.transform().Position()) - anchor;
     shot.anchor = anchor;
     if (carBody) shot.car = StateOf(*carBody);
     shot.expected = model_.Velocity(-shot.pull, shot.car);
     shot.framesLeft = 240;
     shots_.push_back(shot);
-    ++releases_;
-    dragStone_.Reset();
+}
+
+void AutoPlayer::LetGo() {
+    SlingShotScript* sling = LoadedStone(engine_.scene());
+    if (sling) RecordShot(sling->gameObject(), glm::vec2(sling->catapult->transform().Position()));
+}
+
+void AutoPlayer::Watch() {
+    for (Shot& shot : shots_) Learn(shot);
+    std::erase_if(shots_, [](const Shot& s) { return s.framesLeft <= 0; });
 }
 
 void AutoPlayer::Learn(Shot& shot) {

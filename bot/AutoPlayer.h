@@ -41,6 +41,14 @@ public:
     std::string Summary() const;
     // Called each frame by the engine hook.
     void Tick();
+    // The pull (stone minus anchor, metres) the bot would throw the loaded stone with, let go
+    // that many frames from now, for a player outside the engine who drags by touch; nothing
+    // while it would wait for a surer shot.
+    std::optional<glm::vec2> Advise(int framesToLetGo);
+    // That player lets go of the loaded stone now: its flight teaches the bot, as its own do,
+    // and marks the prop it will take. Watch follows the flights; once a frame.
+    void LetGo();
+    void Watch();
 
 private:
     struct Shot {
@@ -71,6 +79,7 @@ private:
     std::vector<qt::GameObject*> Covered() const;
     void Learn(Shot& shot);
     void Drag();
+    void RecordShot(qt::GameObject& stone, glm::vec2 anchor);
 
     qt::Engine& engine_;
     Mode mode_;

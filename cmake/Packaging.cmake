@@ -3,9 +3,12 @@
 # PREFIX/share/quarrytrek beside PREFIX/bin. A link in the build folder makes build runs work.
 include(GNUInstallDirs)
 
-if(NOT EMSCRIPTEN)
-  file(CREATE_LINK "${CMAKE_SOURCE_DIR}/assets" "${CMAKE_BINARY_DIR}/assets" SYMBOLIC)
+if(EMSCRIPTEN)
+  qt_web_page(quarrytrek)  # a folder of static files, nothing to install
+  return()
 endif()
+
+file(CREATE_LINK "${CMAKE_SOURCE_DIR}/assets" "${CMAKE_BINARY_DIR}/assets" SYMBOLIC)
 
 install(TARGETS quarrytrek RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(DIRECTORY assets/ DESTINATION ${CMAKE_INSTALL_DATADIR}/quarrytrek)

@@ -14,6 +14,9 @@ bool ParseNumber(const std::string& text, T& out) {
     return ec == std::errc() && ptr == text.data() + text.size();
 }
 
+// 2^40 frames where long holds it; 2^31 - 1 (a year at 60 Hz) where it is 32 bits (the browser).
+constexpr long kMaxFrames = sizeof(long) > 4 ? static_cast<long>(1LL << 40) : 0x7fffffffL;
+
 std::string CheckRange(const std::string& flag, const std::string& value, long lo, long hi, long& out) {
     if (!ParseNumber(value, out) || out < lo || out > hi)
         return flag + " wants a whole number from " + std::to_string(lo) + " to " + std::to_string(hi) +
@@ -39,7 +42,7 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
         {"--scene", [&](const std::string& v) { c.scene = v; return std::string(v.empty() ? "--scene wants a scene name" : ""); }},
         {"--level", [&](const std::string& v) { long n; auto e = CheckRange("--level", v, 1, 50, n); c.level = int(n); return e; }},
         {"--car", [&](const std::string& v) { long n; auto e = CheckRange("--car", v, 1, 6, n); c.car = int(n); return e; }},
-        {"--frames", [&](const std::string& v) { return CheckRange("--frames", v, 0, 1L << 40, c.frames); }},
+        {"--frames", [&](const std::string& v) { return CheckRange("--frames", v, 0, kMaxFrames, c.frames); }},
         {"--fps", [&](const std::string& v) { long n; auto e = CheckRange("--fps", v, 1, 1000, n); c.fps = int(n); return e; }},
         {"--input-script", [&](const std::string& v) { c.inputScript = v; return std::string(v.empty() ? "--input-script wants a file" : ""); }},
         {"--log", [&](const std::string& v) { c.logFile = v; return std::string(v.empty() ? "--log wants a file" : ""); }},

@@ -4,6 +4,9 @@
 #include <cstdlib>
 
 #include <SDL.h>
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
 
 #include "runtime/Assets.h"
 #include "runtime/Platform.h"
@@ -197,6 +200,27 @@ void Engine::PerformPendingLoad() {
     LoadSceneNow(name);
 }
 
+#ifdef __EMSCRIPTEN__
+namespace {
+// One frame per animation callback of the browser. The loop never hands control back to main,
+// so the end of a run (Quit, --frames) flushes the store and stops the callbacks here.
+void BrowserFrame(void* arg) {
+    Engine& engine = *static_cast<Engine*>(arg);
+    const long frames = engine.config().frames;
+    if (engine.QuitRequested() || (frames >= 0 && engine.time().frameCount >= frames)) {
+        engine.store().Flush();
+        emscripten_cancel_main_loop();
+        return;
+    }
+    engine.Frame();
+}
+}  // namespace
+
+int Engine::Run() {
+    emscripten_set_main_loop_arg(BrowserFrame, this, 0, true);
+    return 0;
+}
+#else
 int Engine::Run() {
     const double frameSeconds = 1.0 / config_.fps;
     while (!quit_ && (config_.frames < 0 || time_.frameCount < config_.frames)) {
@@ -208,5 +232,6 @@ int Engine::Run() {
     }
     return 0;
 }
+#endif
 
 }  // namespace qt

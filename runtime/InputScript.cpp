@@ -5,6 +5,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "runtime/CharConv.h"
 #include "runtime/Engine.h"
 #include "runtime/Log.h"
 
@@ -26,7 +27,7 @@ std::vector<std::string_view> Words(std::string_view line) {
 
 template <class T>
 bool ParseNumber(std::string_view word, T& out) {
-    auto [end, ec] = std::from_chars(word.data(), word.data() + word.size(), out);
+    auto [end, ec] = FromChars(word.data(), word.data() + word.size(), out);
     return ec == std::errc() && end == word.data() + word.size();
 }
 

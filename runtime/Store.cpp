@@ -14,6 +14,7 @@
 #include <optional>
 
 #include "runtime/Log.h"
+#include "runtime/Platform.h"
 
 namespace qt {
 namespace {
@@ -318,7 +319,10 @@ void Store::SetString(std::string_view key, std::string_view value) { Put(key, s
 void Store::Put(std::string_view key, Value value) {
     const auto it = values_.find(key);
     if (it != values_.end() && it->second == value) return;
-    if (db_) WriteThrough(key, value);
+    if (db_) {
+        WriteThrough(key, value);
+        Platform::PersistSaves();
+    }
     if (it != values_.end())
         it->second = std::move(value);
     else
@@ -349,6 +353,7 @@ void Store::Flush() {
     // Every commit is already synced; the checkpoint folds the WAL into the file itself.
     const int rc = sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
     if (rc != SQLITE_OK && rc != SQLITE_BUSY) log_.Warning(fmt::format("store: cannot flush {} ({})", filePath_, LastError()));
+    Platform::PersistSaves();
 }
 
 std::vector<std::pair<std::string, std::string>> Store::AllSorted() const {
