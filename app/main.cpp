@@ -36,6 +36,10 @@ int main(int argc, char** argv) {
         return 2;
     }
     const qt::EngineConfig& config = *parsed.config;
+    if (std::string problem = GameConfigProblem(config); !problem.empty()) {
+        std::fprintf(stderr, "quarrytrek: %s\n", problem.c_str());
+        return 2;
+    }
     std::shared_ptr<qt::InputScript> script;
     if (!config.inputScript.empty()) {
         std::string error;
