@@ -28,7 +28,7 @@ std::string WholeNumber(const std::string& flag, const std::string& value, int& 
 }  // namespace
 
 std::string UsageText() {
-    return "usage: quarrytrek [--headless] [--data-dir DIR] [--scene NAME] [--level N] [--car N]\n"
+    return "usage: quarrytrek [--headless] [--data-dir DIR] [--assets DIR] [--scene NAME] [--level N] [--car N]\n"
            "                  [--frames N] [--fps N] [--autoplay] [--input-script FILE]\n"
            "                  [--screenshot FRAME:PATH]... [--log FILE] [--dump-store]\n"
            "                  [--ads fill|nofill|fail] [--window WxH] [--skip-render]\n";
@@ -39,6 +39,7 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
     using Handler = std::function<std::string(const std::string&)>;
     const std::map<std::string, Handler> withValue = {
         {"--data-dir", [&](const std::string& v) { c.dataDir = v; return std::string(v.empty() ? "--data-dir wants a folder" : ""); }},
+        {"--assets", [&](const std::string& v) { c.assets = v; return std::string(v.empty() ? "--assets wants a folder" : ""); }},
         {"--scene", [&](const std::string& v) { c.scene = v; return std::string(v.empty() ? "--scene wants a scene name" : ""); }},
         // The game knows how many levels and cars it has and checks the ranges (GameConfigProblem).
         {"--level", [&](const std::string& v) { return WholeNumber("--level", v, c.level); }},

@@ -11,6 +11,7 @@
 #include "scenes/SplashScene.h"
 #include "state/GameConstants.h"
 #include "state/GameCounts.h"
+#include "state/GameUtilities.h"
 #include "state/SceneNames.h"
 
 void RegisterGameScenes(qt::Engine& engine) {
@@ -19,6 +20,7 @@ void RegisterGameScenes(qt::Engine& engine) {
     engine.RegisterScene(SceneNames::GamePlay, BuildGamePlayScene);
     engine.RegisterScene(SceneNames::RockSmash, BuildRockSmashScene);
     engine.RegisterScene("Demo", BuildDemoScene);
+    GameUtilities::LoadSettings(engine.log());
     AdsManager::Attach(engine);
     // `--scene GamePlay --level N --car N` starts straight in a level; the menu sets both itself.
     GameConstants::levelNo = engine.config().level;
