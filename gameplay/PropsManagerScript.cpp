@@ -10,6 +10,7 @@
 #include "runtime/Scene.h"
 #include "runtime/Time.h"
 #include "state/GameConstants.h"
+#include "state/GameCounts.h"
 
 Props& PropsManagerScript::CurrentLevel() { return props[GameConstants::levelNo - 1]; }
 
@@ -23,7 +24,7 @@ void PropsManagerScript::Awake() {
 void PropsManagerScript::Start() { TotalProps = float(CurrentLevel().LevelProps.size()); }
 
 void PropsManagerScript::Update() {
-    if (GameConstants::levelNo > 50) return;
+    if (GameConstants::levelNo > GameCounts::levels) return;
     gamePlay->levelFillbar->SetFillAmount(1 - float(CurrentLevel().LevelProps.size()) / TotalProps);
 }
 
