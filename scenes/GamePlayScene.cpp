@@ -20,6 +20,7 @@
 #include "scenes/GameplayWorld.h"
 #include "scenes/LevelData.h"
 #include "scenes/SoundRig.h"
+#include "state/ClipNames.h"
 
 namespace {
 
@@ -28,7 +29,7 @@ constexpr glm::vec2 kCarStart{0, 0};  // on the road; each car adds its own ride
 // The data files are read once per process; every load of the scene builds from them.
 const GameData& Data(qt::Engine& engine) {
     static std::unique_ptr<GameData> data;
-    if (!data) data = std::make_unique<GameData>(LoadGameData(QT_ASSET_DIR, engine.log()));
+    if (!data) data = std::make_unique<GameData>(LoadGameData(engine.log()));
     return *data;
 }
 
@@ -49,14 +50,14 @@ qt::GameObject* BuildCamera(qt::Scene& scene, const GameplaySettings& settings) 
 void BuildGamePlayScene(qt::Scene& scene) {
     qt::Engine& engine = scene.engine();
     const GameData& data = Data(engine);
-    const GameplaySettings settings = LoadGameplaySettings(std::string(QT_ASSET_DIR) + "/gameplay.json", engine.log());
+    const GameplaySettings settings = LoadGameplaySettings("gameplay.json", engine.log());
     // Made before the game's components, so the SDK starts and knows its units before the
     // gameplay's first frame asks for a video (when the game starts straight into gameplay).
     AdsManager::EnsureInstance();
 
     qt::GameObject* cameraObject = BuildCamera(scene, settings);
     SoundManagerScript* sound = BuildSoundRig(scene, "gameplayMusic");
-    sound->CarSound = qt::MakeGameClip("CarSound");
+    sound->CarSound = qt::MakeGameClip(Sounds::CarSound);
 
     qt::GameObject* managers = scene.CreateObject("GameManager");
     auto* gamePlay = managers->AddComponent<GamePlayScript>();

@@ -7,7 +7,7 @@
 
 #include "runtime/Log.h"
 #include "runtime/Store.h"
-#include "state/LevelConstants.h"
+#include "state/GameCounts.h"
 #include "state/PersistentKeys.h"
 
 namespace keys = PersistentKeys;
@@ -23,8 +23,6 @@ const FirstRunValue kFirstRun[] = {
     {keys::xplevel, 500},      {keys::unlockLevelNo, 1},      {keys::steeringmode, "wheel"},
     {keys::ShowTutorial, 1},   {keys::LastSelectedHammer, 1}, {keys::cash, 100},
 };
-
-constexpr int kLevels = int(LevelConstants::levelReward.size());
 
 void Clamp(qt::Store& store, qt::Log& log, const char* key, int low, int high, const std::string& range) {
     if (!store.HasKey(key)) return;
@@ -59,7 +57,7 @@ void SavedProgress::WriteFirstRunValues(qt::Store& store) {
 
 void SavedProgress::CheckRanges(qt::Store& store, qt::Log& log) {
     qt::Store::Transaction repairs(store);
-    Clamp(store, log, keys::unlockLevelNo, 1, kLevels, "1 to " + std::to_string(kLevels));
+    Clamp(store, log, keys::unlockLevelNo, 1, GameCounts::levels, "1 to " + std::to_string(GameCounts::levels));
     Clamp(store, log, keys::cash, 0, INT_MAX, "0 and up");
     repairs.Commit();
 }
