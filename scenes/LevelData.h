@@ -77,4 +77,5 @@ float RoadHeightAt(const std::vector<glm::vec2>& path, float x);
 
 // Reads everything under assetDir; problems are logged and stand-ins used.
 GameData LoadGameData(const std::string& assetDir, qt::Log& log);
-LevelSpec LoadLevel(const std::string& path, int number, qt::Log& log);
+// One level; its props must be of these kinds.
+LevelSpec LoadLevel(const std::string& path, int number, const std::vector<PropKind>& kinds, qt::Log& log);
