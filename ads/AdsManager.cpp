@@ -1,10 +1,11 @@
 #include "ads/AdsManager.h"
 
 #include <algorithm>
-#include <fstream>
+#include <optional>
 
 #include <nlohmann/json.hpp>
 
+#include "runtime/Assets.h"
 #include "runtime/DataReader.h"
 #include "runtime/Engine.h"
 #include "state/PersistentKeys.h"
@@ -123,11 +124,12 @@ bool AdsManager::EnsureInstance() {
 }
 
 void AdsManager::ReadSettings() {
-    const std::string path = std::string(QT_ASSET_DIR) + "/config/ads.json";
+    const std::string path = "config/ads.json";
     try {
-        std::ifstream file(path);
-        if (!file) throw std::runtime_error("cannot be read");
-        const nlohmann::json j = nlohmann::json::parse(file);
+        std::string error;
+        const std::optional<std::string> text = qt::Assets::ReadText(path, error);
+        if (!text) throw std::runtime_error(error);
+        const nlohmann::json j = nlohmann::json::parse(*text);
         // All or nothing: one wrong unit keeps every built-in one.
         const qt::DataReader root(j, path, nullptr), units = root.At("units");
         constexpr std::string_view kUnit = "32 lowercase hex digits";
@@ -137,7 +139,7 @@ void AdsManager::ReadSettings() {
         const std::string name = Read(root.At("network"), IsNetworkName, "a lower-case name");
         bannerAd_Id = banner, interstitial_MM = inter, RewardedVideo_ID = rewarded, networkName_ = name;
     } catch (const std::exception& e) {
-        engine_->log().Warning("ad settings " + path + ": " + e.what() + "; using the built-in ad units");
+        engine_->log().Warning("ad settings " + qt::Assets::PathOf(path) + ": " + e.what() + "; using the built-in ad units");
         bannerAd_Id = kBuiltInBanner, interstitial_MM = kBuiltInInterstitial, RewardedVideo_ID = kBuiltInRewarded;
         networkName_ = kBuiltInNetwork;
     }

@@ -130,7 +130,7 @@ void BM_LoadGamePlay(benchmark::State& state) {
     qt::Log log;
     log.SetEcho(false);
     const auto start = Clock::now();
-    benchmark::DoNotOptimize(LoadGameData(QT_ASSET_DIR, log));
+    benchmark::DoNotOptimize(LoadGameData(log));
     state.counters["data_files_ms"] = SecondsSince(start) * 1e3;
 }
 BENCHMARK(BM_LoadGamePlay)->Unit(benchmark::kMillisecond)->Iterations(20);
@@ -139,7 +139,7 @@ BENCHMARK(BM_LoadGamePlay)->Unit(benchmark::kMillisecond)->Iterations(20);
 int HeaviestLevel() {
     qt::Log log;
     log.SetEcho(false);
-    const GameData data = LoadGameData(QT_ASSET_DIR, log);
+    const GameData data = LoadGameData(log);
     size_t best = 0;
     for (size_t i = 0; i < data.levels.size(); ++i)
         if (data.levels[i].props.size() >= data.levels[best].props.size()) best = i;

@@ -2,12 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
+#include <optional>
 #include <utility>
 
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
+#include "runtime/Assets.h"
 #include "runtime/DataReader.h"
 #include "runtime/Engine.h"
 
@@ -46,9 +47,10 @@ std::optional<SimulatedAdNetwork::Mode> SimulatedAdNetwork::ParseMode(std::strin
 SimulatedAdNetwork::Settings SimulatedAdNetwork::LoadSettings(const std::string& path, Log& log) {
     Settings s;
     try {
-        std::ifstream file(path);
-        if (!file) throw std::runtime_error("cannot be read");
-        const nlohmann::json j = nlohmann::json::parse(file);
+        std::string error;
+        const std::optional<std::string> text = Assets::ReadText(path, error);
+        if (!text) throw std::runtime_error(error);
+        const nlohmann::json j = nlohmann::json::parse(*text);
         // All or nothing: the first wrong value throws and every timing stays built in.
         const DataReader root(j, path, nullptr);
         root.At("network").Text(s.name, 40);
@@ -64,7 +66,7 @@ SimulatedAdNetwork::Settings SimulatedAdNetwork::LoadSettings(const std::string&
         sim.At("rewardLabel").Text(s.rewardLabel, 40);
         sim.At("rewardAmount").Number(s.rewardAmount, 0, 1e6);
     } catch (const std::exception& e) {
-        log.Warning(fmt::format("ad network settings {}: {}; using built-in timings", path, e.what()));
+        log.Warning(fmt::format("ad network settings {}: {}; using built-in timings", Assets::PathOf(path), e.what()));
         return Settings{};
     }
     return s;

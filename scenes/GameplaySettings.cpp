@@ -1,9 +1,10 @@
 #include "scenes/GameplaySettings.h"
 
-#include <fstream>
+#include <optional>
 
 #include <nlohmann/json.hpp>
 
+#include "runtime/Assets.h"
 #include "runtime/DataReader.h"
 #include "runtime/Log.h"
 
@@ -36,13 +37,14 @@ void ReadSettings(const qt::DataReader j, GameplaySettings& s) {
 
 GameplaySettings LoadGameplaySettings(const std::string& path, qt::Log& log) {
     GameplaySettings s;
-    std::ifstream in(path);
-    const nlohmann::json j = in ? nlohmann::json::parse(in, nullptr, false) : nlohmann::json();
-    if (!in || !j.is_object()) {
-        log.Error("gameplay settings " + path + (in ? " are not a JSON object" : " cannot be read") +
+    std::string error;
+    const std::optional<std::string> text = qt::Assets::ReadText(path, error);
+    const nlohmann::json j = text ? nlohmann::json::parse(*text, nullptr, false) : nlohmann::json();
+    if (!text || !j.is_object()) {
+        log.Error("gameplay settings " + qt::Assets::PathOf(path) + (text ? " are not a JSON object" : ": " + error) +
                   "; using the defaults");
         return s;
     }
-    ReadSettings(qt::DataReader(j, path, &log), s);
+    ReadSettings(qt::DataReader(j, qt::Assets::PathOf(path), &log), s);
     return s;
 }

@@ -1,12 +1,13 @@
 #include "scenes/LevelData.h"
 
 #include <algorithm>
-#include <fstream>
+#include <optional>
 #include <sstream>
 
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
+#include "runtime/Assets.h"
 #include "runtime/DataReader.h"
 #include "runtime/Log.h"
 
@@ -18,13 +19,10 @@ constexpr int kLevels = 50;
 constexpr int kCars = 6;
 
 json ReadJson(const std::string& path, std::string& error) {
-    std::ifstream in(path);
-    if (!in) {
-        error = "cannot be read";
-        return {};
-    }
+    std::optional<std::string> text = qt::Assets::ReadText(path, error);
+    if (!text) return {};
     try {
-        return json::parse(in);
+        return json::parse(*text);
     } catch (const json::exception& e) {
         error = e.what();
         return {};
@@ -169,28 +167,29 @@ LevelSpec LoadLevel(const std::string& path, int number, const std::vector<PropK
             error = e.what();
         }
     }
-    log.Error(fmt::format("level file {} is broken ({}); playing a plain level instead", path, error));
+    log.Error(fmt::format("level file {} is broken ({}); playing a plain level instead", qt::Assets::PathOf(path), error));
     return StandInLevel(number);
 }
 
-GameData LoadGameData(const std::string& assetDir, qt::Log& log) {
+GameData LoadGameData(qt::Log& log, const std::string& folder) {
+    const std::string under = folder.empty() ? "" : folder + "/";
     GameData data;
     std::string error;
-    const std::string kindsPath = assetDir + "/levels/props.json";
-    data.propKinds = ParseKinds(ReadJson(kindsPath, error), kindsPath, log);
+    const std::string kindsPath = under + "levels/props.json";
+    data.propKinds = ParseKinds(ReadJson(kindsPath, error), qt::Assets::PathOf(kindsPath), log);
     if (!error.empty() || data.propKinds.empty()) {
-        log.Error(fmt::format("prop kinds in {} are broken ({}); using crates", kindsPath,
+        log.Error(fmt::format("prop kinds in {} are broken ({}); using crates", qt::Assets::PathOf(kindsPath),
                               error.empty() ? "no kinds" : error));
         data.propKinds = {{"crate", "props/crate.svg", {0.7f, 0.7f}}};
     }
     for (int n = 1; n <= kLevels; ++n)
-        data.levels.push_back(
-            LoadLevel(fmt::format("{}/levels/level{:02d}.json", assetDir, n), n, data.propKinds, log));
+        data.levels.push_back(LoadLevel(fmt::format("{}levels/level{:02d}.json", under, n), n, data.propKinds, log));
     error.clear();
-    const std::string carsPath = assetDir + "/cars/cars.json";
+    const std::string carsPath = under + "cars/cars.json";
     const json cars = ReadJson(carsPath, error);
-    if (!error.empty()) log.Error(fmt::format("cars in {} are broken ({}); using plain cars", carsPath, error));
-    const qt::DataReader list = qt::DataReader(cars, carsPath, &log).At("cars");
+    if (!error.empty())
+        log.Error(fmt::format("cars in {} are broken ({}); using plain cars", qt::Assets::PathOf(carsPath), error));
+    const qt::DataReader list = qt::DataReader(cars, qt::Assets::PathOf(carsPath), &log).At("cars");
     list.List(kCars, kCars, "plain cars where they are missing");
     for (int i = 0; i < kCars; ++i) data.cars.push_back(ParseCar(list.Section(size_t(i)), i));
     return data;

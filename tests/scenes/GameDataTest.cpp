@@ -8,6 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "runtime/Assets.h"
 #include "runtime/CircleCollider2D.h"
 #include "runtime/Rigidbody2D.h"
 #include "scenes/GameplaySettings.h"
@@ -30,8 +31,7 @@ struct DataCopy {
     DataCopy() {
         namespace fs = std::filesystem;
         for (const char* sub : {"levels", "cars"})
-            fs::copy(std::string(QT_ASSET_DIR) + "/" + sub, dir / sub, fs::copy_options::recursive);
-        WriteFile(dir / "gameplay.json", ReadFile(std::string(QT_ASSET_DIR) + "/gameplay.json"));
+            fs::copy(Assets::PathOf(sub), dir / sub, fs::copy_options::recursive);
     }
     void Edit(const std::string& file, const std::function<void(json&)>& edit) {
         json j = json::parse(ReadFile(dir / file));
@@ -49,8 +49,8 @@ std::vector<std::string> Lines(const Log& log) {
 TEST(GameData, TheShippedFilesLoadWithoutAWord) {
     Log log;
     log.SetEcho(false);
-    const GameData data = LoadGameData(QT_ASSET_DIR, log);
-    LoadGameplaySettings(std::string(QT_ASSET_DIR) + "/gameplay.json", log);
+    const GameData data = LoadGameData(log);
+    LoadGameplaySettings("gameplay.json", log);
     EXPECT_EQ(Lines(log), std::vector<std::string>{});
     EXPECT_EQ(data.levels.size(), 50u);
     EXPECT_EQ(data.cars[5].price, 35000);
@@ -112,7 +112,7 @@ TEST(GameData, AWrongValueIsOneLineAndAStandIn) {
         copy.Edit(c.file, c.edit);
         Log log;
         log.SetEcho(false);
-        const GameData data = LoadGameData(copy.dir.path(), log);
+        const GameData data = LoadGameData(log, copy.dir.path());
         std::vector<std::string> lines = Lines(log);
         for (std::string& l : lines)
             if (auto at = l.find(copy.dir.path() + "/"); at != std::string::npos) l.erase(at, copy.dir.path().size() + 1);
