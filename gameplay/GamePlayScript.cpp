@@ -6,7 +6,9 @@
 #include "results/GameOverScript.h"
 #include "runtime/AudioSource.h"
 #include "runtime/Engine.h"
+#include "state/ClipNames.h"
 #include "state/GameConstants.h"
+#include "state/SceneNames.h"
 
 bool GamePlayScript::comingFromLS = true;
 
@@ -45,7 +47,7 @@ void GamePlayScript::SoundSetup() {
     if (childSource) childSource->mute = mute;
 }
 
-void GamePlayScript::Click() { soundManager_Script->PlayAudioClip("buttonClick"); }
+void GamePlayScript::Click() { soundManager_Script->PlayAudioClip(Sounds::buttonClick); }
 
 void GamePlayScript::OkObjectiveButton_OnClick() {
     Click();
@@ -78,7 +80,7 @@ void GamePlayScript::RestartButton_OnClick() {
     GameConstants::isGameStarted = true;
     pauseDialog_UI->SetActive(false);
     LoadingImage->SetActive(true);
-    StartCoroutine(LoadScene(2, "GamePlay"));
+    StartCoroutine(LoadScene(2, SceneNames::GamePlay));
 }
 
 void GamePlayScript::MainMenuButton_OnClick() {
@@ -92,7 +94,7 @@ void GamePlayScript::MainMenuButton_OnClick() {
     AdsManager::ShowBanner();
     AdsManager::Load_Interstitial(AdsManager::interstitial_MM);
     LoadingImage->SetActive(true);
-    StartCoroutine(LoadScene(2, "MainMenu"));
+    StartCoroutine(LoadScene(2, SceneNames::MainMenu));
 }
 
 qt::Routine GamePlayScript::CallLevelComplete(float delayTime) {

@@ -9,13 +9,14 @@
 #include "runtime/Scene.h"
 #include "runtime/Time.h"
 #include "state/GameConstants.h"
+#include "state/GameCounts.h"
 
 Props& PropsManagerScript::CurrentLevel() { return props[GameConstants::levelNo - 1]; }
 
 void PropsManagerScript::Start() { TotalProps = float(CurrentLevel().LevelProps.size()); }
 
 void PropsManagerScript::Update() {
-    if (GameConstants::levelNo > 50) return;
+    if (GameConstants::levelNo > GameCounts::levels) return;
     gamePlay->levelFillbar->SetFillAmount(1 - float(CurrentLevel().LevelProps.size()) / TotalProps);
 }
 

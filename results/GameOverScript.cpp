@@ -8,9 +8,12 @@
 #include "runtime/Engine.h"
 #include "runtime/RectTransform.h"
 #include "runtime/Store.h"
+#include "state/ClipNames.h"
 #include "state/GameConstants.h"
 #include "state/LevelConstants.h"
 #include "state/PersistentKeys.h"
+#include "state/SceneNames.h"
+#include "state/GameCounts.h"
 
 namespace keys = PersistentKeys;
 
@@ -18,11 +21,11 @@ namespace {
 constexpr int kFirstRateUsLevel = 3;
 }
 
-void GameOverScript::Click() { soundManager_Script->PlayAudioClip("buttonClick"); }
+void GameOverScript::Click() { soundManager_Script->PlayAudioClip(Sounds::buttonClick); }
 
 void GameOverScript::LevelComplete() {
     log().Info("levelComplate");
-    soundManager_Script->PlayAudioClip("levelComplete");
+    soundManager_Script->PlayAudioClip(Sounds::levelComplete);
     GameConstants::isGameOver = true;
     GameConstants::isGameStarted = false;
     gameOver_Dialog->SetActive(true);
@@ -35,13 +38,13 @@ void GameOverScript::LevelComplete() {
     Cash_Text->text = std::to_string(reward);
     store().SetInt(keys::cash, store().GetInt(keys::cash) + reward);
     TotalCash_Text->text = std::to_string(store().GetInt(keys::cash));
-    if (GameConstants::levelNo < 50) GameConstants::levelNo += 1;
+    if (GameConstants::levelNo < GameCounts::levels) GameConstants::levelNo += 1;
     if (GameConstants::levelNo >= store().GetInt(keys::unlockLevelNo))
         store().SetInt(keys::unlockLevelNo, GameConstants::levelNo);
     // A fresh store has no answer yet: ask once the player has enjoyed a few levels.
     if (store().GetInt(keys::rateus) == 0 && completed >= kFirstRateUsLevel) store().SetInt(keys::rateus, 1);
     if (store().GetInt(keys::rateus) == 1) rateUs_Dialog->SetActive(true);
-    if (completed == 50) {
+    if (completed == GameCounts::levels) {
         NextButton->SetActive(false);
         MoveRestartIntoNextSlot();
     }
@@ -50,7 +53,7 @@ void GameOverScript::LevelComplete() {
 
 void GameOverScript::LevelFailed() {
     log().Info("LevelFailed");
-    soundManager_Script->PlayAudioClip("levelFailed");
+    soundManager_Script->PlayAudioClip(Sounds::levelFailed);
     GameConstants::isGameOver = true;
     next_Button->SetActive(false);
     gamePlay_UI->SetActive(false);
@@ -87,13 +90,13 @@ void GameOverScript::RestartButton_OnClick() {
     GameConstants::ResetAllStatic2();
     if (soundManager_Script->GamePlaySound) soundManager_Script->GamePlaySound->gameObject().SetActive(true);
     loading_Image->SetActive(true);
-    StartCoroutine(LoadScene(2, "GamePlay"));
+    StartCoroutine(LoadScene(2, SceneNames::GamePlay));
 }
 
 void GameOverScript::MainMenuButton_OnClick() {
     time().timeScale = 1;
     GameConstants::isGamePause = false;
-    StartCoroutine(LoadScene(2, "MainMenu"));
+    StartCoroutine(LoadScene(2, SceneNames::MainMenu));
     Click();
     GameConstants::isGameStarted = false;
     loading_Image->SetActive(true);
@@ -156,7 +159,7 @@ qt::Routine GameOverScript::InstrantiateLevelComplete_Particles(float delay, flo
 
 qt::Routine GameOverScript::NextDelay(float delayTime) {
     co_await qt::WaitForSeconds(delayTime);
-    engine().LoadSceneAsync("GamePlay");
+    engine().LoadSceneAsync(SceneNames::GamePlay);
 }
 
 qt::Routine GameOverScript::LoadScene(float time, std::string name) {

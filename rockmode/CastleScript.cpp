@@ -5,9 +5,10 @@
 #include "runtime/Collision2D.h"
 #include "runtime/Engine.h"
 #include "state/GameConstants.h"
+#include "state/Tags.h"
 
 void CastleScript::OnCollisionEnter2D(const qt::Collision2D& collision) {
-    if (!collision.gameObject->CompareTag("Rock")) return;
+    if (!collision.gameObject->CompareTag(Tags::Rock)) return;
     if (GameConstants::isGameStarted) StopRun();
     glm::vec2 at = collision.contactCount() > 0 ? collision.GetContact(0).point : glm::vec2(0);
     scene().Instantiate(RockBrokenPaticles, {at, -16});

@@ -20,6 +20,7 @@
 #include "scenes/GameplayWorld.h"
 #include "scenes/LevelData.h"
 #include "scenes/SoundRig.h"
+#include "state/ClipNames.h"
 
 namespace {
 
@@ -56,7 +57,7 @@ void BuildGamePlayScene(qt::Scene& scene) {
 
     qt::GameObject* cameraObject = BuildCamera(scene, settings);
     SoundManagerScript* sound = BuildSoundRig(scene, "gameplayMusic");
-    sound->CarSound = qt::MakeGameClip("CarSound");
+    sound->CarSound = qt::MakeGameClip(Sounds::CarSound);
 
     qt::GameObject* managers = scene.CreateObject("GameManager");
     auto* gamePlay = managers->AddComponent<GamePlayScript>();

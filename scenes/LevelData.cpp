@@ -10,13 +10,11 @@
 #include "runtime/Assets.h"
 #include "runtime/DataReader.h"
 #include "runtime/Log.h"
+#include "state/GameCounts.h"
 
 using nlohmann::json;
 
 namespace {
-
-constexpr int kLevels = 50;
-constexpr int kCars = 6;
 
 json ReadJson(const std::string& path, std::string& error) {
     std::optional<std::string> text = qt::Assets::ReadText(path, error);
@@ -182,7 +180,7 @@ GameData LoadGameData(qt::Log& log, const std::string& folder) {
                               error.empty() ? "no kinds" : error));
         data.propKinds = {{"crate", "props/crate.svg", {0.7f, 0.7f}}};
     }
-    for (int n = 1; n <= kLevels; ++n)
+    for (int n = 1; n <= GameCounts::levels; ++n)
         data.levels.push_back(LoadLevel(fmt::format("{}levels/level{:02d}.json", under, n), n, data.propKinds, log));
     error.clear();
     const std::string carsPath = under + "cars/cars.json";
@@ -190,7 +188,7 @@ GameData LoadGameData(qt::Log& log, const std::string& folder) {
     if (!error.empty())
         log.Error(fmt::format("cars in {} are broken ({}); using plain cars", qt::Assets::PathOf(carsPath), error));
     const qt::DataReader list = qt::DataReader(cars, qt::Assets::PathOf(carsPath), &log).At("cars");
-    list.List(kCars, kCars, "plain cars where they are missing");
-    for (int i = 0; i < kCars; ++i) data.cars.push_back(ParseCar(list.Section(size_t(i)), i));
+    list.List(GameCounts::cars, GameCounts::cars, "plain cars where they are missing");
+    for (int i = 0; i < GameCounts::cars; ++i) data.cars.push_back(ParseCar(list.Section(size_t(i)), i));
     return data;
 }

@@ -13,6 +13,7 @@
 #include "scenes/MenuPanels.h"
 #include "scenes/SoundRig.h"
 #include "scenes/UiKit.h"
+#include "state/ClipNames.h"
 #include "state/GameConstants.h"
 
 using ui::At;
@@ -108,7 +109,7 @@ qt::GameObject* BuildExitDialog(qt::GameObject* canvas, MainMenuScript& menu) {
 void BuildMenuAudio(qt::Scene& scene) {
     qt::GameObject* o = scene.CreateObject("Audio Source22");
     auto* music = o->AddComponent<qt::AudioSource>();
-    music->clip = qt::MakeGameClip("mainmenu");
+    music->clip = qt::MakeGameClip(Sounds::mainmenu);
     music->loop = true;
     music->volume = 0.5f;
     music->playOnAwake = true;
