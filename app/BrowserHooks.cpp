@@ -8,8 +8,7 @@
 #include <string>
 
 #include "bot/AutoPlayer.h"
-#include "gameplay/PropsManagerScript.h"
-#include "gameplay/SlingShotScript.h"
+#include "gameplay/LevelView.h"
 #include "runtime/Engine.h"
 #include "runtime/UiSystem.h"
 
@@ -22,46 +21,37 @@ std::string Point(std::optional<glm::vec2> at) {
     return at ? std::to_string(at->x) + " " + std::to_string(at->y) : "";
 }
 
-SlingShotScript* LoadedStone(qt::Scene& scene) {
-    for (SlingShotScript* s : scene.FindObjectsOfType<SlingShotScript>())
-        if (!s->isReleased) return s;
-    return nullptr;
-}
-
 std::string Answer(qt::Engine& engine, const std::string& question) {
     std::istringstream in(question);
     std::string what, arg;
     in >> what;
     std::getline(in >> std::ws, arg);
     qt::Scene& scene = engine.scene();
-    auto screen = [&](glm::vec3 world) { return engine.graphics().WorldToScreen(scene, world); };
+    auto screen = [&](glm::vec3 world) { return std::optional(engine.graphics().WorldToScreen(scene, world)); };
     if (what == "scene") return scene.name();
     if (what == "frame") return std::to_string(engine.time().frameCount);
     if (what == "button") {
         if (auto at = engine.ads().WindowCenterOf(arg)) return Point(at);
         return Point(engine.graphics().ui().WindowCenterOf(scene, arg));
     }
-    if (what == "stone" || what == "aim") {
-        SlingShotScript* stone = LoadedStone(scene);
-        if (!stone || !stone->catapult) return "";
-        if (what == "stone") return Point(screen(stone->transform().Position()));
-        // aim N: where the bot would pull the stone to, let go N frames from now; "" while it would wait.
+    const LevelView level(scene);
+    if (what == "stone") {  // the stone waiting in the slingshot
+        std::optional<StoneView> stone = level.Valid() ? level.WaitingStone() : std::nullopt;
+        return stone ? Point(screen(glm::vec3(stone->position, 0))) : "";
+    }
+    if (what == "aim") {  // aim N: where the bot would pull the stone to, let go N frames from now
         int frames = 0;
         std::istringstream(arg) >> frames;
-        std::optional<glm::vec2> pull = g_advisor->Advise(frames);
-        if (!pull) return "";
-        return Point(screen(stone->catapult->transform().Position() + glm::vec3(*pull, 0)));
+        std::optional<glm::vec2> to = g_advisor->Advise(frames);
+        return to ? Point(screen(glm::vec3(*to, 0))) : "";
     }
     if (what == "letgo") {
         g_advisor->LetGo();
         return "ok";
     }
-    if (what == "props") {
-        auto* props = scene.FindObjectOfType<PropsManagerScript>();
-        return props ? std::to_string(props->CurrentLevel().LevelProps.size()) : "";
-    }
+    if (what == "props") return level.Valid() ? std::to_string(level.Targets().size()) : "";
     if (what == "log") return std::to_string(engine.log().Count(arg));
-    if (what == "lines") {  // the last entries that hold the text, one a line
+    if (what == "lines") {  // every entry that holds the text, one a line
         std::string lines;
         for (const qt::LogEntry& e : engine.log().Entries())
             if (e.text.find(arg) != std::string::npos) lines += e.text + "\n";
