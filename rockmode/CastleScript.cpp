@@ -1,6 +1,7 @@
 #include "rockmode/CastleScript.h"
 
 #include "gameplay/GamePlayScript.h"
+#include "gameplay/LevelFlow.h"
 #include "results/GameOverScript.h"
 #include "runtime/Collision2D.h"
 #include "runtime/Engine.h"
@@ -17,9 +18,8 @@ void CastleScript::OnCollisionEnter2D(const qt::Collision2D& collision) {
 }
 
 void CastleScript::StopRun() {
-    GameConstants::isGameStarted = false;
-    if (!GameConstants::isLoaded) return;
-    GameConstants::SetVideoType(VideoType::revive);
+    LevelFlow& flow = *gamePlay->flow;
+    flow.Fail();
+    if (!GameConstants::isLoaded || !flow.Offer(VideoType::revive)) return;
     gamePlay->gameOverScript->revive_Dialog->SetActive(true);
-    time().timeScale = 0;
 }

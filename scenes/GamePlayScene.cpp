@@ -5,6 +5,7 @@
 #include "ads/AdsManager.h"
 #include "gameplay/CameraCustomFollow2d.h"
 #include "gameplay/GamePlayScript.h"
+#include "gameplay/LevelFlow.h"
 #include "gameplay/PropsManagerScript.h"
 #include "gameplay/StoneManager.h"
 #include "gameplay/StressReceiver.h"
@@ -60,6 +61,7 @@ void BuildGamePlayScene(qt::Scene& scene) {
     sound->CarSound = qt::MakeGameClip(Sounds::CarSound);
 
     qt::GameObject* managers = scene.CreateObject("GameManager");
+    auto* flow = managers->AddComponent<LevelFlow>();
     auto* gamePlay = managers->AddComponent<GamePlayScript>();
     auto* props = managers->AddComponent<PropsManagerScript>();
     auto* stones = managers->AddComponent<StoneManager>();
@@ -67,6 +69,7 @@ void BuildGamePlayScene(qt::Scene& scene) {
 
     gamePlay->soundManager_Script = sound;
     gamePlay->gameOverScript = results;
+    gamePlay->flow = flow;
     gamePlay->GameplayCamera = cameraObject->GetComponent<qt::Camera>();
     props->soundManager = sound;
     props->gamePlay = gamePlay;
@@ -91,5 +94,5 @@ void BuildGamePlayScene(qt::Scene& scene) {
         LoadFirstStone(scene, car.slingshot, *stones, stones->Stones[0]);
     }
     BuildGameplayHud(scene, *gamePlay, *results, *sound, settings, cameraObject);
-    AddAdListener(scene, stones, props);
+    AddAdListener(scene, stones, props, flow);
 }

@@ -2,6 +2,7 @@
 
 #include "gameplay/CameraCustomFollow2d.h"
 #include "gameplay/GamePlayScript.h"
+#include "gameplay/LevelFlow.h"
 #include "gameplay/StressReceiver.h"
 #include "results/GameOverScript.h"
 #include "rockmode/CastleScript.h"
@@ -232,9 +233,15 @@ void BuildRockSmashScene(qt::Scene& scene) {
     CameraRig rig = BuildCamera(scene, focus);
 
     qt::GameObject* managers = scene.CreateObject("GameManager");
+    auto* flow = managers->AddComponent<LevelFlow>();
     auto* gamePlay = managers->AddComponent<GamePlayScript>();
     auto* results = managers->AddComponent<GameOverScript>();
     auto* rocks = managers->AddComponent<RockManager>();
+    gamePlay->flow = flow;
+    qt::Ref<LevelFlow> run(flow);
+    flow->offerDeclined = [run](VideoType) {
+        if (run) run->Fail();  // the castle was hit: without the video the run is over
+    };
     gamePlay->soundManager_Script = sound;
     gamePlay->gameOverScript = results;
     gamePlay->GameplayCamera = rig.camera;

@@ -368,7 +368,7 @@ TEST(GamePlay, RestartAndMenuLoadTwoSecondsAfterThePress) {
         {3, false, "PauseMainMenuButton", "MainMenu", 1},
         {3, true, "RestartButton", "GamePlay", 3},
         {3, true, "NextButton", "GamePlay", 4},
-        {3, true, "ResultsMenuButton", "MainMenu", 4},
+        {3, true, "ResultsMenuButton", "MainMenu", 1},  // the menu's level selection starts at 1
         {50, true, "RestartButton", "GamePlay", 50},
     };
     for (const Case& c : cases) {
