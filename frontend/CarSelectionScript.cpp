@@ -3,9 +3,13 @@
 #include "frontend/MainMenuScript.h"
 #include "frontend/SoundManagerScript.h"
 #include "runtime/Engine.h"
+#include "runtime/Store.h"
 #include "runtime/UIImage.h"
+#include "state/ClipNames.h"
 #include "state/GameConstants.h"
 #include "state/PersistentKeys.h"
+#include "state/GameCounts.h"
+#include "state/SavedProgress.h"
 
 namespace keys = PersistentKeys;
 
@@ -18,7 +22,7 @@ void CarSelectionScript::Start() {
 
 void CarSelectionScript::Update() { dollar_text->text = std::to_string(store().GetInt(keys::cash)); }
 
-void CarSelectionScript::Click() { soundManager_Script->PlayAudioClip("buttonClick"); }
+void CarSelectionScript::Click() { soundManager_Script->PlayAudioClip(Sounds::buttonClick); }
 
 void CarSelectionScript::Tint(const qt::Ref<qt::GameObject>& arrow, qt::Color color) {
     if (auto* image = arrow->GetComponent<qt::UIImage>()) image->color = color;
@@ -63,11 +67,11 @@ void CarSelectionScript::OwnershipStep() {
 void CarSelectionScript::NextCar() {
     Click();
     Tint(carPrev_Button, qt::Color::White());
-    if (currentCar > 4) return;
+    if (currentCar > GameCounts::cars - 2) return;
     ShowModel(currentCar, false);
     currentCar += 1;
     ShowModel(currentCar, true);
-    if (currentCar == 5) Tint(carNext_Button, qt::Color::Grey());
+    if (currentCar == GameCounts::cars - 1) Tint(carNext_Button, qt::Color::Grey());
     ChangeCar_Specification();
     OwnershipStep();
 }
@@ -135,14 +139,17 @@ void CarSelectionScript::BackButton_OnClick() {
 }
 
 void CarSelectionScript::CarPurchasing_Succussful() {
+    // The car and its price land together: a stop between them must not keep both.
+    qt::Store::Transaction purchase(store());
     store().SetInt(keys::CarKey(currentCar), 1);
     play_Button->SetActive(true);
     buy_Button->SetActive(false);
     GameConstants::carNo = currentCar + 1;
-    currentCash -= carSpecification[size_t(currentCar)].price;
+    currentCash = SavedProgress::AddCash(currentCash, -static_cast<long long>(carSpecification[size_t(currentCar)].price));
     dollar_text->text = std::to_string(currentCash);
     store().SetInt(keys::cash, currentCash);
-    soundManager_Script->PlayAudioClip("successfullyPurchased");
+    purchase.Commit();
+    soundManager_Script->PlayAudioClip(Sounds::successfullyPurchased);
     if (lockedImage) lockedImage->SetActive(false);
 }
 
