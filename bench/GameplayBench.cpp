@@ -176,14 +176,23 @@ void BM_EmptySceneFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_EmptySceneFrame)->ArgName("skipRender")->Arg(0)->Arg(1)->UseRealTime()->Unit(benchmark::kMicrosecond)->MinTime(0.2);
 
-// Each load replaces the previous scene, as a restart does.
+// The engine's first load apart from the later ones (each replaces the previous scene, as a
+// restart does; the iterations time those). The first load builds every level and car; its
+// pictures get their pixels in the first drawn frame, counted on its own. The process's
+// first load also reads the level files and makes the sounds, kept for the process's life.
 void BM_LoadGamePlay(benchmark::State& state) {
     auto engine = GameEngine(BenchConfig(false), kFrameLevel);
+    auto start = Clock::now();
+    LoadGamePlay(*engine, kFrameLevel);
+    state.counters["first_load_ms"] = SecondsSince(start) * 1e3;
+    start = Clock::now();
+    engine->Frame();
+    state.counters["first_frame_ms"] = SecondsSince(start) * 1e3;
     for (auto _ : state) LoadGamePlay(*engine, kFrameLevel);
-    state.counters["first_load_ms"] = firstLoadSeconds * 1e3;
+    state.counters["process_first_load_ms"] = firstLoadSeconds * 1e3;
     qt::Log log;
     log.SetEcho(false);
-    const auto start = Clock::now();
+    start = Clock::now();
     benchmark::DoNotOptimize(LoadGameData(log));
     state.counters["data_files_ms"] = SecondsSince(start) * 1e3;
 }
