@@ -2,6 +2,7 @@
 // Playing a level of the real GamePlay scene as a person does: the loaded stone pressed,
 // pulled and let go through the pointer path.
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -21,9 +22,10 @@ inline SlingShotScript* LoadedStone(TestEngine& t) {
 }
 
 // Pulls the loaded stone by `pull` (world units, from the anchor) over a few frames and lets
-// go, all through the pointer. Returns the stone; its speed on every frame from the let-go
-// until the release goes into `speeds`.
-inline Ref<SlingShotScript> PullStone(TestEngine& t, glm::vec2 pull, std::vector<float>* speeds = nullptr) {
+// go, all through the pointer. Returns the stone; `eachFrame` sees it on every frame from the
+// let-go until the release.
+inline Ref<SlingShotScript> PullStone(TestEngine& t, glm::vec2 pull,
+                                      const std::function<void(const SlingShotScript&)>& eachFrame = nullptr) {
     RunUntil(t, [&] { return LoadedStone(t) != nullptr; }, 120);
     Ref<SlingShotScript> stone = LoadedStone(t);
     EXPECT_TRUE(stone);
@@ -45,7 +47,7 @@ inline Ref<SlingShotScript> PullStone(TestEngine& t, glm::vec2 pull, std::vector
     });
     t.Frames(kSteps + 2);
     for (int i = 0; i < 300 && stone && !stone->isReleased; ++i) {
-        if (speeds) speeds->push_back(glm::length(stone->rigidbody2d->velocity()));
+        if (eachFrame) eachFrame(*stone);
         t.Frames(1);
     }
     EXPECT_TRUE(stone && stone->isReleased);
