@@ -3,9 +3,9 @@
 #include <fmt/format.h>
 
 #include "ads/AdsManager.h"
-#include "gameplay/PropsManagerScript.h"
-#include "gameplay/StoneManager.h"
 #include "state/GameConstants.h"
+#include "state/ReviveReward.h"
+#include "state/StoneReward.h"
 
 namespace {
 const char* TrueFalse(bool b) { return b ? "True" : "False"; }

@@ -10,13 +10,14 @@
 #include "runtime/Component.h"
 #include "runtime/Signal.h"
 
-class StoneManager;
-class PropsManagerScript;
+class StoneReward;
+class ReviveReward;
 
 class AdEventListener : public qt::Component {
 public:
-    qt::Ref<StoneManager> stoneManager;
-    qt::Ref<PropsManagerScript> propsManager;
+    // Who pays a watched video: the stones and the revive.
+    qt::Ref<StoneReward> stoneManager;
+    qt::Ref<ReviveReward> propsManager;
 
     void OnEnable() override;
     void OnDisable() override;

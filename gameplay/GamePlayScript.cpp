@@ -10,7 +10,6 @@
 #include "state/GameConstants.h"
 #include "state/SceneNames.h"
 
-bool GamePlayScript::comingFromLS = true;
 
 void GamePlayScript::Awake() {
     InitialValues();

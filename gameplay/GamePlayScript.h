@@ -13,6 +13,7 @@
 #include "runtime/Routine.h"
 #include "runtime/UIImage.h"
 #include "runtime/UIText.h"
+#include "state/LevelSelectionMark.h"
 
 class SoundManagerScript;
 class GameOverScript;
@@ -39,7 +40,7 @@ public:
     int GoldCollected = 0;
 
     // Not read anywhere; kept with the class for the game's data model.
-    static bool comingFromLS;
+    static inline bool& comingFromLS = LevelSelectionMark::comingFromLS;
 
     void Awake() override;
     void Start() override;

@@ -6,6 +6,7 @@
 
 #include "runtime/Component.h"
 #include "runtime/GameObject.h"
+#include "state/ReviveReward.h"
 
 class SoundManagerScript;
 class GamePlayScript;
@@ -16,7 +17,7 @@ struct Props {
     std::vector<qt::Ref<qt::GameObject>> LevelProps;
 };
 
-class PropsManagerScript : public qt::Component {
+class PropsManagerScript : public ReviveReward {
 public:
     qt::Ref<SoundManagerScript> soundManager;
     qt::Ref<GamePlayScript> gamePlay;
@@ -29,7 +30,7 @@ public:
     void SettleAbove(qt::GameObject* broken);
     void CheckLevelComplete();
     void CheckLevelFailed();
-    void ReviveFromCollision();
+    void ReviveFromCollision() override;
 
     Props& CurrentLevel();
 };

@@ -2,7 +2,6 @@
 
 #include "ads/AdsManager.h"
 #include "frontend/SoundManagerScript.h"
-#include "gameplay/Countdown.h"
 #include "gameplay/PropsManagerScript.h"
 #include "runtime/AudioSource.h"
 #include "runtime/Engine.h"
@@ -10,10 +9,11 @@
 #include "runtime/Store.h"
 #include "state/ClipNames.h"
 #include "state/GameConstants.h"
+#include "state/GameCounts.h"
 #include "state/LevelConstants.h"
+#include "state/LevelTimer.h"
 #include "state/PersistentKeys.h"
 #include "state/SceneNames.h"
-#include "state/GameCounts.h"
 
 namespace keys = PersistentKeys;
 

@@ -12,7 +12,7 @@
 
 class GamePlayScript;
 class SoundManagerScript;
-class Countdown;
+class LevelTimer;
 
 class GameOverScript : public qt::Component {
 public:
@@ -35,7 +35,7 @@ public:
     qt::Ref<qt::UIText> TotalCash_Text;
     qt::Ref<qt::UIText> reviveDialogue_Text;
     bool IsLoaded = false;
-    qt::Ref<Countdown> timer;
+    qt::Ref<LevelTimer> timer;
 
     void LevelComplete();
     void LevelFailed();

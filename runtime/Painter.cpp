@@ -3,9 +3,14 @@
 #include <algorithm>
 #include <cmath>
 
+#include <SDL_render.h>
+
 #include "runtime/Texture.h"
 
 namespace qt {
+
+Painter::Painter() = default;
+Painter::~Painter() = default;
 
 namespace {
 Uint8 Byte(float v) { return Uint8(std::lround(std::clamp(v, 0.0f, 1.0f) * 255)); }

@@ -6,12 +6,14 @@
 #include <span>
 #include <vector>
 
-#include <SDL_render.h>
 #include <glm/glm.hpp>
 
 #include "runtime/Color.h"
 #include "runtime/Rect.h"
 #include "runtime/ScreenMapping.h"
+
+struct SDL_Renderer;
+struct SDL_Vertex;
 
 namespace qt {
 
@@ -27,6 +29,9 @@ struct Vertex {
 
 class Painter {
 public:
+    Painter();
+    ~Painter();  // where SDL_Vertex is complete
+
     void SetRenderer(SDL_Renderer* renderer) { renderer_ = renderer; }
     bool Ready() const { return renderer_ != nullptr; }
 

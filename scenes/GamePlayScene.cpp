@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "ads/AdsManager.h"
+#include "frontend/GameClips.h"
 #include "gameplay/CameraCustomFollow2d.h"
 #include "gameplay/GamePlayScript.h"
 #include "gameplay/PropsManagerScript.h"
@@ -11,7 +12,6 @@
 #include "results/GameOverScript.h"
 #include "runtime/Camera.h"
 #include "runtime/Engine.h"
-#include "runtime/GameClips.h"
 #include "scenes/AdRig.h"
 #include "scenes/GameplayCars.h"
 #include "scenes/GameplayHud.h"
@@ -57,7 +57,7 @@ void BuildGamePlayScene(qt::Scene& scene) {
 
     qt::GameObject* cameraObject = BuildCamera(scene, settings);
     SoundManagerScript* sound = BuildSoundRig(scene, "gameplayMusic");
-    sound->CarSound = qt::MakeGameClip(Sounds::CarSound);
+    sound->CarSound = MakeGameClip(Sounds::CarSound);
 
     qt::GameObject* managers = scene.CreateObject("GameManager");
     auto* gamePlay = managers->AddComponent<GamePlayScript>();
