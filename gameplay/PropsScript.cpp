@@ -12,6 +12,7 @@
 #include "runtime/Time.h"
 #include "state/ClipNames.h"
 #include "state/GameConstants.h"
+#include "state/LevelFlow.h"
 #include "state/Tags.h"
 
 namespace {
@@ -50,17 +51,20 @@ void PropsScript::OnCollisionEnter2D(const qt::Collision2D& collision) {
         if (auto* sprite = GetComponent<qt::SpriteRenderer>()) sprite->SetEnabled(false);
         scene().Destroy(&gameObject(), 0.1f);
     } else if (otherTag == Tags::Cars && GameConstants::isGameStarted) {
-        if (GameConstants::isLoaded) {
-            GameConstants::isGamePause = true;
-            GameConstants::SetVideoType(VideoType::revive);
+        LevelFlow& flow = *propsManager->gamePlay->flow;
+        if (GameConstants::isLoaded && flow.Offer(VideoType::revive)) {
+            propsManager->OfferedAt(this, contact);
             GameOverScript* results = propsManager->gamePlay->gameOverScript.Get();
             results->reviveDialogue_Text->text = "WATCH VIDEO TO Continue.";
             results->revive_Dialog->SetActive(true);
-            time().timeScale = 0;
         } else {
-            if (CollisionParticles) scene().Instantiate(CollisionParticles, glm::vec3(contact, -1));
-            propsManager->soundManager->PlayAudioClip(Sounds::CarCrashSound);
-            propsManager->CheckLevelFailed();
+            Crash(contact);
         }
     }
+}
+
+void PropsScript::Crash(glm::vec2 contact) {
+    if (CollisionParticles) scene().Instantiate(CollisionParticles, glm::vec3(contact, -1));
+    propsManager->soundManager->PlayAudioClip(Sounds::CarCrashSound);
+    propsManager->CheckLevelFailed();
 }

@@ -2,7 +2,6 @@
 
 #include "ads/AdsManager.h"
 #include "frontend/SoundManagerScript.h"
-#include "gameplay/PropsManagerScript.h"
 #include "runtime/AudioSource.h"
 #include "runtime/Engine.h"
 #include "runtime/RectTransform.h"
@@ -11,6 +10,7 @@
 #include "state/GameConstants.h"
 #include "state/GameCounts.h"
 #include "state/LevelConstants.h"
+#include "state/LevelFlow.h"
 #include "state/LevelTimer.h"
 #include "state/PersistentKeys.h"
 #include "state/SceneNames.h"
@@ -26,12 +26,11 @@ void GameOverScript::Click() { soundManager_Script->PlayAudioClip(Sounds::button
 void GameOverScript::LevelComplete() {
     log().Info("levelComplate");
     soundManager_Script->PlayAudioClip(Sounds::levelComplete);
-    GameConstants::isGameOver = true;
-    GameConstants::isGameStarted = false;
+    flow->ShowResults();  // the level ended when its last prop went
     gameOver_Dialog->SetActive(true);
     gameOverTitle_text->text = "Level Complete";
     gamePlay_UI->SetActive(false);
-    GameConstants::levelComplete = true;
+    flow->MarkComplete();
     const int completed = GameConstants::levelNo;
     completedLevel = completed;
     const int reward = LevelConstants::levelReward[completed - 1];
@@ -54,7 +53,7 @@ void GameOverScript::LevelComplete() {
 void GameOverScript::LevelFailed() {
     log().Info("LevelFailed");
     soundManager_Script->PlayAudioClip(Sounds::levelFailed);
-    GameConstants::isGameOver = true;
+    flow->ShowResults();
     next_Button->SetActive(false);
     gamePlay_UI->SetActive(false);
     gameOver_Dialog->SetActive(true);
@@ -74,9 +73,8 @@ void GameOverScript::MoveRestartIntoNextSlot() {
 }
 
 void GameOverScript::NextButton_OnClick() {
-    time().timeScale = 1;
+    flow->Leave(false);  // the advanced level stays
     Click();
-    GameConstants::ResetAllStatic2();
     GameConstants::goingToLevelSelection = true;
     loading_Image->SetActive(true);
     StartCoroutine(NextDelay(2));
@@ -87,18 +85,17 @@ void GameOverScript::RestartButton_OnClick() {
     // Replays the level just completed; the last level is not advanced past, so it is
     // restored rather than counted back.
     if (GameConstants::levelComplete) GameConstants::levelNo = completedLevel > 0 ? completedLevel : GameConstants::levelNo - 1;
-    GameConstants::ResetAllStatic2();
+    flow->Leave(false);
     if (soundManager_Script->GamePlaySound) soundManager_Script->GamePlaySound->gameObject().SetActive(true);
     loading_Image->SetActive(true);
     StartCoroutine(LoadScene(2, SceneNames::GamePlay));
 }
 
+// Leaves no level state behind: the next level, whichever the menu starts, begins afresh.
 void GameOverScript::MainMenuButton_OnClick() {
-    time().timeScale = 1;
-    GameConstants::isGamePause = false;
+    flow->Leave(false);
     StartCoroutine(LoadScene(2, SceneNames::MainMenu));
     Click();
-    GameConstants::isGameStarted = false;
     loading_Image->SetActive(true);
     AdsManager::ShowBanner();
     AdsManager::Load_Interstitial(AdsManager::interstitial_MM);
@@ -119,27 +116,23 @@ void GameOverScript::RateUs_No() {
 void GameOverScript::Revive_Yes() {
     Click();
     revive_Dialog->SetActive(false);
+    flow->WatchVideo();
     AdsManager::Show_RewardedVideo();
 }
 
+// The network still holds its video, so isLoaded stays as it is: the next crash or empty
+// slingshot offers it again. The flow ends the offer the way a crash without a video ends.
 void GameOverScript::Revive_No() {
     Click();
-    time().timeScale = 1;
     revive_Dialog->SetActive(false);
-    GameConstants::isLoaded = false;
-    // Declining ends the level as if no video had been ready: the crash (or the empty
-    // slingshot) fails it, instead of leaving the car frozen with no way on.
-    GameConstants::isGamePause = false;
-    if (GameConstants::isGameStarted)
-        if (auto* props = scene().FindObjectOfType<PropsManagerScript>()) props->CheckLevelFailed();
+    flow->Decline();
 }
 
 void GameOverScript::FailChecker() {}
 
 void GameOverScript::GetMoreTime() {
-    GameConstants::isGameStarted = true;
+    flow->Begin();
     timer->startTimer(120);
-    time().timeScale = 1;
 }
 
 void GameOverScript::ChangeTitle() {

@@ -12,11 +12,14 @@
 
 class GamePlayScript;
 class SoundManagerScript;
+class LevelFlow;
 class LevelTimer;
 
 class GameOverScript : public qt::Component {
 public:
     qt::Ref<GamePlayScript> gamePlayScript;
+    // The level's state: the results screen ends, leaves and answers offers through it.
+    qt::Ref<LevelFlow> flow;
     qt::Ref<SoundManagerScript> soundManager_Script;
     qt::Ref<qt::GameObject> loading_Image;
     qt::Ref<qt::GameObject> gamePlay_UI;

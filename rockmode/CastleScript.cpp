@@ -5,6 +5,7 @@
 #include "runtime/Collision2D.h"
 #include "runtime/Engine.h"
 #include "state/GameConstants.h"
+#include "state/LevelFlow.h"
 #include "state/Tags.h"
 
 void CastleScript::OnCollisionEnter2D(const qt::Collision2D& collision) {
@@ -17,9 +18,8 @@ void CastleScript::OnCollisionEnter2D(const qt::Collision2D& collision) {
 }
 
 void CastleScript::StopRun() {
-    GameConstants::isGameStarted = false;
-    if (!GameConstants::isLoaded) return;
-    GameConstants::SetVideoType(VideoType::revive);
+    LevelFlow& flow = *gamePlay->flow;
+    flow.Fail();
+    if (!GameConstants::isLoaded || !flow.Offer(VideoType::revive)) return;
     gamePlay->gameOverScript->revive_Dialog->SetActive(true);
-    time().timeScale = 0;
 }

@@ -4,6 +4,7 @@
 #include "results/GameOverScript.h"
 #include "runtime/ConstantForce2D.h"
 #include "state/GameConstants.h"
+#include "state/LevelFlow.h"
 
 void RockManager::Start() { WaveNoForText = 1; }
 
@@ -87,7 +88,7 @@ void RockManager::ResetAllVariables() {
 }
 
 qt::Routine RockManager::StartDeployingWaves() {
-    GameConstants::isGameStarted = true;
+    gamePlay->flow->Begin();
     co_await qt::WaitForSeconds(1);
     DisplayTextAnimation("Wave " + std::to_string(WaveNoForText));
     StartCoroutine(Instantiate_Left_Stones());

@@ -21,6 +21,7 @@
 #include "scenes/LevelData.h"
 #include "scenes/SoundRig.h"
 #include "state/ClipNames.h"
+#include "state/LevelFlow.h"
 
 namespace {
 
@@ -60,6 +61,7 @@ void BuildGamePlayScene(qt::Scene& scene) {
     sound->CarSound = MakeGameClip(Sounds::CarSound);
 
     qt::GameObject* managers = scene.CreateObject("GameManager");
+    auto* flow = managers->AddComponent<LevelFlow>();
     auto* gamePlay = managers->AddComponent<GamePlayScript>();
     auto* props = managers->AddComponent<PropsManagerScript>();
     auto* stones = managers->AddComponent<StoneManager>();
@@ -67,6 +69,8 @@ void BuildGamePlayScene(qt::Scene& scene) {
 
     gamePlay->soundManager_Script = sound;
     gamePlay->gameOverScript = results;
+    gamePlay->flow = flow;
+    results->flow = flow;
     gamePlay->GameplayCamera = cameraObject->GetComponent<qt::Camera>();
     props->soundManager = sound;
     props->gamePlay = gamePlay;
@@ -91,5 +95,5 @@ void BuildGamePlayScene(qt::Scene& scene) {
         LoadFirstStone(scene, car.slingshot, *stones, stones->Stones[0]);
     }
     BuildGameplayHud(scene, *gamePlay, *results, *sound, settings, cameraObject);
-    AddAdListener(scene, stones, props);
+    AddAdListener(scene, stones, props, flow);
 }

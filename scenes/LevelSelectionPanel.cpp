@@ -11,9 +11,9 @@
 #include "scenes/MenuPanels.h"
 #include "scenes/UiKit.h"
 #include "state/ClipNames.h"
+#include "state/GameCounts.h"
 #include "tools/SelectedLevelHighlight.h"
 #include "tools/StripFade.h"
-#include "state/GameCounts.h"
 
 using ui::At;
 using ui::Fill;
@@ -124,7 +124,9 @@ qt::GameObject* BuildLockDialog(qt::GameObject* panel, LevelSelectionScript& lev
 
 LevelSelectionScript* BuildLevelSelectionPanel(qt::GameObject* canvas, MainMenuScript& menu, SoundManagerScript& sound) {
     qt::GameObject* panel = ui::Node(canvas, "LevelSelectionPanel", Fill());
-    auto* levels = panel->AddComponent<LevelSelectionScript>();
+    // Beside the panel, not on it: its set-up runs when the menu scene is created, not when
+    // the panel first opens.
+    auto* levels = canvas->scene().CreateObject("LevelSelection")->AddComponent<LevelSelectionScript>();
     levels->soundManager_Script = &sound;
     levels->levelSelection_UI = panel;
     levels->mainMenu_UI = menu.mainMenu_UI;

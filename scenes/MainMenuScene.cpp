@@ -130,7 +130,7 @@ void BuildMainMenuScene(qt::Scene& scene) {
     ui::Backdrop(canvas, "MenuBackground", "ui/menu_background.svg");
     menu->mainMenu_UI = BuildMainPanel(canvas, *menu);
     LevelSelectionScript* levels = BuildLevelSelectionPanel(canvas, *menu, *sound);
-    menu->LevelSelection_UI = &levels->gameObject();
+    menu->LevelSelection_UI = levels->levelSelection_UI;
     BuildCarSelectionPanel(canvas, *menu, *sound, data.cars);
     menu->SettingPannel = BuildSettings(canvas, *menu, *sound);
     menu->exit_Dialog = BuildExitDialog(canvas, *menu);

@@ -2,8 +2,8 @@
 
 #include <memory>
 
-#include "gameplay/GamePlayScript.h"
 #include "frontend/SoundManagerScript.h"
+#include "gameplay/GamePlayScript.h"
 #include "results/GameOverScript.h"
 #include "rockmode/HammerController.h"
 #include "rockmode/RockHudScript.h"
@@ -17,6 +17,7 @@
 #include "scenes/GameplayHud.h"
 #include "scenes/UiKit.h"
 #include "state/GameConstants.h"
+#include "state/LevelFlow.h"
 #include "tools/AnimationHandler.h"
 #include "tools/HiResScreenShots.h"
 #include "tools/OrbitCamera.h"
@@ -180,7 +181,7 @@ void BuildRevive(qt::GameObject* canvas, const RockHudParts& p) {
                    [results, rocks] {
                        if (!results || !rocks) return;
                        results->Revive_Yes();
-                       results->time().timeScale = 1;
+                       results->gamePlayScript->flow->Continue();
                        rocks->Revive();
                    });
     ui::MakeButton(panel, "ReviveNoButton", At({0.5f, 0}, {130, 80}, {240, 92}), "ui/button_red.svg", "NO THANKS",

@@ -25,6 +25,7 @@
 #include "state/ClipNames.h"
 #include "state/GameConstants.h"
 #include "state/GameCounts.h"
+#include "state/LevelFlow.h"
 #include "state/Tags.h"
 #include "tools/CameraSmoothRotation.h"
 #include "tools/OrbitCamera.h"
@@ -232,9 +233,16 @@ void BuildRockSmashScene(qt::Scene& scene) {
     CameraRig rig = BuildCamera(scene, focus);
 
     qt::GameObject* managers = scene.CreateObject("GameManager");
+    auto* flow = managers->AddComponent<LevelFlow>();
     auto* gamePlay = managers->AddComponent<GamePlayScript>();
     auto* results = managers->AddComponent<GameOverScript>();
     auto* rocks = managers->AddComponent<RockManager>();
+    gamePlay->flow = flow;
+    results->flow = flow;
+    qt::Ref<LevelFlow> run(flow);
+    flow->offerDeclined = [run](VideoType) {
+        if (run) run->Fail();  // the castle was hit: without the video the run is over
+    };
     gamePlay->soundManager_Script = sound;
     gamePlay->gameOverScript = results;
     gamePlay->GameplayCamera = rig.camera;

@@ -3,6 +3,7 @@
 #include "rockmode/CastleScript.h"
 #include "runtime/ConstantForce2D.h"
 #include "runtime/Time.h"
+#include "state/LevelFlow.h"
 #include "tests/rockmode/RockSceneFixture.h"
 
 namespace {
@@ -22,10 +23,9 @@ void RunUntilGone(rocktest::RockScene& s) {
 
 TEST_F(CastleTest, FirstRockStopsTheRunAndOffersAReviveOnlyWithAReadyVideo) {
     for (bool videoReady : {true, false}) {
-        GameConstants::isGameStarted = true;
+        GamePlay().flow->Begin();  // a run in play
         GameConstants::isLoaded = videoReady;
         GameConstants::videoType = VideoType::extrastones;
-        t->time().timeScale = 1;
         GamePlay().gameOverScript->revive_Dialog->SetActive(false);
         int bursts = Count("Break");
         ThrowRock(*this);
