@@ -6,7 +6,6 @@
 
 #include "runtime/Assets.h"
 #include "runtime/Engine.h"
-#include "runtime/EntryPoint.h"
 #include "runtime/InputScript.h"
 #include "runtime/UiSystem.h"
 #include "bot/AutoPlayer.h"

@@ -50,8 +50,10 @@ add_library(nlohmann_json::nlohmann_json ALIAS qt_nlohmann_json)
 add_library(fmt::fmt ALIAS qt_fmt)
 add_library(glm::glm ALIAS qt_glm)
 
-# libmain.so: the game's main, started by SDL's activity as SDL_main (runtime/EntryPoint.h).
+# libmain.so: the game's main, started by SDL's activity as SDL_main. SDL_main.h renames main;
+# it is forced in here, as only the runtime includes SDL's headers.
 function(qt_android_app source)
   add_library(main SHARED ${source})
-  target_link_libraries(main PRIVATE qt_game SDL2::SDL2main android log)
+  target_compile_options(main PRIVATE -include SDL_main.h)
+  target_link_libraries(main PRIVATE qt_bot SDL2::SDL2 SDL2::SDL2main android log)
 endfunction()

@@ -122,6 +122,19 @@ async function main() {
     const kept = await ask('store unlockLevelNo');
     step(`after the reload: unlockLevelNo ${kept} (was ${unlocked})`);
     if (kept !== unlocked) throw new Error(`the save was lost in the reload: unlockLevelNo ${kept}, not ${unlocked}`);
+
+    // A damaged save in the browser's storage is set aside, as on the desktop, never lost.
+    await page.evaluate(() => new Promise((done) => {
+      Module.pauseMainLoop();
+      FS.writeFile('/libsdl/Quarrytrek/Quarrytrek/progress.db', 'not a database, '.repeat(512));
+      FS.syncfs(false, done);
+    }));
+    await page.reload();
+    await until('the splash after the damage', async () => (await ask('scene')) === 'Splash', 60);
+    const warning = await ask('lines moved it to');
+    const aside = await page.evaluate(() => FS.readdir('/libsdl/Quarrytrek/Quarrytrek').filter((f) => f.includes('.broken-')));
+    step(`after the damage: ${warning.trim()} (${aside.join(', ')})`);
+    if (!warning || aside.length === 0) throw new Error('the damaged save was not set aside');
     console.log('browser test: passed');
   } catch (e) {
     if (page) {
