@@ -29,8 +29,8 @@ long EnvOr(const char* name, long fallback) {
 }
 
 TEST(Soak, RandomPlayOfEveryScene) {
-    const long first = EnvOr("QT_SOAK_FIRST_SEED", 1), runs = EnvOr("QT_SOAK_RUNS", 4);
-    const long frames = EnvOr("QT_SOAK_FRAMES", 900);
+    const long first = EnvOr("QT_SOAK_FIRST_SEED", 1), runs = EnvOr("QT_SOAK_RUNS", 8);
+    const long frames = EnvOr("QT_SOAK_FRAMES", 1200);
     long total = 0, stuck = 0;
     for (long seed = first; seed < first + runs; ++seed) {
         const SoakOutcome run = SoakRun(std::uint32_t(seed), frames, kStuckSeconds);
