@@ -2,10 +2,10 @@
 
 #include "ads/AdsManager.h"
 #include "gameplay/GamePlayScript.h"
-#include "gameplay/LevelFlow.h"
 #include "results/GameOverScript.h"
 #include "runtime/ConstantForce2D.h"
 #include "state/GameConstants.h"
+#include "state/LevelFlow.h"
 
 void RockManager::Start() { WaveNoForText = 1; }
 

@@ -3,7 +3,7 @@
 #include <set>
 
 #include "ads/AdsManager.h"
-#include "gameplay/LevelFlow.h"
+#include "state/LevelFlow.h"
 #include "runtime/Store.h"
 #include "runtime/Time.h"
 #include "tests/rockmode/RockSceneFixture.h"
