@@ -47,8 +47,11 @@ Engine::Engine(EngineConfig config) : config_(std::move(config)), input_(log_) {
     graphics.headless = config_.headless;
     graphics.width = config_.width;
     graphics.height = config_.height;
-    // Beside the save, never in it: the cache may be deleted at any time.
+    // Beside the save, never in it: the cache may be deleted at any time. Not in a browser, where
+    // the data folder is copied into the page's storage after every save.
+#ifndef __EMSCRIPTEN__
     if (!dataDir.empty()) graphics.cacheDir = (std::filesystem::path(dataDir) / "cache" / "images").string();
+#endif
     graphics_ = std::make_unique<Graphics>(log_, std::move(graphics));
     if (sdlReady_) graphics_->Init();
     audio_ = std::make_unique<Audio>(log_, config_.headless);
