@@ -1,5 +1,6 @@
 #include "runtime/Input.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -97,8 +98,11 @@ void Input::HandleEvent(const SDL_Event& e) {
             if (e.motion.which != SDL_TOUCH_MOUSEID) Move(Source::Mouse, {float(e.motion.x), float(e.motion.y)});
             break;
         case SDL_MOUSEWHEEL:
-            if (e.wheel.which != SDL_TOUCH_MOUSEID)
-                wheel_ += e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.wheel.preciseY : e.wheel.preciseY;
+            if (e.wheel.which != SDL_TOUCH_MOUSEID) {
+                const float notches = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.wheel.preciseY : e.wheel.preciseY;
+                wheel_ += notches;
+                Tell({InputEvent::Kind::Scroll, pointer_, Key::None, notches});
+            }
             break;
         case SDL_FINGERDOWN:
         case SDL_FINGERMOTION:
@@ -132,6 +136,7 @@ void Input::SetKey(Key key, bool down) {
     if (k.held == down) return;
     k.held = down;
     (down ? k.down : k.up) = true;
+    Tell({down ? InputEvent::Kind::KeyDown : InputEvent::Kind::KeyUp, pointer_, key});
 }
 
 // A press jumps the pointer without motion: a touch lands where it lands.
@@ -140,12 +145,14 @@ void Input::Press(Source source, glm::vec2 at) {
     pointerSource_ = source;
     pointer_ = downAt_ = at;
     pointerDown_ = true;
+    Tell({InputEvent::Kind::PointerDown, at});
 }
 
 void Input::Move(Source source, glm::vec2 to) {
     if (pointerSource_ != Source::None && pointerSource_ != source) return;
     motion_ += to - pointer_;
     pointer_ = to;
+    Tell({InputEvent::Kind::PointerMove, to});
 }
 
 void Input::Release(Source source, glm::vec2 at) {
@@ -153,6 +160,7 @@ void Input::Release(Source source, glm::vec2 at) {
     pointerSource_ = Source::None;
     pointer_ = upAt_ = at;
     pointerUp_ = true;
+    Tell({InputEvent::Kind::PointerUp, at});
 }
 
 float Input::GetAxis(std::string_view name) {
@@ -165,6 +173,13 @@ float Input::GetAxis(std::string_view name) {
 
 namespace {
 
+// A window point as SDL carries it: rounded and held well inside 32 bits, so a wild point
+// (a script's drag far off screen, infinity) neither overflows nor jumps the other way.
+Sint32 Point(float v) {
+    constexpr float kLimit = 1 << 30;
+    return std::isnan(v) ? 0 : static_cast<Sint32>(std::lround(std::clamp(v, -kLimit, kLimit)));
+}
+
 SDL_Event MouseButtonEvent(Uint32 type, glm::vec2 at) {
     SDL_Event e;
     std::memset(&e, 0, sizeof e);
@@ -172,8 +187,8 @@ SDL_Event MouseButtonEvent(Uint32 type, glm::vec2 at) {
     e.button.button = SDL_BUTTON_LEFT;
     e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
     e.button.clicks = 1;
-    e.button.x = static_cast<Sint32>(std::lround(at.x));
-    e.button.y = static_cast<Sint32>(std::lround(at.y));
+    e.button.x = Point(at.x);
+    e.button.y = Point(at.y);
     return e;
 }
 
@@ -187,10 +202,11 @@ void Input::InjectPointerMove(glm::vec2 position) {
     SDL_Event e;
     std::memset(&e, 0, sizeof e);
     e.type = SDL_MOUSEMOTION;
-    e.motion.x = static_cast<Sint32>(std::lround(position.x));
-    e.motion.y = static_cast<Sint32>(std::lround(position.y));
-    e.motion.xrel = e.motion.x - static_cast<Sint32>(std::lround(pointer_.x));
-    e.motion.yrel = e.motion.y - static_cast<Sint32>(std::lround(pointer_.y));
+    e.motion.x = Point(position.x);
+    e.motion.y = Point(position.y);
+    // Both ends lie within 2^30, so the difference fits.
+    e.motion.xrel = e.motion.x - Point(pointer_.x);
+    e.motion.yrel = e.motion.y - Point(pointer_.y);
     HandleEvent(e);
 }
 
@@ -208,6 +224,7 @@ void Input::InjectScroll(float notches) {
     std::memset(&e, 0, sizeof e);
     e.type = SDL_MOUSEWHEEL;
     e.wheel.direction = SDL_MOUSEWHEEL_NORMAL;
+    notches = std::isnan(notches) ? 0 : std::clamp(notches, -1e6f, 1e6f);
     e.wheel.y = static_cast<Sint32>(notches);
     e.wheel.preciseY = notches;
     HandleEvent(e);
