@@ -241,6 +241,11 @@ bool InputScript::GateOpen(const Action& a, std::int64_t frame) const {
 void InputScript::StartDue(std::int64_t frame) {
     while (next_ < actions_.size()) {
         const Action& a = actions_[next_];
+        // A step without "at" follows the actions before it: a press ends before the next begins.
+        if (a.gate != Gate::AtFrame && !running_.empty()) {
+            waitingSince_ = frame;
+            return;
+        }
         if (!GateOpen(a, frame)) {
             const bool waits = a.gate == Gate::WhenShown || a.gate == Gate::WhenScene;
             if (waits && frame - waitingSince_ >= a.timeout) {

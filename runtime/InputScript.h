@@ -5,13 +5,15 @@
 // thread only.
 //
 // Steps run in file order; each starts when its gate opens, in the frame the step before it
-// started or later (an action that lasts, a drag, goes on while the next steps start):
+// started or later. An "at" step starts on its frame even while earlier actions go on (a drag,
+// a press until its release); any other step first waits until they are done:
 //   at 120 ACTION                        on frame 120 (runs of "at" lines may come in any order)
-//   ACTION                               at once, after the step before it
+//   ACTION                               as soon as the actions before it are done
 //   when-shown NAME [timeout F] ACTION   once the object NAME is on screen
 //   wait-shown NAME [timeout F]          the steps after it wait until NAME is on screen
 //   wait-scene NAME [timeout F]          ... until the scene NAME runs
-// A wait gives up after F frames (600 unless told): the script fails with a one-line reason
+// A wait gives up after F frames (600 unless told), counted once the actions before it are
+// done: the script fails with a one-line reason
 // (the game's run ends with exit code 3). A NAME with spaces goes in double quotes.
 // The actions:
 //   press-button PauseButton              down in its frame, up in the next

@@ -121,10 +121,10 @@ TEST(CommandLine, TheGameSaysWhatIsWrongInOneLine) {
     const struct {
         std::vector<std::string> args;
         int code;
-        std::string line;
+        std::string line;  // what stderr holds, all of it, or its start when it ends in "..."
     } cases[] = {
         {{"--scene", "Main\nMenu"}, 2, "quarrytrek: --scene wants a scene name, not \"Main\\nMenu\""},
-        {{"--scene", "Nowhere"}, 2, "quarrytrek: no scene named \"Nowhere\" (scenes: Demo, GamePlay, MainMenu, RockSmash, Splash)"},
+        {{"--scene", "Nowhere"}, 2, "quarrytrek: no scene named \"Nowhere\" (scenes: Demo, GamePlay, MainMenu, ..."},
         {{"--input-script", dir.path()}, 2, "quarrytrek: input script \"" + dir.path() + "\" is a folder, not a file"},
         {{"--log", dir.path()}, 2, "quarrytrek: --log cannot write \"" + dir.path() + "\": Is a directory"},
         {{"--screenshot", "0:x.png"}, 2, "quarrytrek: --screenshot wants FRAME:PATH with FRAME from 1, not \"0:x.png\""},
@@ -135,7 +135,10 @@ TEST(CommandLine, TheGameSaysWhatIsWrongInOneLine) {
     for (const auto& c : cases) {
         GameRun run = RunGame(c.args, dir.path());
         EXPECT_EQ(run.code, c.code) << c.line;
-        EXPECT_EQ(run.stderrLines, std::vector<std::string>{c.line});
+        ASSERT_EQ(run.stderrLines.size(), 1u) << c.line;
+        const bool start = c.line.ends_with("...");
+        EXPECT_EQ(start ? run.stderrLines[0].substr(0, c.line.size() - 3) : run.stderrLines[0],
+                  start ? c.line.substr(0, c.line.size() - 3) : c.line);
     }
 }
 

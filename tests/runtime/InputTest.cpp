@@ -334,8 +334,9 @@ TEST(InputScriptPlay, WaitsForTheSceneAndTheButtonThenGivesUpOnWhatNeverComes) {
     });
     InputScript::Install(engine, script);
     t.Frames(30);
-    EXPECT_EQ(recorder->lines, (std::vector<std::string>{"9 down 1200 40", "9 Escape down", "10 up 1200 40", "10 Escape up"}));
-    EXPECT_EQ(script->Failure(), "input script line 4: \"Lock Dialog\" was not shown within 5 frames (frame 14, scene \"Menu\")");
+    // The key waits for the press to end; the "at" line past the failed wait never runs.
+    EXPECT_EQ(recorder->lines, (std::vector<std::string>{"9 down 1200 40", "10 up 1200 40", "11 Escape down", "12 Escape up"}));
+    EXPECT_EQ(script->Failure(), "input script line 4: \"Lock Dialog\" was not shown within 5 frames (frame 17, scene \"Menu\")");
     EXPECT_TRUE(engine.QuitRequested());
     EXPECT_FALSE(script->Finished());
 }
