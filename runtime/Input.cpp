@@ -173,12 +173,9 @@ float Input::GetAxis(std::string_view name) {
 
 namespace {
 
-// A window point as SDL carries it: rounded and held well inside 32 bits, so a wild point
-// (a script's drag far off screen, infinity) neither overflows nor jumps the other way.
-Sint32 Point(float v) {
-    constexpr float kLimit = 1 << 30;
-    return std::isnan(v) ? 0 : static_cast<Sint32>(std::lround(std::clamp(v, -kLimit, kLimit)));
-}
+// Injected points far outside any window (a script's world point miles away) are held where
+// a point and the difference of two still fit SDL's 32-bit fields.
+Sint32 WindowCoordinate(float v) { return std::isfinite(v) ? Sint32(std::lround(std::clamp(v, -1e9f, 1e9f))) : 0; }
 
 SDL_Event MouseButtonEvent(Uint32 type, glm::vec2 at) {
     SDL_Event e;
@@ -187,8 +184,8 @@ SDL_Event MouseButtonEvent(Uint32 type, glm::vec2 at) {
     e.button.button = SDL_BUTTON_LEFT;
     e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
     e.button.clicks = 1;
-    e.button.x = Point(at.x);
-    e.button.y = Point(at.y);
+    e.button.x = WindowCoordinate(at.x);
+    e.button.y = WindowCoordinate(at.y);
     return e;
 }
 
@@ -202,11 +199,10 @@ void Input::InjectPointerMove(glm::vec2 position) {
     SDL_Event e;
     std::memset(&e, 0, sizeof e);
     e.type = SDL_MOUSEMOTION;
-    e.motion.x = Point(position.x);
-    e.motion.y = Point(position.y);
-    // Both ends lie within 2^30, so the difference fits.
-    e.motion.xrel = e.motion.x - Point(pointer_.x);
-    e.motion.yrel = e.motion.y - Point(pointer_.y);
+    e.motion.x = WindowCoordinate(position.x);
+    e.motion.y = WindowCoordinate(position.y);
+    e.motion.xrel = e.motion.x - WindowCoordinate(pointer_.x);
+    e.motion.yrel = e.motion.y - WindowCoordinate(pointer_.y);
     HandleEvent(e);
 }
 

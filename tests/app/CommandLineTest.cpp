@@ -46,6 +46,8 @@ TEST(CommandLine, BadLinesGiveOneLineReasons) {
         {{"--log", "a\nb.log"}, "--log wants a file, not \"a\\nb.log\""},
         {{"--record", ""}, "--record wants a file"},
         {{"--record", "s.txt", "--input-script", "s.txt"}, "--record would write over its own --input-script"},
+        {{"--window", "8\n0x6"}, "--window wants WIDTHxHEIGHT (from 160x120), not \"8\\n0x6\""},
+        {{"--ads\t", "x"}, "unknown option \"--ads\\t\" (try --help)"},
     };
     for (const BadLine& c : cases) {
         SCOPED_TRACE(c.args.front());

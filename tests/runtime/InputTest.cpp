@@ -160,6 +160,12 @@ TEST_F(InputTest, InjectedInputTakesThePathOfRealEvents) {
     EXPECT_TRUE(input.PointerUp());
     EXPECT_EQ(input.PointerPosition(), glm::vec2(110, 51));
     EXPECT_FLOAT_EQ(input.GetAxis("Mouse ScrollWheel"), -0.1f);
+    // A drag between points far beyond any window stays in range (no overflow) and moves left.
+    Frame({});
+    input.InjectPointerDown({1e30f, 0});
+    input.InjectPointerMove({-1e30f, 0});
+    EXPECT_LT(input.GetAxis("Mouse X"), 0);
+    input.InjectPointerUp();
 }
 
 // --- input scripts ---
@@ -306,7 +312,7 @@ TEST(InputScriptPlay, ADragFarOffScreenEndsHeldAtTheLimit) {
     ScriptRun run = RunScript("at 2 drag 0 0 -> 1e12 -1e12 over 2\n", 6);
     ASSERT_EQ(run.lines.size(), 2u);
     EXPECT_EQ(run.lines[0], "2 down 640 360");
-    const glm::vec2 limit = InputRecorder::WindowToWorld({1 << 30, 1 << 30});
+    const glm::vec2 limit = InputRecorder::WindowToWorld({1e9f, 1e9f});
     EXPECT_FLOAT_EQ(run.position.x, limit.x);
     EXPECT_FLOAT_EQ(run.position.y, limit.y);
 }
