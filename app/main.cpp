@@ -70,34 +70,6 @@ int main(int argc, char** argv) {
     }
     if (!parsed.config) return Fail(parsed.error, kBadCommandLine);
     const qt::EngineConfig& config = *parsed.config;
-<<<<<<< HEAD
-    if (std::string problem = GameConfigProblem(config); !problem.empty()) {
-        std::fprintf(stderr, "quarrytrek: %s\n", problem.c_str());
-        return 2;
-    }
-    if (std::string error; !qt::Assets::Init(config.assets, error)) {
-        std::fprintf(stderr, "quarrytrek: %s\n", error.c_str());
-        return 2;
-    }
-    std::shared_ptr<qt::InputScript> script;
-    if (!config.inputScript.empty()) {
-        std::string error;
-        auto loaded = qt::InputScript::Load(config.inputScript, error);
-        if (!loaded) {
-            std::fprintf(stderr, "quarrytrek: %s\n", error.c_str());
-            return 2;
-        }
-        script = std::make_shared<qt::InputScript>(std::move(*loaded));
-    }
-    // On the heap: in a browser, main's stack is gone while the page's callbacks run the frames.
-    auto owner = std::make_unique<qt::Engine>(config);
-    qt::Engine& engine = *owner;
-    RegisterGameScenes(engine);
-#ifdef __EMSCRIPTEN__
-    InstallBrowserHooks(engine);
-#endif
-    if (script) InstallInputScript(engine, script);
-=======
     if (std::string problem = StartProblem(config); !problem.empty()) return Fail(problem, kBadCommandLine);
     std::string error;
     std::shared_ptr<qt::InputScript> script = LoadScript(config.inputScript, error);
@@ -106,11 +78,15 @@ int main(int argc, char** argv) {
     if (!config.recordFile.empty() && !recorder->Open(config.recordFile, RecordHeader(args), error))
         return Fail(error, kBadCommandLine);
 
-    qt::Engine engine(config);
+    // On the heap: in a browser, main's stack is gone while the page's callbacks run the frames.
+    auto owner = std::make_unique<qt::Engine>(config);
+    qt::Engine& engine = *owner;
     RegisterGameScenes(engine);
+#ifdef __EMSCRIPTEN__
+    InstallBrowserHooks(engine);
+#endif
     if (script) qt::InputScript::Install(engine, script);
     if (!config.recordFile.empty()) qt::InputRecorder::Install(engine, recorder);
->>>>>>> main
     std::shared_ptr<AutoPlayer> bot;
     if (config.autoplay)
         // From the menus it climbs like a player; started in a level it proves every level in turn.
