@@ -60,14 +60,47 @@ bool Hits(glm::vec2 from, glm::vec2 velocity, float radius, const std::vector<gl
     return TraceFlight(from, velocity, radius, road, boxes).hit >= 0;
 }
 
-// Every error of this size, in each of the directions, still hits a prop.
+// Every error of this size, in each of the directions, still hits a prop. The direction that
+// missed last is tried first (`firstTry`): neighbouring rings and launch angles miss alike.
 bool RingHits(float size, glm::vec2 from, glm::vec2 velocity, float radius, const std::vector<glm::vec2>& road,
-              const std::vector<PropBox>& boxes) {
-    for (int k = 0; k < kDirections; ++k) {
+              const std::vector<PropBox>& boxes, int& firstTry) {
+    for (int n = 0; n < kDirections; ++n) {
+        int k = (firstTry + n) % kDirections;
         float a = glm::two_pi<float>() * float(k) / kDirections;
-        if (!Hits(from, velocity + size * glm::vec2(std::cos(a), std::sin(a)), radius, road, boxes)) return false;
+        if (!Hits(from, velocity + size * glm::vec2(std::cos(a), std::sin(a)), radius, road, boxes)) {
+            firstTry = k;
+            return false;
+        }
     }
     return true;
+}
+
+// A box and the steps of a flight during which the stone is level with it, give or take reach.
+struct Stretch {
+    size_t box;
+    int first, last;
+};
+
+// The stone's x moves steadily (nothing slows it in the air), so each box can matter only over
+// one stretch of steps; boxes the flight never comes level with are left out altogether.
+std::vector<Stretch> StretchesNear(glm::vec2 from, float stepX, const std::vector<PropBox>& boxes, int steps,
+                                   float reach) {
+    std::vector<Stretch> out;
+    for (size_t b = 0; b < boxes.size(); ++b) {
+        const float lo = boxes[b].center.x - boxes[b].half.x - reach - from.x;
+        const float hi = boxes[b].center.x + boxes[b].half.x + reach - from.x;
+        int first = 1, last = steps;
+        if (std::abs(stepX) > 1e-6f) {
+            float a = lo / stepX, z = hi / stepX;
+            // One step either side: the stone is swept from the last step's place.
+            first = std::max(first, int(std::floor(std::min(a, z))) - 1);
+            last = std::min(last, int(std::ceil(std::max(a, z))) + 1);
+        } else if (lo > 0 || hi < 0) {
+            continue;
+        }
+        if (first <= last) out.push_back({b, first, last});
+    }
+    return out;
 }
 
 }  // namespace
@@ -82,6 +115,10 @@ Flight TraceFlight(glm::vec2 from, glm::vec2 velocity, float radius, const std::
     Flight f;
     glm::vec2 p = from, v = velocity;
     int steps = int(maxSeconds / kStep);
+    // No step is longer than the fastest the stone can fly; a little more for rounding.
+    const float longestStep = (std::abs(velocity.x) + std::abs(velocity.y) + kGravity * maxSeconds) * kStep;
+    const float reach = std::max(std::max(propReach, 0.0f) + longestStep, sweepRadius) + 0.05f;
+    const std::vector<Stretch> near = StretchesNear(from, velocity.x * kStep, boxes, steps, reach);
     for (int i = 1; i <= steps; ++i) {
         v.y -= kGravity * kStep;
         glm::vec2 last = p;
@@ -89,33 +126,37 @@ Flight TraceFlight(glm::vec2 from, glm::vec2 velocity, float radius, const std::
         // The physics sweeps the stone along its step; so does this, in slices, wherever the
         // stone comes near enough to something to touch it within the step.
         float travel = glm::length(p - last);
-        bool near = ground.Clearance(p) < roadReach + travel;
-        for (const PropBox& b : boxes) {
+        const float clearance = ground.Clearance(p);
+        bool close = clearance < roadReach + travel;
+        for (const Stretch& s : near) {
+            if (i < s.first || i > s.last) continue;
+            const PropBox& b = boxes[s.box];
             glm::vec2 d = glm::abs(p - b.center) - b.half;
-            near = near || (d.x < propReach + travel && d.y < propReach + travel);
-        }
-        if (sweepRadius > 0)
-            for (size_t b = 0; b < boxes.size() && b < 64; ++b) {
-                glm::vec2 d = glm::max(glm::abs(p - boxes[b].center) - boxes[b].half, glm::vec2(0));
-                if (glm::dot(d, d) < sweepRadius * sweepRadius) f.swept |= std::uint64_t(1) << b;
+            close = close || (d.x < propReach + travel && d.y < propReach + travel);
+            if (sweepRadius > 0 && s.box < 64) {
+                glm::vec2 out = glm::max(d, glm::vec2(0));
+                if (glm::dot(out, out) < sweepRadius * sweepRadius) f.swept |= std::uint64_t(1) << s.box;
             }
-        int slices = near ? kSlices : 1;
+        }
+        int slices = close ? kSlices : 1;
         for (int k = 1; k <= slices; ++k) {
             glm::vec2 at = last + (p - last) * (float(k) / float(slices));
             f.seconds = (float(i - 1) + float(k) / float(slices)) * kStep;
             f.end = at;
             float deepest = propReach;
-            for (size_t b = 0; b < boxes.size(); ++b) {
-                glm::vec2 d = glm::abs(at - boxes[b].center) - boxes[b].half;
+            for (const Stretch& s : near) {
+                if (i < s.first || i > s.last) continue;
+                glm::vec2 d = glm::abs(at - boxes[s.box].center) - boxes[s.box].half;
                 if (d.x >= propReach || d.y >= propReach) continue;
                 float gap = d.x < 0 || d.y < 0 ? std::max(d.x, d.y) : glm::length(d);
                 if (gap < deepest) {
                     deepest = gap;
-                    f.hit = int(b);
+                    f.hit = int(s.box);
                 }
             }
             if (f.hit >= 0) return f;
-            if (ground.Clearance(at) < roadReach) return f;
+            // Unsliced, the place is the step's own: its clearance is known.
+            if ((at == p ? clearance : ground.Clearance(at)) < roadReach) return f;
         }
     }
     return f;
@@ -188,6 +229,7 @@ std::optional<PlannedShot> PlanShot(const Sling& sling, const std::vector<glm::v
     if (std::abs(glm::determinant(m)) < 1.0f) return std::nullopt;
     glm::mat2 inverse = glm::inverse(m);
     std::optional<PlannedShot> best;
+    int firstTry = 0;
     for (float degrees = -50; degrees <= 80; degrees += 2) {
         float theta = glm::radians(degrees);
         float c = std::cos(theta), tn = std::tan(theta);
@@ -226,16 +268,23 @@ std::optional<PlannedShot> PlanShot(const Sling& sling, const std::vector<glm::v
         if (glm::length(sling.car.velocity) > 0.3f && glm::dot(sling.car.velocity, kick) <= 0) continue;
         Flight nominal = TraceFlight(release, world, sling.radius, road, boxes);
         if (nominal.hit < 0 || nominal.seconds > sling.deadline) continue;
+        auto ringHits = [&](int ring) {
+            return RingHits(float(ring) * kToleranceStep, release, world, sling.radius, road, boxes, firstTry);
+        };
         // The ring a candidate must pass to beat the best so far is checked first: most fail it.
-        if (best) {
-            int need = int(std::lround(best->tolerance / kToleranceStep));
-            if (need > 0 && !RingHits(float(need) * kToleranceStep, release, world, sling.radius, road, boxes))
-                continue;
-        }
         int rings = 0;
-        while (rings < kToleranceRings &&
-               RingHits(float(rings + 1) * kToleranceStep, release, world, sling.radius, road, boxes))
-            ++rings;
+        if (best) {
+            rings = int(std::lround(best->tolerance / kToleranceStep));
+            if (rings > 0 && !ringHits(rings)) continue;
+        }
+        // The widest ring that still hits, found by halving: a wider error misses sooner.
+        for (int widest = kToleranceRings; rings < widest;) {
+            int ring = (rings + widest + 1) / 2;
+            if (ringHits(ring))
+                rings = ring;
+            else
+                widest = ring - 1;
+        }
         float tolerance = float(rings) * kToleranceStep;
         if (best && (tolerance < best->tolerance ||
                      (tolerance == best->tolerance && nominal.seconds >= best->seconds)))
