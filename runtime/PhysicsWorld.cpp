@@ -1,6 +1,7 @@
 #include "runtime/PhysicsWorld.h"
 
 #include <algorithm>
+#include <chrono>
 #include <utility>
 
 #include <box2d/box2d.h>
@@ -14,6 +15,10 @@
 namespace qt {
 
 namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double SecondsSince(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
 
 constexpr int kVelocityIterations = 8;
 constexpr int kPositionIterations = 3;
@@ -106,13 +111,22 @@ glm::vec2 PhysicsWorld::gravity() const {
 void PhysicsWorld::SetGravity(glm::vec2 gravity) { world_->SetGravity({gravity.x, gravity.y}); }
 
 void PhysicsWorld::Step(float dt) {
+    const Clock::time_point start = times_ ? Clock::now() : Clock::time_point();
     PrepareWorld();
-    world_->Step(dt, kVelocityIterations, kPositionIterations);
+    if (times_) {
+        const Clock::time_point box2dStart = Clock::now();
+        world_->Step(dt, kVelocityIterations, kPositionIterations);
+        times_->box2dSeconds += SecondsSince(box2dStart);
+        ++times_->steps;
+    } else {
+        world_->Step(dt, kVelocityIterations, kPositionIterations);
+    }
     PullTransforms();
     // A kinematic stone on a car that just moved is put where the car now holds it.
     for (Rigidbody2D* b : bodies_)
         if (b->bodyType() != BodyType::Dynamic) b->PushTransform();
     QueuePairEvents();
+    if (times_) times_->layerSeconds += SecondsSince(start);
 }
 
 void PhysicsWorld::PrepareWorld() {
@@ -180,9 +194,11 @@ void PhysicsWorld::QueuePairEvents() {
 }
 
 void PhysicsWorld::DeliverEvents() {
+    const Clock::time_point start = times_ ? Clock::now() : Clock::time_point();
     std::vector<Event> events;
     events.swap(events_);
     for (const Event& e : events) Deliver(e);
+    if (times_) times_->layerSeconds += SecondsSince(start);
 }
 
 void PhysicsWorld::Deliver(const Event& event) {

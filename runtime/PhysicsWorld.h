@@ -30,6 +30,14 @@ struct RaycastHit2D {
     float distance = 0;
 };
 
+// Where the time of the steps goes, for benchmarks: all of Step and DeliverEvents (the layer),
+// and inside it Box2D's own b2World::Step.
+struct PhysicsTimes {
+    double layerSeconds = 0;
+    double box2dSeconds = 0;
+    long steps = 0;
+};
+
 class PhysicsWorld {
 public:
     explicit PhysicsWorld(Scene& scene);
@@ -41,6 +49,10 @@ public:
     void Step(float dt);
     // Collision and trigger events recorded by Step, delivered in the order they happened.
     void DeliverEvents();
+
+    // Adds the time of each later step to `times` (null: stop). The world of the next scene
+    // load starts without.
+    void MeasureInto(PhysicsTimes* times) { times_ = times; }
 
     glm::vec2 gravity() const;
     void SetGravity(glm::vec2 gravity);
@@ -105,6 +117,7 @@ private:
     std::vector<std::uint64_t> dirtyPairs_;
     std::vector<Event> events_;
     std::uint32_t lastColliderId_ = 0;
+    PhysicsTimes* times_ = nullptr;
 };
 
 }  // namespace qt
