@@ -1,10 +1,11 @@
 #include "ads/AdsManager.h"
 
 #include <algorithm>
-#include <fstream>
+#include <optional>
 
 #include <nlohmann/json.hpp>
 
+#include "runtime/Assets.h"
 #include "runtime/Engine.h"
 #include "state/PersistentKeys.h"
 
@@ -118,11 +119,12 @@ bool AdsManager::EnsureInstance() {
 }
 
 void AdsManager::ReadSettings() {
-    const std::string path = std::string(QT_ASSET_DIR) + "/config/ads.json";
+    const std::string path = "config/ads.json";
     try {
-        std::ifstream file(path);
-        if (!file) throw std::runtime_error("cannot be read");
-        nlohmann::json j = nlohmann::json::parse(file);
+        std::string error;
+        std::optional<std::string> text = qt::Assets::ReadText(path, error);
+        if (!text) throw std::runtime_error(error);
+        nlohmann::json j = nlohmann::json::parse(*text);
         const nlohmann::json& units = j.at("units");
         std::string banner = AdUnit(units, "banner"), inter = AdUnit(units, "interstitial");
         std::string rewarded = AdUnit(units, "rewardedVideo");
@@ -131,7 +133,7 @@ void AdsManager::ReadSettings() {
             throw std::runtime_error("network is not a lower-case name");
         bannerAd_Id = banner, interstitial_MM = inter, RewardedVideo_ID = rewarded, networkName_ = name;
     } catch (const std::exception& e) {
-        engine_->log().Warning("ad settings " + path + ": " + e.what() + "; using the built-in ad units");
+        engine_->log().Warning("ad settings " + qt::Assets::PathOf(path) + ": " + e.what() + "; using the built-in ad units");
         bannerAd_Id = kBuiltInBanner, interstitial_MM = kBuiltInInterstitial, RewardedVideo_ID = kBuiltInRewarded;
         networkName_ = kBuiltInNetwork;
     }

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "runtime/Assets.h"
 #include "runtime/Engine.h"
 #include "runtime/InputScript.h"
 #include "runtime/UiSystem.h"
@@ -36,6 +37,10 @@ int main(int argc, char** argv) {
         return 2;
     }
     const qt::EngineConfig& config = *parsed.config;
+    if (std::string error; !qt::Assets::Init(config.assets, error)) {
+        std::fprintf(stderr, "quarrytrek: %s\n", error.c_str());
+        return 2;
+    }
     std::shared_ptr<qt::InputScript> script;
     if (!config.inputScript.empty()) {
         std::string error;

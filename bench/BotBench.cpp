@@ -18,7 +18,7 @@ struct LastLevel {
     bot::Sling sling;
     LastLevel() {
         qt::Log log;
-        LevelSpec level = LoadLevel(std::string(QT_ASSET_DIR) + "/levels/level50.json", 50, log);
+        LevelSpec level = LoadLevel("levels/level50.json", 50, log);
         road = level.path;
         for (const PropPlacement& p : level.props) boxes.push_back({p.position, {0.3f, 0.35f}});
         // The car a dozen metres short of the second prop, driving on.

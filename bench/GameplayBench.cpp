@@ -129,7 +129,7 @@ void BM_LoadGamePlay(benchmark::State& state) {
     qt::Log log;
     log.SetEcho(false);
     const auto start = Clock::now();
-    benchmark::DoNotOptimize(LoadGameData(QT_ASSET_DIR, log));
+    benchmark::DoNotOptimize(LoadGameData(log));
     state.counters["data_files_ms"] = SecondsSince(start) * 1e3;
 }
 BENCHMARK(BM_LoadGamePlay)->Unit(benchmark::kMillisecond)->Iterations(20);

@@ -24,7 +24,7 @@ constexpr int kMostFrames = 60 * 120;  // a level the bot cannot finish stops he
 int HeaviestLevel() {
     qt::Log log;
     log.SetEcho(false);
-    const GameData data = LoadGameData(QT_ASSET_DIR, log);
+    const GameData data = LoadGameData(log);
     size_t best = 0;
     for (size_t i = 0; i < data.levels.size(); ++i)
         if (data.levels[i].props.size() >= data.levels[best].props.size()) best = i;

@@ -24,7 +24,7 @@ std::string CheckRange(const std::string& flag, const std::string& value, long l
 }  // namespace
 
 std::string UsageText() {
-    return "usage: quarrytrek [--headless] [--data-dir DIR] [--scene NAME] [--level N] [--car N]\n"
+    return "usage: quarrytrek [--headless] [--data-dir DIR] [--assets DIR] [--scene NAME] [--level N] [--car N]\n"
            "                  [--frames N] [--fps N] [--autoplay] [--input-script FILE]\n"
            "                  [--screenshot FRAME:PATH]... [--log FILE] [--dump-store]\n"
            "                  [--ads fill|nofill|fail] [--window WxH] [--skip-render]\n";
@@ -35,6 +35,7 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
     using Handler = std::function<std::string(const std::string&)>;
     const std::map<std::string, Handler> withValue = {
         {"--data-dir", [&](const std::string& v) { c.dataDir = v; return std::string(v.empty() ? "--data-dir wants a folder" : ""); }},
+        {"--assets", [&](const std::string& v) { c.assets = v; return std::string(v.empty() ? "--assets wants a folder" : ""); }},
         {"--scene", [&](const std::string& v) { c.scene = v; return std::string(v.empty() ? "--scene wants a scene name" : ""); }},
         {"--level", [&](const std::string& v) { long n; auto e = CheckRange("--level", v, 1, 50, n); c.level = int(n); return e; }},
         {"--car", [&](const std::string& v) { long n; auto e = CheckRange("--car", v, 1, 6, n); c.car = int(n); return e; }},

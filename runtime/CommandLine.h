@@ -15,6 +15,7 @@ struct ScreenshotRequest {
 struct EngineConfig {
     bool headless = false;
     std::optional<std::string> dataDir;  // default: the platform's per-user folder
+    std::string assets;                  // the asset root; "" finds it (runtime/Assets.h)
     std::string scene;                   // empty: the game's first scene
     int level = 1;
     int car = 1;

@@ -5,6 +5,7 @@
 
 #include <SDL.h>
 
+#include "runtime/Assets.h"
 #include "runtime/Platform.h"
 #include "runtime/SimulatedAdNetwork.h"
 #include "runtime/PhysicsWorld.h"
@@ -21,6 +22,7 @@ std::string ChooseDataDir(const EngineConfig& config) {
 Engine::Engine(EngineConfig config) : config_(std::move(config)), input_(log_) {
     input_.SetWindowSize(config_.width, config_.height);
     if (!config_.logFile.empty()) log_.OpenFile(config_.logFile);
+    log_.Info("assets: " + Assets::Root());
     if (config_.headless) {
         // Same code paths, no devices: SDL's dummy drivers and a software renderer.
         SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
@@ -42,7 +44,7 @@ Engine::Engine(EngineConfig config) : config_(std::move(config)), input_(log_) {
     audio_->Init();
     ads_ = std::make_unique<SimulatedAdNetwork>(
         *this, SimulatedAdNetwork::ParseMode(config_.ads).value_or(SimulatedAdNetwork::Mode::Fill),
-        SimulatedAdNetwork::LoadSettings(std::string(QT_ASSET_DIR) + "/config/ads.json", log_));
+        SimulatedAdNetwork::LoadSettings("config/ads.json", log_));
     scene_ = std::make_unique<Scene>(*this);
     lastCounter_ = SDL_GetPerformanceCounter();
 }

@@ -17,8 +17,8 @@ Graphics::Graphics(Log& log, GraphicsConfig config)
       config_(std::move(config)),
       windowSize_(config_.width, config_.height),
       outputSize_(windowSize_),
-      textures_(log, config_.assetDir),
-      text_(log, textures_, config_.assetDir) {}
+      textures_(log),
+      text_(log, textures_) {}
 
 Graphics::~Graphics() {
     // Textures belong to the renderer: let go of them while it still exists.

@@ -34,7 +34,6 @@ struct GraphicsConfig {
     int width = 1280;  // window points, or the headless surface's pixels
     int height = 720;
     std::string title = "Quarrytrek";
-    std::string assetDir = QT_ASSET_DIR;
     // Sorting layers from back to front.
     std::vector<std::string> sortingLayers = {"Default", "BackGround", "Middle", "ForeGround", "Front"};
 };

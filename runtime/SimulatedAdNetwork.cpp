@@ -2,12 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
+#include <optional>
 #include <utility>
 
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
+#include "runtime/Assets.h"
 #include "runtime/Engine.h"
 
 namespace qt {
@@ -45,9 +46,10 @@ std::optional<SimulatedAdNetwork::Mode> SimulatedAdNetwork::ParseMode(std::strin
 SimulatedAdNetwork::Settings SimulatedAdNetwork::LoadSettings(const std::string& path, Log& log) {
     Settings s;
     try {
-        std::ifstream file(path);
-        if (!file) throw std::runtime_error("cannot be read");
-        nlohmann::json j = nlohmann::json::parse(file);
+        std::string error;
+        std::optional<std::string> text = Assets::ReadText(path, error);
+        if (!text) throw std::runtime_error(error);
+        nlohmann::json j = nlohmann::json::parse(*text);
         s.name = j.at("network").get<std::string>();
         const nlohmann::json& sim = j.at("simulation");
         s.initSeconds = sim.at("initSeconds").get<double>();
@@ -59,7 +61,7 @@ SimulatedAdNetwork::Settings SimulatedAdNetwork::LoadSettings(const std::string&
         s.rewardLabel = sim.at("rewardLabel").get<std::string>();
         s.rewardAmount = sim.at("rewardAmount").get<float>();
     } catch (const std::exception& e) {
-        log.Warning(fmt::format("ad network settings {}: {}; using built-in timings", path, e.what()));
+        log.Warning(fmt::format("ad network settings {}: {}; using built-in timings", Assets::PathOf(path), e.what()));
         return Settings{};
     }
     return s;

@@ -5,6 +5,7 @@
 
 #include <SDL_ttf.h>
 
+#include "runtime/Assets.h"
 #include "runtime/Log.h"
 #include "runtime/TextureCache.h"
 
@@ -20,8 +21,7 @@ std::string StyleKey(const TextStyle& s) {
 }
 }  // namespace
 
-TextRenderer::TextRenderer(Log& log, TextureCache& textures, std::string assetDir)
-    : log_(log), textures_(textures), assetDir_(std::move(assetDir)) {}
+TextRenderer::TextRenderer(Log& log, TextureCache& textures) : log_(log), textures_(textures) {}
 
 TextRenderer::~TextRenderer() {
     cache_.clear();
@@ -38,11 +38,9 @@ bool TextRenderer::Init() {
 }
 
 std::string TextRenderer::ResolveFont(const std::string& name) const {
-    namespace fs = std::filesystem;
-    if (fs::path(name).is_absolute()) return name;
-    fs::path bundled = fs::path(assetDir_) / "fonts" / name;
-    std::error_code ec;
-    return fs::exists(bundled, ec) ? bundled.string() : (fs::path(kSystemFonts) / name).string();
+    if (std::filesystem::path(name).is_absolute()) return name;
+    const std::string bundled = "fonts/" + name;
+    return Assets::Exists(bundled) ? bundled : std::string(kSystemFonts) + "/" + name;
 }
 
 TTF_Font* TextRenderer::Font(const TextStyle& style) {
@@ -50,9 +48,10 @@ TTF_Font* TextRenderer::Font(const TextStyle& style) {
                       (style.bold ? "|b" : "|");
     if (auto it = fonts_.find(key); it != fonts_.end()) return it->second;
     std::string path = ResolveFont(style.font);
-    TTF_Font* font = TTF_OpenFont(path.c_str(), style.pixelSize);
+    SDL_RWops* file = Assets::Open(path);
+    TTF_Font* font = file ? TTF_OpenFontRW(file, 1, style.pixelSize) : nullptr;  // the font keeps the file
     if (!font) {
-        log_.Warning("could not open font " + path + ": " + TTF_GetError());
+        log_.Warning("could not open font " + Assets::PathOf(path) + ": " + TTF_GetError());
     } else {
         TTF_SetFontOutline(font, style.outline);
         if (style.bold) TTF_SetFontStyle(font, TTF_STYLE_BOLD);

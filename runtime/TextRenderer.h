@@ -2,7 +2,7 @@
 // Text to textures with SDL2_ttf. Each distinct string and style is rendered once, in white,
 // and the texture is reused for as long as it keeps being drawn; colour is applied when
 // drawing, so a colour change renders nothing. Owned by Graphics; main thread only. Sizes in
-// back-buffer pixels. Fonts are looked up in assets/fonts, then in the system's DejaVu folder.
+// back-buffer pixels. Fonts are looked up in the assets' fonts/, then in the system's DejaVu folder.
 #include <map>
 #include <memory>
 #include <string>
@@ -28,7 +28,7 @@ struct TextStyle {
 
 class TextRenderer {
 public:
-    TextRenderer(Log& log, TextureCache& textures, std::string assetDir);
+    TextRenderer(Log& log, TextureCache& textures);
     ~TextRenderer();
     TextRenderer(const TextRenderer&) = delete;
     TextRenderer& operator=(const TextRenderer&) = delete;
@@ -54,7 +54,6 @@ private:
 
     Log& log_;
     TextureCache& textures_;
-    std::string assetDir_;
     bool ready_ = false;
     std::map<std::string, TTF_Font*> fonts_;
     std::unordered_map<std::string, Entry> cache_;

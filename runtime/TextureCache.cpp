@@ -6,6 +6,7 @@
 
 #include <SDL_image.h>
 
+#include "runtime/Assets.h"
 #include "runtime/Log.h"
 
 namespace qt {
@@ -13,13 +14,15 @@ namespace qt {
 namespace {
 
 SDL_Surface* LoadImageFile(const std::string& path, float svgScale) {
-    SDL_Surface* natural = IMG_Load(path.c_str());
+    SDL_RWops* file = Assets::Open(path);
+    if (!file) return nullptr;
+    SDL_Surface* natural = IMG_Load_RW(file, 1);
     if (!natural || svgScale == 1) return natural;
     // The first load tells the SVG's own size; the second rasterises it at the scale asked.
     int w = std::max(1, int(std::lround(natural->w * svgScale)));
     int h = std::max(1, int(std::lround(natural->h * svgScale)));
     SDL_FreeSurface(natural);
-    SDL_RWops* file = SDL_RWFromFile(path.c_str(), "rb");
+    file = Assets::Open(path);
     if (!file) return nullptr;
     SDL_Surface* sized = IMG_LoadSizedSVG_RW(file, w, h);
     SDL_RWclose(file);
@@ -40,7 +43,7 @@ bool TextureCache::IsSvg(const std::string& path) {
     return ext == ".svg";
 }
 
-TextureCache::TextureCache(Log& log, std::string assetDir) : log_(log), assetDir_(std::move(assetDir)) {}
+TextureCache::TextureCache(Log& log) : log_(log) {}
 
 TextureCache::~TextureCache() { ReleaseAll(); }
 
@@ -49,19 +52,13 @@ void TextureCache::SetRenderer(SDL_Renderer* renderer) {
     RebuildAll();
 }
 
-std::string TextureCache::Resolve(const std::string& path) const {
-    if (path.empty() || std::filesystem::path(path).is_absolute()) return path;
-    return (std::filesystem::path(assetDir_) / path).string();
-}
-
 std::shared_ptr<Texture> TextureCache::Load(const std::string& path, float svgScale) {
     if (!IsSvg(path)) svgScale = 1;
     std::string key = svgScale == 1 ? path : path + "@" + std::to_string(svgScale);
     if (auto it = files_.find(key); it != files_.end()) return it->second;
-    std::string file = Resolve(path);
-    auto texture = std::make_shared<Texture>(path, [file, svgScale] { return LoadImageFile(file, svgScale); });
+    auto texture = std::make_shared<Texture>(path, [path, svgScale] { return LoadImageFile(path, svgScale); });
     if (!texture->Build(renderer_, smooth_)) {
-        log_.Warning("could not load image " + file + ": " + IMG_GetError() + " (drawn as a magenta box)");
+        log_.Warning("could not load image " + Assets::PathOf(path) + ": " + IMG_GetError() + " (drawn as a magenta box)");
         texture->SetSource(MagentaBox);
         texture->Build(renderer_, smooth_);
     }

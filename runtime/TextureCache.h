@@ -16,14 +16,13 @@ class Log;
 
 class TextureCache {
 public:
-    // Relative asset paths are looked up under assetDir.
-    TextureCache(Log& log, std::string assetDir);
+    // Relative paths are asset names (runtime/Assets.h).
+    explicit TextureCache(Log& log);
     ~TextureCache();
 
     void SetRenderer(SDL_Renderer* renderer);
     // Linear filtering when scaled; off headless, where the software renderer pays double for it.
     void SetSmooth(bool smooth) { smooth_ = smooth; }
-    std::string Resolve(const std::string& path) const;
 
     static bool IsSvg(const std::string& path);
     // A PNG or SVG file; an SVG is rasterised at svgScale times its own size (others ignore it).
@@ -40,7 +39,6 @@ private:
     void ForEachLive(F&& f);
 
     Log& log_;
-    std::string assetDir_;
     SDL_Renderer* renderer_ = nullptr;
     bool smooth_ = true;
     std::map<std::string, std::shared_ptr<Texture>> files_;

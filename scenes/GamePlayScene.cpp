@@ -28,7 +28,7 @@ constexpr glm::vec2 kCarStart{0, 0};  // on the road; each car adds its own ride
 // The data files are read once per process; every load of the scene builds from them.
 const GameData& Data(qt::Engine& engine) {
     static std::unique_ptr<GameData> data;
-    if (!data) data = std::make_unique<GameData>(LoadGameData(QT_ASSET_DIR, engine.log()));
+    if (!data) data = std::make_unique<GameData>(LoadGameData(engine.log()));
     return *data;
 }
 
@@ -49,7 +49,7 @@ qt::GameObject* BuildCamera(qt::Scene& scene, const GameplaySettings& settings) 
 void BuildGamePlayScene(qt::Scene& scene) {
     qt::Engine& engine = scene.engine();
     const GameData& data = Data(engine);
-    const GameplaySettings settings = LoadGameplaySettings(std::string(QT_ASSET_DIR) + "/gameplay.json", engine.log());
+    const GameplaySettings settings = LoadGameplaySettings("gameplay.json", engine.log());
     // Made before the game's components, so the SDK starts and knows its units before the
     // gameplay's first frame asks for a video (when the game starts straight into gameplay).
     AdsManager::EnsureInstance();

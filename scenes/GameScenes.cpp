@@ -8,6 +8,7 @@
 #include "scenes/RockSmashScene.h"
 #include "scenes/SplashScene.h"
 #include "state/GameConstants.h"
+#include "state/GameUtilities.h"
 
 void RegisterGameScenes(qt::Engine& engine) {
     engine.RegisterScene("Splash", BuildSplashScene);
@@ -15,6 +16,7 @@ void RegisterGameScenes(qt::Engine& engine) {
     engine.RegisterScene("GamePlay", BuildGamePlayScene);
     engine.RegisterScene("RockSmash", BuildRockSmashScene);
     engine.RegisterScene("Demo", BuildDemoScene);
+    GameUtilities::LoadSettings(engine.log());
     AdsManager::Attach(engine);
     // `--scene GamePlay --level N --car N` starts straight in a level; the menu sets both itself.
     GameConstants::levelNo = engine.config().level;

@@ -1,17 +1,19 @@
 #include "scenes/GameplaySettings.h"
 
-#include <fstream>
+#include <optional>
 
 #include <nlohmann/json.hpp>
 
+#include "runtime/Assets.h"
 #include "runtime/Log.h"
 
 GameplaySettings LoadGameplaySettings(const std::string& path, qt::Log& log) {
     GameplaySettings s;
     try {
-        std::ifstream in(path);
-        if (!in) throw std::runtime_error("cannot be read");
-        nlohmann::json j = nlohmann::json::parse(in);
+        std::string error;
+        std::optional<std::string> text = qt::Assets::ReadText(path, error);
+        if (!text) throw std::runtime_error(error);
+        nlohmann::json j = nlohmann::json::parse(*text);
         s.maxStretch = j.value("maxStretch", s.maxStretch);
         s.multi = j.value("multi", s.multi);
         if (j.contains("catapultOffsets")) {

@@ -1,12 +1,13 @@
 #include "scenes/LevelData.h"
 
 #include <algorithm>
-#include <fstream>
+#include <optional>
 #include <sstream>
 
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
+#include "runtime/Assets.h"
 #include "runtime/Log.h"
 
 using nlohmann::json;
@@ -17,13 +18,10 @@ constexpr int kLevels = 50;
 constexpr int kCars = 6;
 
 json ReadJson(const std::string& path, std::string& error) {
-    std::ifstream in(path);
-    if (!in) {
-        error = "cannot be read";
-        return {};
-    }
+    std::optional<std::string> text = qt::Assets::ReadText(path, error);
+    if (!text) return {};
     try {
-        return json::parse(in);
+        return json::parse(*text);
     } catch (const json::exception& e) {
         error = e.what();
         return {};
@@ -144,14 +142,14 @@ LevelSpec LoadLevel(const std::string& path, int number, qt::Log& log) {
             error = e.what();
         }
     }
-    log.Error(fmt::format("level file {} is broken ({}); playing a plain level instead", path, error));
+    log.Error(fmt::format("level file {} is broken ({}); playing a plain level instead", qt::Assets::PathOf(path), error));
     return StandInLevel(number);
 }
 
-GameData LoadGameData(const std::string& assetDir, qt::Log& log) {
+GameData LoadGameData(qt::Log& log) {
     GameData data;
     std::string error;
-    json kinds = ReadJson(assetDir + "/levels/props.json", error);
+    json kinds = ReadJson("levels/props.json", error);
     try {
         if (error.empty())
             for (auto& [name, k] : kinds.items())
@@ -160,20 +158,20 @@ GameData LoadGameData(const std::string& assetDir, qt::Log& log) {
         error = e.what();
     }
     if (!error.empty() || data.propKinds.empty()) {
-        log.Error(fmt::format("prop kinds in {}/levels/props.json are broken ({}); using crates", assetDir, error));
+        log.Error(fmt::format("prop kinds in {} are broken ({}); using crates", qt::Assets::PathOf("levels/props.json"), error));
         data.propKinds = {{"crate", "props/crate.svg", {0.7f, 0.7f}}};
     }
     for (int n = 1; n <= kLevels; ++n)
-        data.levels.push_back(LoadLevel(fmt::format("{}/levels/level{:02d}.json", assetDir, n), n, log));
+        data.levels.push_back(LoadLevel(fmt::format("levels/level{:02d}.json", n), n, log));
     error.clear();
-    json cars = ReadJson(assetDir + "/cars/cars.json", error);
+    json cars = ReadJson("cars/cars.json", error);
     for (int i = 0; i < kCars; ++i) {
         try {
             if (!error.empty()) throw std::runtime_error(error);
             data.cars.push_back(ParseCar(cars.at("cars").at(static_cast<size_t>(i))));
         } catch (const std::exception& e) {
-            log.Error(fmt::format("car {} in {}/cars/cars.json is broken ({}); using a plain car", i + 1, assetDir,
-                                  e.what()));
+            log.Error(fmt::format("car {} in {} is broken ({}); using a plain car", i + 1,
+                                  qt::Assets::PathOf("cars/cars.json"), e.what()));
             data.cars.push_back(StandInCar(i));
         }
     }

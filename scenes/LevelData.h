@@ -75,6 +75,7 @@ struct GameData {
 // The road's height at x, between the path's points (clamped to its ends).
 float RoadHeightAt(const std::vector<glm::vec2>& path, float x);
 
-// Reads everything under assetDir; problems are logged and stand-ins used.
-GameData LoadGameData(const std::string& assetDir, qt::Log& log);
+// Reads every level and car from the assets; problems are logged and stand-ins used.
+GameData LoadGameData(qt::Log& log);
+// `path` is an asset name ("levels/level07.json") or an absolute file.
 LevelSpec LoadLevel(const std::string& path, int number, qt::Log& log);

@@ -1,28 +1,21 @@
 #include "state/GameUtilities.h"
 
-#include <cstdio>
-
+#include "runtime/Log.h"
 #include "runtime/Platform.h"
 #include "state/StoreSettings.h"
 
-namespace {
-
-const StoreSettings& Settings() {
-    static const StoreSettings settings = [] {
-        StoreSettings loaded = StoreSettings::Load(std::string(QT_ASSET_DIR) + "/config/store.json");
-        // Read before any engine (and its log) exists.
-        if (!loaded.problem.empty()) std::fprintf(stderr, "quarrytrek: warning: %s\n", loaded.problem.c_str());
-        return loaded;
-    }();
-    return settings;
-}
-
-}  // namespace
-
 const std::string GameUtilities::GAME_NAME = "Quarrytrek";
-const std::string GameUtilities::PACKAGE_NAME = Settings().packageName;
-const std::string GameUtilities::MORE_APPS_URL = Settings().MoreAppsUrl();
-const std::string GameUtilities::PRIVACY_URL = Settings().privacyUrl;
+std::string GameUtilities::PACKAGE_NAME = StoreSettings().packageName;
+std::string GameUtilities::MORE_APPS_URL = StoreSettings().MoreAppsUrl();
+std::string GameUtilities::PRIVACY_URL = StoreSettings().privacyUrl;
+
+void GameUtilities::LoadSettings(qt::Log& log) {
+    const StoreSettings settings = StoreSettings::Load("config/store.json");
+    if (!settings.problem.empty()) log.Warning(settings.problem);
+    PACKAGE_NAME = settings.packageName;
+    MORE_APPS_URL = settings.MoreAppsUrl();
+    PRIVACY_URL = settings.privacyUrl;
+}
 
 // hl=en: the store page opens in English whatever the device language.
 void GameUtilities::rateUsLink() {

@@ -1,9 +1,11 @@
 #include "state/StoreSettings.h"
 
 #include <cctype>
-#include <fstream>
+#include <optional>
 #include <nlohmann/json.hpp>
 #include <string_view>
+
+#include "runtime/Assets.h"
 
 namespace {
 
@@ -60,11 +62,10 @@ void ReadField(const nlohmann::json& json, const char* name, bool (*fits)(const 
 
 StoreSettings StoreSettings::Load(const std::string& path) {
     StoreSettings settings;
-    std::ifstream file(path);
-    const nlohmann::json json = file ? nlohmann::json::parse(file, nullptr, false) : nlohmann::json();
     std::string problem;
-    if (!file) {
-        problem = "cannot be read";
+    const std::optional<std::string> text = qt::Assets::ReadText(path, problem);
+    const nlohmann::json json = text ? nlohmann::json::parse(*text, nullptr, false) : nlohmann::json();
+    if (!text) {
     } else if (!json.is_object()) {
         problem = "is not a JSON object";
     } else {
@@ -72,7 +73,7 @@ StoreSettings StoreSettings::Load(const std::string& path) {
         ReadField(json, "developerName", IsName, settings.developerName, problem);
         ReadField(json, "privacyUrl", IsWebAddress, settings.privacyUrl, problem);
     }
-    if (!problem.empty()) settings.problem = "store settings " + path + " " + problem + "; using the built-in values";
+    if (!problem.empty()) settings.problem = "store settings " + qt::Assets::PathOf(path) + " " + problem + "; using the built-in values";
     return settings;
 }
 

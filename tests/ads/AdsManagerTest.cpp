@@ -5,6 +5,7 @@
 
 #include "ads/AdsManager.h"
 #include "ads/AdsTestPanel.h"
+#include "runtime/Assets.h"
 #include "runtime/Scene.h"
 #include "state/GameConstants.h"
 #include "state/PersistentKeys.h"
@@ -57,7 +58,7 @@ TEST(AdsManager, UnitsComeFromTheSettingsFileAsLowercaseHex) {
     };
     for (const std::string* id : {&AdsManager::bannerAd_Id, &AdsManager::interstitial_MM, &AdsManager::RewardedVideo_ID})
         EXPECT_TRUE(hex(*id)) << *id;
-    std::string file = ReadFile(std::string(QT_ASSET_DIR) + "/config/ads.json");
+    std::string file = ReadFile(qt::Assets::PathOf("config/ads.json"));
     for (const std::string* id : {&AdsManager::bannerAd_Id, &AdsManager::interstitial_MM, &AdsManager::RewardedVideo_ID})
         EXPECT_NE(file.find("\"" + *id + "\""), std::string::npos) << *id;
     EXPECT_NE(file.find("\"network\": \"" + AdsManager::NetworkName() + "\""), std::string::npos);

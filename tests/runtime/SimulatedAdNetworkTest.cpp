@@ -188,7 +188,7 @@ TEST(SimulatedAdNetwork, ModesAndSettingsFromOutside) {
     EXPECT_EQ(s.rewardedSeconds, SimulatedAdNetwork::Settings{}.rewardedSeconds);
     ASSERT_EQ(log.Entries().size(), 1u);
     EXPECT_NE(log.Entries()[0].text.find("using built-in timings"), std::string::npos);
-    s = SimulatedAdNetwork::LoadSettings(std::string(QT_ASSET_DIR) + "/config/ads.json", log);
+    s = SimulatedAdNetwork::LoadSettings("config/ads.json", log);
     EXPECT_EQ(log.Entries().size(), 1u);
     EXPECT_EQ(s.name, "pebblenet");
 }

@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "runtime/Log.h"
 #include "runtime/Platform.h"
 #include "state/StoreSettings.h"
 #include "tests/TestSupport.h"
@@ -25,6 +26,8 @@ std::vector<std::string> OpenAllLinks() {
 }
 
 TEST(GameUtilitiesTest, LinksOpenTheStorePagesAndOurSite) {
+    qt::Log log;
+    GameUtilities::LoadSettings(log);
     EXPECT_EQ(GameUtilities::GAME_NAME, "Quarrytrek");
     EXPECT_EQ(GameUtilities::PACKAGE_NAME, "com.quarrytrek.game");
     EXPECT_EQ(OpenAllLinks(), (std::vector<std::string>{
