@@ -20,6 +20,7 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 constexpr int kMostFrames = 60 * 120;  // a level the bot cannot finish stops here
+constexpr int kDrivingFrames = 60 * 20;  // with nobody shooting: the drive, the crash, the results
 
 int HeaviestLevel() {
     qt::Log log;
@@ -42,8 +43,8 @@ struct Play {
 double SecondsSince(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
 
 // One play of the level on a fresh engine, as `--headless --skip-render --autoplay --scene
-// GamePlay --level N --ads nofill` starts it.
-Play PlayLevel(int level) {
+// GamePlay --level N --ads nofill` starts it; without the bot, the car drives on its own.
+Play PlayLevel(int level, bool withBot = true) {
     qt::EngineConfig config;
     config.headless = true;
     config.skipRender = true;
@@ -61,13 +62,14 @@ Play PlayLevel(int level) {
     auto bot = std::make_shared<AutoPlayer>(engine, AutoPlayer::Mode::EveryLevel, level);
     engine.AddFrameHook([&] {
         const auto start = Clock::now();
-        bot->Tick();
+        if (withBot) bot->Tick();
         play.botSeconds += SecondsSince(start);
         engine.scene().physics().MeasureInto(&play.physics);  // each load makes a new world
     });
     engine.LoadSceneNow("GamePlay");
     const auto start = Clock::now();
-    for (int frame = 0; frame < kMostFrames && !bot->Finished(); ++frame) engine.Frame();
+    const int frames = withBot ? kMostFrames : kDrivingFrames;
+    for (int frame = 0; frame < frames && !bot->Finished(); ++frame) engine.Frame();
     play.wallSeconds = SecondsSince(start);
     play.gameSeconds = engine.time().unscaledTime;
     play.won = !bot->Results().empty() && bot->Results().back().won;
@@ -95,24 +97,28 @@ void BM_HeaviestLevelSimulation(benchmark::State& state) {
 BENCHMARK(BM_HeaviestLevelSimulation)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // The physics layer (transform sync, contact recording, event delivery) against the Box2D step
-// it wraps, timed step by step in the same play.
+// it wraps, timed step by step in the same play; the game's collision hooks are neither.
+// Arg: 1 the bot plays, 0 the car only drives (fewer contacts: the layer's fixed cost shows).
 void HeaviestLevel_RuntimeVsBare(benchmark::State& state) {
     const int level = HeaviestLevel();
     qt::PhysicsTimes total;
     for (auto _ : state) {
-        Play play = PlayLevel(level);
-        state.SetIterationTime(play.physics.layerSeconds);
-        total.layerSeconds += play.physics.layerSeconds;
+        Play play = PlayLevel(level, state.range(0) != 0);
+        state.SetIterationTime(play.physics.totalSeconds - play.physics.hookSeconds);
+        total.totalSeconds += play.physics.totalSeconds;
         total.box2dSeconds += play.physics.box2dSeconds;
+        total.hookSeconds += play.physics.hookSeconds;
         total.steps += play.physics.steps;
     }
     const double steps = double(total.steps);
+    const double runtime = total.totalSeconds - total.hookSeconds;
     state.counters["level"] = level;
-    state.counters["ratio"] = total.layerSeconds / total.box2dSeconds;
-    state.counters["runtime_us_per_step"] = 1e6 * total.layerSeconds / steps;
+    state.counters["ratio"] = runtime / total.box2dSeconds;
+    state.counters["runtime_us_per_step"] = 1e6 * runtime / steps;
     state.counters["bare_us_per_step"] = 1e6 * total.box2dSeconds / steps;
-    state.counters["layer_us_per_step"] = 1e6 * (total.layerSeconds - total.box2dSeconds) / steps;
+    state.counters["layer_us_per_step"] = 1e6 * total.LayerSeconds() / steps;
+    state.counters["hooks_us_per_step"] = 1e6 * total.hookSeconds / steps;
 }
-BENCHMARK(HeaviestLevel_RuntimeVsBare)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(HeaviestLevel_RuntimeVsBare)->ArgName("bot")->Arg(1)->Arg(0)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace

@@ -64,6 +64,9 @@ public:
     template <class T>
     T* GetComponentInParent() const;
 
+    // Whether the class overrides any of these hooks (HookBits): the runtime calls no others.
+    bool HasHooks(std::uint8_t hooks) const { return hooks_ & hooks; }
+
 private:
     friend class GameObject;
     friend class Scene;
@@ -79,20 +82,35 @@ private:
     size_t sceneSlot_ = 0;
 };
 
-// The per-frame hooks a class overrides: only those components join a hook's list.
-enum HookBits : std::uint8_t { kFixedUpdateHook = 1, kUpdateHook = 2, kLateUpdateHook = 4 };
+// The hooks a class overrides: only those components join a per-frame hook's list or hear
+// of collisions and triggers.
+enum HookBits : std::uint8_t {
+    kFixedUpdateHook = 1,
+    kUpdateHook = 2,
+    kLateUpdateHook = 4,
+    kCollisionHooks = 8,  // OnCollisionEnter2D or OnCollisionExit2D
+    kTriggerHooks = 16,   // OnTriggerEnter2D or OnTriggerExit2D
+};
 
 // A hook that T or a base between it and Component declares has a member-pointer type of that
 // class; one nobody overrides still names Component's. When in doubt (private, overloaded), it runs.
 template <class T>
 constexpr std::uint8_t HooksOf() {
-    std::uint8_t hooks = kFixedUpdateHook | kUpdateHook | kLateUpdateHook;
-    if constexpr (requires { requires std::is_same_v<decltype(&T::FixedUpdate), void (Component::*)()>; })
-        hooks &= ~kFixedUpdateHook;
-    if constexpr (requires { requires std::is_same_v<decltype(&T::Update), void (Component::*)()>; })
-        hooks &= ~kUpdateHook;
-    if constexpr (requires { requires std::is_same_v<decltype(&T::LateUpdate), void (Component::*)()>; })
-        hooks &= ~kLateUpdateHook;
+    std::uint8_t hooks = 0;
+    if constexpr (!requires { requires std::is_same_v<decltype(&T::FixedUpdate), void (Component::*)()>; })
+        hooks |= kFixedUpdateHook;
+    if constexpr (!requires { requires std::is_same_v<decltype(&T::Update), void (Component::*)()>; })
+        hooks |= kUpdateHook;
+    if constexpr (!requires { requires std::is_same_v<decltype(&T::LateUpdate), void (Component::*)()>; })
+        hooks |= kLateUpdateHook;
+    using OnCollision = void (Component::*)(const Collision2D&);
+    if constexpr (!requires { requires std::is_same_v<decltype(&T::OnCollisionEnter2D), OnCollision>; } ||
+                  !requires { requires std::is_same_v<decltype(&T::OnCollisionExit2D), OnCollision>; })
+        hooks |= kCollisionHooks;
+    using OnTrigger = void (Component::*)(Collider2D&);
+    if constexpr (!requires { requires std::is_same_v<decltype(&T::OnTriggerEnter2D), OnTrigger>; } ||
+                  !requires { requires std::is_same_v<decltype(&T::OnTriggerExit2D), OnTrigger>; })
+        hooks |= kTriggerHooks;
     return hooks;
 }
 

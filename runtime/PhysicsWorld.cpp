@@ -32,14 +32,15 @@ glm::vec2 VelocityOf(const b2Fixture* fixture) {
     return {v.x, v.y};
 }
 
-std::vector<ContactPoint2D> ContactsOf(b2Contact* contact, bool flip) {
+ContactPoints2D ContactsOf(b2Contact* contact, bool flip) {
     b2WorldManifold manifold;
     contact->GetWorldManifold(&manifold);
     glm::vec2 normal(manifold.normal.x, manifold.normal.y);
     if (flip) normal = -normal;
-    std::vector<ContactPoint2D> points;
-    for (int i = 0; i < contact->GetManifold()->pointCount; ++i)
-        points.push_back({{manifold.points[i].x, manifold.points[i].y}, normal});
+    ContactPoints2D points;
+    points.count = std::min(contact->GetManifold()->pointCount, ContactPoints2D::kMost);
+    for (int i = 0; i < points.count; ++i)
+        points.points[size_t(i)] = {{manifold.points[i].x, manifold.points[i].y}, normal};
     return points;
 }
 
@@ -111,7 +112,7 @@ glm::vec2 PhysicsWorld::gravity() const {
 void PhysicsWorld::SetGravity(glm::vec2 gravity) { world_->SetGravity({gravity.x, gravity.y}); }
 
 void PhysicsWorld::Step(float dt) {
-    const Clock::time_point start = times_ ? Clock::now() : Clock::time_point();
+    if (times_) stepStart_ = Clock::now();
     PrepareWorld();
     if (times_) {
         const Clock::time_point box2dStart = Clock::now();
@@ -126,7 +127,6 @@ void PhysicsWorld::Step(float dt) {
     for (Rigidbody2D* b : bodies_)
         if (b->bodyType() != BodyType::Dynamic) b->PushTransform();
     QueuePairEvents();
-    if (times_) times_->layerSeconds += SecondsSince(start);
 }
 
 void PhysicsWorld::PrepareWorld() {
@@ -158,12 +158,7 @@ void PhysicsWorld::Record(b2Contact* contact, bool began) {
         std::swap(fx, fy);
     }
     std::uint64_t key = (std::uint64_t(x->id()) << 32) | y->id();
-    auto [it, inserted] = pairs_.try_emplace(key);
-    Pair& pair = it->second;
-    if (inserted) {
-        pair.a = x;
-        pair.b = y;
-    }
+    Pair& pair = PairFor(key, *x, *y);
     if (!pair.dirty) {
         pair.dirty = true;
         pair.wasTouching = pair.touching > 0;
@@ -173,7 +168,20 @@ void PhysicsWorld::Record(b2Contact* contact, bool began) {
     pair.relativeVelocity = VelocityOf(fy) - VelocityOf(fx);
     if (!began) return;
     pair.trigger = fx->IsSensor() || fy->IsSensor();
-    pair.contacts = pair.trigger ? std::vector<ContactPoint2D>{} : ContactsOf(contact, swapped);
+    pair.contacts = pair.trigger ? ContactPoints2D{} : ContactsOf(contact, swapped);
+}
+
+PhysicsWorld::Pair& PhysicsWorld::PairFor(std::uint64_t key, Collider2D& a, Collider2D& b) {
+    if (auto it = pairs_.find(key); it != pairs_.end()) return it->second;
+    Pair fresh;
+    fresh.a = &a;
+    fresh.b = &b;
+    if (spareNodes_.empty()) return pairs_.try_emplace(key, std::move(fresh)).first->second;
+    Pairs::node_type node = std::move(spareNodes_.back());
+    spareNodes_.pop_back();
+    node.key() = key;
+    node.mapped() = std::move(fresh);
+    return pairs_.insert(std::move(node)).position->second;
 }
 
 void PhysicsWorld::QueuePairEvents() {
@@ -186,19 +194,26 @@ void PhysicsWorld::QueuePairEvents() {
         if (touching != p.wasTouching) {
             EventKind kind = p.trigger ? (touching ? EventKind::TriggerEnter : EventKind::TriggerExit)
                                        : (touching ? EventKind::CollisionEnter : EventKind::CollisionExit);
-            events_.push_back({kind, p.a, p.b, p.relativeVelocity, touching ? p.contacts : std::vector<ContactPoint2D>{}});
+            events_.push_back({kind, p.a, p.b, p.relativeVelocity, touching ? p.contacts : ContactPoints2D{}});
         }
-        if (!touching) pairs_.erase(it);
+        if (!touching) {
+            spareNodes_.push_back(pairs_.extract(it));
+            spareNodes_.back().mapped() = Pair{};  // let go of the colliders
+        }
     }
     dirtyPairs_.clear();
 }
 
 void PhysicsWorld::DeliverEvents() {
-    const Clock::time_point start = times_ ? Clock::now() : Clock::time_point();
-    std::vector<Event> events;
+    // Handlers may make new events (they wait for the next step), or deliver again themselves.
+    std::vector<Event> events = std::move(delivering_);
+    events.clear();
     events.swap(events_);
     for (const Event& e : events) Deliver(e);
-    if (times_) times_->layerSeconds += SecondsSince(start);
+    events.clear();
+    delivering_ = std::move(events);
+    // Timed from the step's start: one clock reading less in every step.
+    if (times_ && stepStart_) times_->totalSeconds += SecondsSince(*std::exchange(stepStart_, std::nullopt));
 }
 
 void PhysicsWorld::Deliver(const Event& event) {
@@ -210,11 +225,19 @@ void PhysicsWorld::Deliver(const Event& event) {
 void PhysicsWorld::Send(const Event& event, Collider2D& mine, const Ref<Collider2D>& otherRef, bool mineIsA) {
     Ref<Collider2D> mineRef(&mine);
     Rigidbody2D* body = mine.attachedRigidbody();
-    std::vector<Ref<Component>> receivers;
-    auto collect = [&](GameObject& o) { o.ForEachLiveComponent([&](Component& c) { receivers.emplace_back(&c); }); };
+    // The receivers go on the end of one shared list (a handler may send in turn) and off it after.
+    const size_t first = receivers_.size();
+    const bool isCollision = event.kind == EventKind::CollisionEnter || event.kind == EventKind::CollisionExit;
+    const std::uint8_t hooks = isCollision ? kCollisionHooks : kTriggerHooks;
+    auto collect = [&](GameObject& o) {
+        o.ForEachLiveComponent([&](Component& c) {
+            if (c.HasHooks(hooks)) receivers_.emplace_back(&c);
+        });
+    };
     collect(mine.gameObject());
     if (body && &body->gameObject() != &mine.gameObject()) collect(body->gameObject());
-    if (receivers.empty()) return;
+    const size_t end = receivers_.size();
+    if (end == first) return;
 
     Collider2D& other = *otherRef;
     Collision2D collision;
@@ -226,11 +249,12 @@ void PhysicsWorld::Send(const Event& event, Collider2D& mine, const Ref<Collider
     // Recorded from a's side; b sees everything mirrored.
     float sign = mineIsA ? 1.0f : -1.0f;
     collision.relativeVelocity = event.relativeVelocity * sign;
-    for (const ContactPoint2D& c : event.contacts) collision.contacts.push_back({c.point, -sign * c.normal});
+    collision.contacts = event.contacts;
+    for (int i = 0; i < collision.contacts.count; ++i) collision.contacts.points[size_t(i)].normal *= -sign;
 
-    for (const Ref<Component>& r : receivers) {
-        if (!mineRef || !otherRef) return;  // a handler destroyed one side
-        Component* c = r.Get();
+    const Clock::time_point hooksStart = times_ ? Clock::now() : Clock::time_point();
+    for (size_t i = first; i < end && mineRef && otherRef; ++i) {  // until a handler destroys one side
+        Component* c = receivers_[i].Get();
         if (!c || !c->IsActiveAndEnabled()) continue;
         switch (event.kind) {
             case EventKind::CollisionEnter: c->OnCollisionEnter2D(collision); break;
@@ -239,6 +263,8 @@ void PhysicsWorld::Send(const Event& event, Collider2D& mine, const Ref<Collider
             case EventKind::TriggerExit: c->OnTriggerExit2D(other); break;
         }
     }
+    if (times_) times_->hookSeconds += SecondsSince(hooksStart);
+    receivers_.resize(first);
 }
 
 std::vector<Collider2D*> PhysicsWorld::OverlapPointAll(glm::vec2 world) {

@@ -2,6 +2,7 @@
 // The scene's 2D physics world (Box2D). One per scene load, owned by the Scene; 1 unit = 1
 // metre, angles at the API in degrees. Step runs inside the engine's fixed step and
 // DeliverEvents right after it; queries may be called from any hook, never from inside Step.
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -20,6 +21,7 @@ namespace qt {
 
 class Scene;
 class Collider2D;
+class Component;
 class Rigidbody2D;
 class Joint2D;
 
@@ -30,12 +32,14 @@ struct RaycastHit2D {
     float distance = 0;
 };
 
-// Where the time of the steps goes, for benchmarks: all of Step and DeliverEvents (the layer),
-// and inside it Box2D's own b2World::Step.
+// Where the time of the steps goes, for benchmarks: all of Step and DeliverEvents, and inside it
+// Box2D's own b2World::Step and the game's collision and trigger hooks. The rest is the layer.
 struct PhysicsTimes {
-    double layerSeconds = 0;
+    double totalSeconds = 0;
     double box2dSeconds = 0;
+    double hookSeconds = 0;
     long steps = 0;
+    double LayerSeconds() const { return totalSeconds - box2dSeconds - hookSeconds; }
 };
 
 class PhysicsWorld {
@@ -50,8 +54,8 @@ public:
     // Collision and trigger events recorded by Step, delivered in the order they happened.
     void DeliverEvents();
 
-    // Adds the time of each later step to `times` (null: stop). The world of the next scene
-    // load starts without.
+    // Adds the time of each later Step and the DeliverEvents after it to `times` (null: stop).
+    // The world of the next scene load starts without.
     void MeasureInto(PhysicsTimes* times) { times_ = times; }
 
     glm::vec2 gravity() const;
@@ -88,15 +92,16 @@ private:
         bool wasTouching = false;
         bool dirty = false;
         bool trigger = false;
-        glm::vec2 relativeVelocity{0, 0};      // b's velocity minus a's
-        std::vector<ContactPoint2D> contacts;  // normals point from a to b
+        glm::vec2 relativeVelocity{0, 0};  // b's velocity minus a's
+        ContactPoints2D contacts;          // normals point from a to b
     };
     struct Event {
         EventKind kind;
         Ref<Collider2D> a, b;
         glm::vec2 relativeVelocity;
-        std::vector<ContactPoint2D> contacts;
+        ContactPoints2D contacts;
     };
+    using Pairs = std::unordered_map<std::uint64_t, Pair>;
 
     // Attaches waiting colliders, connects joints and moves bodies to their transforms.
     void PrepareWorld();
@@ -106,6 +111,7 @@ private:
     void QueuePairEvents();
     void Deliver(const Event& event);
     void Send(const Event& event, Collider2D& mine, const Ref<Collider2D>& other, bool mineIsA);
+    Pair& PairFor(std::uint64_t key, Collider2D& a, Collider2D& b);
 
     std::unique_ptr<b2World> world_;
     std::unique_ptr<Listener> listener_;
@@ -113,11 +119,17 @@ private:
     std::vector<Collider2D*> staticColliders_;
     std::vector<Collider2D*> pendingAttach_;
     std::vector<Joint2D*> joints_;
-    std::unordered_map<std::uint64_t, Pair> pairs_;
+    // Steps allocate nothing once the lists have grown: ended pairs keep their map nodes for
+    // the next pair, the event lists and the receivers keep their room.
+    Pairs pairs_;
+    std::vector<Pairs::node_type> spareNodes_;
     std::vector<std::uint64_t> dirtyPairs_;
     std::vector<Event> events_;
+    std::vector<Event> delivering_;
+    std::vector<Ref<Component>> receivers_;
     std::uint32_t lastColliderId_ = 0;
     PhysicsTimes* times_ = nullptr;
+    std::optional<std::chrono::steady_clock::time_point> stepStart_;
 };
 
 }  // namespace qt
