@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include "ads/AdsManager.h"
+#include "gameplay/LevelFlow.h"
 #include "gameplay/PropsManagerScript.h"
 #include "gameplay/StoneManager.h"
 #include "state/GameConstants.h"
@@ -83,10 +84,13 @@ void AdEventListener::OnRewardedVideoFailedEvent(const std::string& adUnitId, co
 void AdEventListener::OnRewardedVideoFailedToPlayEvent(const std::string& adUnitId, const std::string& error) {
     AdFailed(adUnitId, "Play rewarded video", error);
     GameConstants::isLoaded = false;
+    if (levelFlow) levelFlow->VideoEndedUnpaid();
 }
 
+// The reward, when there is one, comes before the close.
 void AdEventListener::OnRewardedVideoClosedEvent(const std::string& adUnitId) {
     log().Info("OnRewardedVideoClosedEvent: " + adUnitId);
+    if (levelFlow) levelFlow->VideoEndedUnpaid();
 }
 
 void AdEventListener::OnRewardedVideoReceivedRewardEvent(const std::string& adUnitId, const std::string& label,
@@ -94,11 +98,14 @@ void AdEventListener::OnRewardedVideoReceivedRewardEvent(const std::string& adUn
     log().Info(fmt::format("OnRewardedVideoReceivedRewardEvent: adUnitId: {} currency:{} amount:{}", adUnitId, label,
                            amount));
     GameConstants::isLoaded = false;
-    if (GameConstants::videoType == VideoType::revive) {
-        if (propsManager) propsManager->ReviveFromCollision();
-    } else if (GameConstants::videoType == VideoType::extrastones) {
-        if (stoneManager) StartCoroutine(stoneManager->GiveStones(0.2f, 5));
-    }
+    std::optional<VideoType> reward = levelFlow ? levelFlow->TakeReward() : std::optional(GameConstants::videoType);
+    if (!reward) return;  // no offer was open: nothing is owed
+    if (*reward == VideoType::revive && propsManager)
+        propsManager->ReviveFromCollision();
+    else if (*reward == VideoType::extrastones && stoneManager)
+        StartCoroutine(stoneManager->GiveStones(0.2f, 5));
+    else if (levelFlow)
+        levelFlow->Continue();  // nobody here pays this kind: at least play goes on
 }
 
 void AdEventListener::OnRewardedVideoShownEvent(const std::string& adUnitId) {

@@ -12,11 +12,15 @@
 
 class StoneManager;
 class PropsManagerScript;
+class LevelFlow;
 
 class AdEventListener : public qt::Component {
 public:
     qt::Ref<StoneManager> stoneManager;
     qt::Ref<PropsManagerScript> propsManager;
+    // The level whose offer a video answers; none outside a level. A video that goes away
+    // unpaid ends the offer there, and a reward pays only what an open offer is pending for.
+    qt::Ref<LevelFlow> levelFlow;
 
     void OnEnable() override;
     void OnDisable() override;

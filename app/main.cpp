@@ -37,6 +37,10 @@ int main(int argc, char** argv) {
         return 2;
     }
     const qt::EngineConfig& config = *parsed.config;
+    if (std::string problem = GameConfigProblem(config); !problem.empty()) {
+        std::fprintf(stderr, "quarrytrek: %s\n", problem.c_str());
+        return 2;
+    }
     if (std::string error; !qt::Assets::Init(config.assets, error)) {
         std::fprintf(stderr, "quarrytrek: %s\n", error.c_str());
         return 2;

@@ -20,13 +20,16 @@
 #include "runtime/BoxCollider2D.h"
 #include "runtime/ChainCollider2D.h"
 #include "runtime/CircleCollider2D.h"
-#include "runtime/PolygonCollider2D.h"
 #include "runtime/Engine.h"
+#include "runtime/PolygonCollider2D.h"
 #include "runtime/Rigidbody2D.h"
 #include "runtime/SpriteRenderer.h"
 #include "runtime/UiSystem.h"
 #include "scenes/LevelData.h"
 #include "state/GameConstants.h"
+#include "state/SceneNames.h"
+#include "state/Tags.h"
+#include "state/GameCounts.h"
 
 namespace {
 
@@ -40,7 +43,7 @@ constexpr float kSecondsPerStone = 0.8f;  // to load the next stone, draw it and
 constexpr float kSpringSeconds = 0.19f;  // from the let-go until the bands let the stone fly
 
 std::vector<glm::vec2> ActivePath(qt::Scene& scene) {
-    for (qt::GameObject* o : scene.FindGameObjectsWithTag("Path"))
+    for (qt::GameObject* o : scene.FindGameObjectsWithTag(Tags::Path))
         if (auto* chain = o->GetComponent<qt::ChainCollider2D>()) {
             std::vector<glm::vec2> points;
             for (glm::vec2 p : chain->points()) points.push_back(glm::vec2(o->transform().TransformPoint({p, 0})));
@@ -72,11 +75,11 @@ std::shared_ptr<AutoPlayer> AutoPlayer::Install(qt::Engine& engine, Mode mode, i
 void AutoPlayer::Tick() {
     if (finished_) return;
     if (pressCooldown_ > 0) --pressCooldown_;
-    if (engine_.scene().name() == "MainMenu") {
+    if (engine_.scene().name() == SceneNames::MainMenu) {
         if (!HandleAds()) MenuStep();
         return;
     }
-    if (engine_.scene().name() != "GamePlay") return;
+    if (engine_.scene().name() != SceneNames::GamePlay) return;
     if (engine_.SceneLoadCount() != sceneLoads_) {
         // A fresh level: forget the last one's stones, keep what was learned.
         sceneLoads_ = engine_.SceneLoadCount();
@@ -152,7 +155,7 @@ bool AutoPlayer::Stuck() {
             Finish();
             return true;
         }
-        GameConstants::levelNo = std::min(50, currentLevel_ + 1);
+        GameConstants::levelNo = std::min(GameCounts::levels, currentLevel_ + 1);
     }
     PressUi("PauseRestartButton");
     return true;
@@ -194,8 +197,8 @@ void AutoPlayer::MenuStep() {
     if (!levels || !levels->levelSelection_UI || !levels->levelSelection_UI->activeInHierarchy()) return;
     if (levels->loadingImage && levels->loadingImage->activeInHierarchy()) return;
     // The highest unlocked level: turn to its page, pick it, start.
-    int level = std::clamp(levels->UnLockedLevelNumber, 1, 50);
-    int page = (level - 1) / 20;
+    int level = std::clamp(levels->UnLockedLevelNumber, 1, GameCounts::levels);
+    int page = (level - 1) / GameCounts::levelsPerPage;
     if (levels->ii < page) {
         if (levels->readyToClick) PressUi("NextPageButton");
         return;
@@ -234,7 +237,7 @@ void AutoPlayer::HandleLevelEnd() {
     if (won) {
         PressUi("NextButton");
     } else {
-        if (mode_ == Mode::EveryLevel) GameConstants::levelNo = std::min(50, played + 1);
+        if (mode_ == Mode::EveryLevel) GameConstants::levelNo = std::min(GameCounts::levels, played + 1);
         PressUi("RestartButton");
     }
 }

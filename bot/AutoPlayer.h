@@ -13,6 +13,7 @@
 
 #include "bot/ShotPlanner.h"
 #include "runtime/GameObject.h"
+#include "state/GameCounts.h"
 
 namespace qt {
 class Engine;
@@ -33,8 +34,8 @@ public:
         Climb,     // after a loss, try the same level again (a player's way up)
         EveryLevel,  // after a loss, go on to the next level (proves all 50)
     };
-    AutoPlayer(qt::Engine& engine, Mode mode, int lastLevel = 50);
-    static std::shared_ptr<AutoPlayer> Install(qt::Engine& engine, Mode mode, int lastLevel = 50);
+    AutoPlayer(qt::Engine& engine, Mode mode, int lastLevel = GameCounts::levels);
+    static std::shared_ptr<AutoPlayer> Install(qt::Engine& engine, Mode mode, int lastLevel = GameCounts::levels);
 
     const std::vector<LevelResult>& Results() const { return results_; }
     bool Finished() const { return finished_; }

@@ -4,8 +4,10 @@
 #include "frontend/SoundManagerScript.h"
 #include "runtime/Engine.h"
 #include "runtime/UIImage.h"
+#include "state/ClipNames.h"
 #include "state/GameConstants.h"
 #include "state/PersistentKeys.h"
+#include "state/GameCounts.h"
 
 namespace keys = PersistentKeys;
 
@@ -18,7 +20,7 @@ void CarSelectionScript::Start() {
 
 void CarSelectionScript::Update() { dollar_text->text = std::to_string(store().GetInt(keys::cash)); }
 
-void CarSelectionScript::Click() { soundManager_Script->PlayAudioClip("buttonClick"); }
+void CarSelectionScript::Click() { soundManager_Script->PlayAudioClip(Sounds::buttonClick); }
 
 void CarSelectionScript::Tint(const qt::Ref<qt::GameObject>& arrow, qt::Color color) {
     if (auto* image = arrow->GetComponent<qt::UIImage>()) image->color = color;
@@ -63,11 +65,11 @@ void CarSelectionScript::OwnershipStep() {
 void CarSelectionScript::NextCar() {
     Click();
     Tint(carPrev_Button, qt::Color::White());
-    if (currentCar > 4) return;
+    if (currentCar > GameCounts::cars - 2) return;
     ShowModel(currentCar, false);
     currentCar += 1;
     ShowModel(currentCar, true);
-    if (currentCar == 5) Tint(carNext_Button, qt::Color::Grey());
+    if (currentCar == GameCounts::cars - 1) Tint(carNext_Button, qt::Color::Grey());
     ChangeCar_Specification();
     OwnershipStep();
 }
@@ -142,7 +144,7 @@ void CarSelectionScript::CarPurchasing_Succussful() {
     currentCash -= carSpecification[size_t(currentCar)].price;
     dollar_text->text = std::to_string(currentCash);
     store().SetInt(keys::cash, currentCash);
-    soundManager_Script->PlayAudioClip("successfullyPurchased");
+    soundManager_Script->PlayAudioClip(Sounds::successfullyPurchased);
     if (lockedImage) lockedImage->SetActive(false);
 }
 

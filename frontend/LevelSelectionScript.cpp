@@ -8,11 +8,13 @@
 #include "runtime/Button.h"
 #include "runtime/Engine.h"
 #include "runtime/Tween.h"
+#include "state/ClipNames.h"
 #include "state/GameConstants.h"
 #include "state/PersistentKeys.h"
+#include "state/SceneNames.h"
+#include "state/GameCounts.h"
 
 namespace {
-constexpr float kPageWidth = 1000;
 constexpr float kSlideSeconds = 0.5f;
 }  // namespace
 
@@ -25,7 +27,7 @@ void LevelSelectionScript::Start() {
     RemoveLockImages();
 }
 
-void LevelSelectionScript::Click() { soundManager_Script->PlayAudioClip("buttonClick"); }
+void LevelSelectionScript::Click() { soundManager_Script->PlayAudioClip(Sounds::buttonClick); }
 
 void LevelSelectionScript::Tint(const qt::Ref<qt::GameObject>& arrow, qt::Color color) {
     if (auto* image = arrow->GetComponent<qt::UIImage>()) image->color = color;
@@ -75,7 +77,7 @@ void LevelSelectionScript::NextButton_OnClick() {
     ii += 1;
     if (ii == 2) Tint(nextLevel_Button, qt::Color::Grey());
     log().Info("ii " + std::to_string(ii));
-    SlideStrip(-kPageWidth);
+    SlideStrip(-GameCounts::pageWidth);
     backGround->sprite = backgroundImages[size_t(ii)];
     numberImage[size_t(ii - 1)]->SetActive(false);
     numberImage[size_t(ii)]->SetActive(true);
@@ -88,7 +90,7 @@ void LevelSelectionScript::PreviousButton_OnClick() {
     ii -= 1;
     if (ii == 0) Tint(prevLevel_Button, qt::Color::Grey());
     log().Info("ii " + std::to_string(ii));
-    SlideStrip(kPageWidth);
+    SlideStrip(GameCounts::pageWidth);
     backGround->sprite = backgroundImages[size_t(ii)];
     numberImage[size_t(ii + 1)]->SetActive(false);
     numberImage[size_t(ii)]->SetActive(true);
@@ -164,21 +166,21 @@ void LevelSelectionScript::Update() {
 
 qt::Routine LevelSelectionScript::StartDelay(float delay) {
     co_await qt::WaitForSeconds(delay);
-    engine().LoadSceneAsync("GamePlay");
+    engine().LoadSceneAsync(SceneNames::GamePlay);
 }
 
 qt::Routine LevelSelectionScript::OpenLevels(float waitTime, int index) {
     co_await qt::WaitForSeconds(waitTime);
     qt::Transform* bar = ModeButtons[size_t(index)]->transform().GetChild(0);
     if (bar)
-        if (auto* animation = bar->gameObject().GetComponent<qt::Animation>()) animation->Play("OpenLevelBar");
+        if (auto* animation = bar->gameObject().GetComponent<qt::Animation>()) animation->Play(Clips::OpenLevelBar);
 }
 
 qt::Routine LevelSelectionScript::CloseLevels(float waitTime, int index) {
     co_await qt::WaitForSeconds(waitTime);
     qt::Transform* bar = ModeButtons[size_t(index)]->transform().GetChild(0);
     if (bar)
-        if (auto* animation = bar->gameObject().GetComponent<qt::Animation>()) animation->Play("CloseLevelBar");
+        if (auto* animation = bar->gameObject().GetComponent<qt::Animation>()) animation->Play(Clips::CloseLevelBar);
 }
 
 qt::Routine LevelSelectionScript::NavigationButtons() {

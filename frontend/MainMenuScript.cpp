@@ -5,6 +5,7 @@
 #include "runtime/AudioSource.h"
 #include "runtime/Engine.h"
 #include "runtime/Input.h"
+#include "state/ClipNames.h"
 #include "state/GameConstants.h"
 #include "state/GameUtilities.h"
 #include "state/PersistentKeys.h"
@@ -39,7 +40,7 @@ void MainMenuScript::Update() {
     if (engine().input().GetKeyDown(qt::Key::Escape)) Exit_Button();
 }
 
-void MainMenuScript::Click() { soundManager_Script->PlayAudioClip("buttonClick"); }
+void MainMenuScript::Click() { soundManager_Script->PlayAudioClip(Sounds::buttonClick); }
 
 void MainMenuScript::PlayButton_OnClick() {
     Click();

@@ -2,6 +2,7 @@
 
 #include "runtime/Audio.h"
 #include "runtime/Engine.h"
+#include "state/ClipNames.h"
 #include "state/GameConstants.h"
 
 int SoundManagerScript::Vibration = 1;
@@ -15,26 +16,26 @@ void SoundManagerScript::Start() {
 }
 
 void SoundManagerScript::PlayAudioClip(const std::string& currentClipName) {
-    if (currentClipName == "buttonClick") {
+    if (currentClipName == Sounds::buttonClick) {
         if (audioSource_Component) audioSource_Component->PlayOneShot(buttonClick_Clip);
-    } else if (currentClipName == "mainmenu") {
+    } else if (currentClipName == Sounds::mainmenu) {
         if (audioSource_Component) {
             audioSource_Component->clip = mainmenu_Clip;
             audioSource_Component->Play();
         }
-    } else if (currentClipName == "levelComplete") {
+    } else if (currentClipName == Sounds::levelComplete) {
         PlayEnding(levelComplete_Clip);
-    } else if (currentClipName == "levelFailed") {
+    } else if (currentClipName == Sounds::levelFailed) {
         PlayEnding(levelFailed_Clip);
-    } else if (currentClipName == "BombHit") {
+    } else if (currentClipName == Sounds::BombHit) {
         PlayEffect(BombHit);
-    } else if (currentClipName == "ThrowingSound") {
+    } else if (currentClipName == Sounds::ThrowingSound) {
         PlayEffect(ThrowingSound);
-    } else if (currentClipName == "GroundHitSound") {
+    } else if (currentClipName == Sounds::GroundHitSound) {
         PlayEffect(GroundHitSound);
-    } else if (currentClipName == "BarrelBreakingSound") {
+    } else if (currentClipName == Sounds::BarrelBreakingSound) {
         PlayEffect(BarrelBreakingSound);
-    } else if (currentClipName == "CarCrashSound") {
+    } else if (currentClipName == Sounds::CarCrashSound) {
         PlayEffect(CarCrashSound);
     }
 }

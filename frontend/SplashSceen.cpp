@@ -2,6 +2,7 @@
 
 #include "runtime/AudioSource.h"
 #include "runtime/Engine.h"
+#include "state/SceneNames.h"
 
 void SplashSceen::Start() { StartCoroutine(GoToMainMenu()); }
 
@@ -9,5 +10,5 @@ qt::Routine SplashSceen::GoToMainMenu() {
     co_await qt::WaitForSeconds(0.2f);
     if (auto* source = GetComponent<qt::AudioSource>()) source->Play();
     co_await qt::WaitForSeconds(3);
-    engine().LoadScene("MainMenu");
+    engine().LoadScene(SceneNames::MainMenu);
 }

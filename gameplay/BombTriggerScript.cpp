@@ -3,11 +3,12 @@
 #include "gameplay/PropsManagerScript.h"
 #include "runtime/Collider2D.h"
 #include "runtime/SpriteRenderer.h"
+#include "state/Tags.h"
 
 void BombTriggerScript::Start() { propsManager = scene().FindObjectOfType<PropsManagerScript>(); }
 
 void BombTriggerScript::OnTriggerEnter2D(qt::Collider2D& other) {
-    if (other.gameObject().CompareTag("Prop")) PropsInRangeOfBomb.emplace_back(&other.gameObject());
+    if (other.gameObject().CompareTag(Tags::Prop)) PropsInRangeOfBomb.emplace_back(&other.gameObject());
 }
 
 void BombTriggerScript::DestroyTheProps() {

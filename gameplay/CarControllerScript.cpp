@@ -3,6 +3,7 @@
 #include "gameplay/WheelsScript.h"
 #include "runtime/Collider2D.h"
 #include "state/GameConstants.h"
+#include "state/Tags.h"
 
 void CarControllerScript::Start() { _rigidbody = GetComponent<qt::Rigidbody2D>(); }
 
@@ -25,5 +26,5 @@ bool CarControllerScript::isApplyingTorque() {
 }
 
 void CarControllerScript::OnTriggerEnter2D(qt::Collider2D& other) {
-    if (other.gameObject().CompareTag("Prop")) PropsNearBy.emplace_back(&other.gameObject());
+    if (other.gameObject().CompareTag(Tags::Prop)) PropsNearBy.emplace_back(&other.gameObject());
 }

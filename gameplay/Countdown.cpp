@@ -10,6 +10,7 @@
 #include "runtime/Animation.h"
 #include "runtime/GameObject.h"
 #include "runtime/Time.h"
+#include "state/ClipNames.h"
 #include "state/GameConstants.h"
 #include "state/LevelConstants.h"
 
@@ -84,7 +85,7 @@ qt::Routine Countdown::updateCoroutine() {
 
 qt::Routine Countdown::TimerWarningSound() {
     if (GameConstants::isGameOver || GameConstants::isGamePause || !timerWarning) co_return;
-    soundManager_Script->PlayAudioClip("timerWarning");
+    soundManager_Script->PlayAudioClip(Sounds::timerWarning);
     co_await qt::WaitForSeconds(1);
     StartCoroutine(TimerWarningSound());
 }

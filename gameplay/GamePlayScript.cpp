@@ -3,10 +3,13 @@
 #include "ads/AdsManager.h"
 #include "frontend/SoundManagerScript.h"
 #include "gameplay/CameraCustomFollow2d.h"
+#include "gameplay/LevelFlow.h"
 #include "results/GameOverScript.h"
 #include "runtime/AudioSource.h"
 #include "runtime/Engine.h"
+#include "state/ClipNames.h"
 #include "state/GameConstants.h"
+#include "state/SceneNames.h"
 
 bool GamePlayScript::comingFromLS = true;
 
@@ -22,7 +25,7 @@ void GamePlayScript::Start() {
 }
 
 void GamePlayScript::InitialValues() {
-    GameConstants::isGameStarted = true;
+    flow->Begin();
     pauseDialog_UI->SetActive(false);
     objective_Text->text = "";
     pause_Text->text = "";
@@ -45,66 +48,64 @@ void GamePlayScript::SoundSetup() {
     if (childSource) childSource->mute = mute;
 }
 
-void GamePlayScript::Click() { soundManager_Script->PlayAudioClip("buttonClick"); }
+void GamePlayScript::Click() { soundManager_Script->PlayAudioClip(Sounds::buttonClick); }
 
 void GamePlayScript::OkObjectiveButton_OnClick() {
     Click();
-    time().timeScale = 1;
+    flow->Resume();  // the clock runs (it already does unless the pause dialog is up)
     objective_UI->SetActive(false);
 }
 
+// The pause and the freeze of the clock are one step of the flow.
 void GamePlayScript::PauseButton_OnClick() {
     Click();
+    if (!flow->CanPause()) return;  // an offer is open, or a load is pending
     AdsManager::Show_Interstitial(AdsManager::interstitial_MM);
-    GameConstants::isGamePause = true;
+    flow->Pause();
     pauseDialog_UI->SetActive(true);
     rewardText->gameObject().SetActive(false);
-    time().timeScale = 0;
 }
 
 void GamePlayScript::ResumeButton_OnClick() {
-    time().timeScale = 1;
+    flow->Resume();
     AdsManager::Load_Interstitial(AdsManager::interstitial_MM);
     Click();
-    GameConstants::isGamePause = false;
     pauseDialog_UI->SetActive(false);
 }
 
+// From here the level takes no more turns: the car stops counting, nothing crashes and no
+// offer opens, so the load always comes.
 void GamePlayScript::RestartButton_OnClick() {
     Click();
-    GameConstants::ResetAllStatic2();
-    time().timeScale = 1;
-    GameConstants::isGamePause = false;
-    GameConstants::isGameStarted = true;
+    flow->Leave(false);
     pauseDialog_UI->SetActive(false);
     LoadingImage->SetActive(true);
-    StartCoroutine(LoadScene(2, "GamePlay"));
+    StartCoroutine(LoadScene(2, SceneNames::GamePlay));
 }
 
 void GamePlayScript::MainMenuButton_OnClick() {
-    time().timeScale = 1;
+    flow->Leave(true);  // also the level and the car back to 1
     Click();
-    GameConstants::isGamePause = false;
-    GameConstants::isGameStarted = true;
     pauseDialog_UI->SetActive(false);
-    GameConstants::ResetAllStatic();
     GameConstants::goingToLevelSelection = false;
     AdsManager::ShowBanner();
     AdsManager::Load_Interstitial(AdsManager::interstitial_MM);
     LoadingImage->SetActive(true);
-    StartCoroutine(LoadScene(2, "MainMenu"));
+    StartCoroutine(LoadScene(2, SceneNames::MainMenu));
 }
 
 qt::Routine GamePlayScript::CallLevelComplete(float delayTime) {
     GameplayCamera->GetComponentInParent<CameraCustomFollow2d>()->target = nullptr;
     StartCoroutine(gameOverScript->InstrantiateLevelComplete_Particles(1, 0.5f));
     co_await qt::WaitForSeconds(delayTime);
-    GameConstants::levelComplete = true;
+    if (flow->Leaving()) co_return;  // the player left during the wait: no results, no reward
+    flow->MarkComplete();
     gameOverScript->LevelComplete();
 }
 
 qt::Routine GamePlayScript::CallFailed(float delayTime) {
     co_await qt::WaitForSeconds(delayTime);
+    if (flow->Leaving()) co_return;
     gameOverScript->LevelFailed();
 }
 

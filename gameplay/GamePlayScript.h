@@ -16,6 +16,7 @@
 
 class SoundManagerScript;
 class GameOverScript;
+class LevelFlow;
 
 class GamePlayScript : public qt::Component {
 public:
@@ -37,6 +38,9 @@ public:
     qt::Ref<qt::UIText> rewardText;
     int score = 0;
     int GoldCollected = 0;
+    // The owner of the level's state (on this object): every pause, offer and level end goes
+    // through it.
+    qt::Ref<LevelFlow> flow;
 
     // Not read anywhere; kept with the class for the game's data model.
     static bool comingFromLS;

@@ -5,17 +5,26 @@
 
 #include "gameplay/CarControllerScript.h"
 #include "gameplay/GamePlayScript.h"
+#include "gameplay/LevelFlow.h"
 #include "gameplay/PropsScript.h"
 #include "runtime/Scene.h"
 #include "runtime/Time.h"
 #include "state/GameConstants.h"
+#include "state/GameCounts.h"
 
 Props& PropsManagerScript::CurrentLevel() { return props[GameConstants::levelNo - 1]; }
+
+void PropsManagerScript::Awake() {
+    qt::Ref<PropsManagerScript> self(this);
+    gamePlay->flow->offerDeclined = [self](VideoType declined) {
+        if (self) self->OfferDeclined(declined);
+    };
+}
 
 void PropsManagerScript::Start() { TotalProps = float(CurrentLevel().LevelProps.size()); }
 
 void PropsManagerScript::Update() {
-    if (GameConstants::levelNo > 50) return;
+    if (GameConstants::levelNo > GameCounts::levels) return;
     gamePlay->levelFillbar->SetFillAmount(1 - float(CurrentLevel().LevelProps.size()) / TotalProps);
 }
 
@@ -51,15 +60,30 @@ void PropsManagerScript::SettleAbove(qt::GameObject* broken) {
 
 void PropsManagerScript::CheckLevelComplete() {
     if (!CurrentLevel().LevelProps.empty()) return;
-    if (!GameConstants::isGameStarted) return;
-    GameConstants::isGameStarted = false;
+    if (!gamePlay->flow->Complete()) return;  // the level has already ended
     StartCoroutine(gamePlay->CallLevelComplete(4));
 }
 
 void PropsManagerScript::CheckLevelFailed() {
+    if (!gamePlay->flow->InPlay()) return;
     log().Info("PropsManagerLevelFailed");
-    GameConstants::isGameStarted = false;
+    gamePlay->flow->Fail();
     StartCoroutine(gamePlay->CallFailed(2));
+}
+
+void PropsManagerScript::OfferedAt(PropsScript* prop, glm::vec2 contact) {
+    crashedInto_ = prop;
+    crashContact_ = contact;
+}
+
+// A declined revive leaves the car against the prop, where no new contact will ever begin:
+// the crash happens now, the way it would have with no video.
+void PropsManagerScript::OfferDeclined(VideoType declined) {
+    if (declined != VideoType::revive) return;
+    if (PropsScript* prop = crashedInto_.Get())
+        prop->Crash(crashContact_);
+    else
+        CheckLevelFailed();
 }
 
 void PropsManagerScript::ReviveFromCollision() {
@@ -72,6 +96,6 @@ void PropsManagerScript::ReviveFromCollision() {
         RemovePropFromList(p);
         scene().DestroyImmediate(p);
     }
-    GameConstants::isGamePause = false;
-    time().timeScale = 1;
+    crashedInto_ = nullptr;
+    gamePlay->flow->Continue();
 }

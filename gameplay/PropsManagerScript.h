@@ -4,11 +4,15 @@
 #include <string>
 #include <vector>
 
+#include <glm/glm.hpp>
+
 #include "runtime/Component.h"
 #include "runtime/GameObject.h"
+#include "state/GameConstants.h"
 
 class SoundManagerScript;
 class GamePlayScript;
+class PropsScript;
 
 // One level's props that are still standing.
 struct Props {
@@ -23,6 +27,7 @@ public:
     std::vector<Props> props;
     float TotalProps = 0;
 
+    void Awake() override;
     void Start() override;
     void Update() override;
     void RemovePropFromList(qt::GameObject* obj);
@@ -30,6 +35,15 @@ public:
     void CheckLevelComplete();
     void CheckLevelFailed();
     void ReviveFromCollision();
+    // The revive offer opened when the car ran into `prop` at `contact`: if it ends unpaid,
+    // that crash takes its course.
+    void OfferedAt(PropsScript* prop, glm::vec2 contact);
 
     Props& CurrentLevel();
+
+private:
+    void OfferDeclined(VideoType declined);
+
+    qt::Ref<PropsScript> crashedInto_;
+    glm::vec2 crashContact_{0, 0};
 };

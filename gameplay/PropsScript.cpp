@@ -3,14 +3,17 @@
 #include <algorithm>
 
 #include "frontend/SoundManagerScript.h"
-#include "gameplay/PropsManagerScript.h"
 #include "gameplay/GamePlayScript.h"
+#include "gameplay/LevelFlow.h"
+#include "gameplay/PropsManagerScript.h"
 #include "results/GameOverScript.h"
 #include "runtime/Collider2D.h"
 #include "runtime/Collision2D.h"
 #include "runtime/SpriteRenderer.h"
 #include "runtime/Time.h"
+#include "state/ClipNames.h"
 #include "state/GameConstants.h"
+#include "state/Tags.h"
 
 namespace {
 // Faster than a free fall: the stack snaps into place before the next stone can get there.
@@ -42,23 +45,26 @@ qt::Routine PropsScript::Fall() {
 void PropsScript::OnCollisionEnter2D(const qt::Collision2D& collision) {
     const std::string& otherTag = collision.gameObject->tag;
     glm::vec2 contact = collision.GetContact(0).point;
-    if (otherTag == "Rock" && GameConstants::isGameStarted) {
+    if (otherTag == Tags::Rock && GameConstants::isGameStarted) {
         if (CollisionParticles) scene().Instantiate(CollisionParticles, glm::vec3(contact, -1));
         propsManager->RemovePropFromList(&gameObject());
         if (auto* sprite = GetComponent<qt::SpriteRenderer>()) sprite->SetEnabled(false);
         scene().Destroy(&gameObject(), 0.1f);
-    } else if (otherTag == "Cars" && GameConstants::isGameStarted) {
-        if (GameConstants::isLoaded) {
-            GameConstants::isGamePause = true;
-            GameConstants::SetVideoType(VideoType::revive);
+    } else if (otherTag == Tags::Cars && GameConstants::isGameStarted) {
+        LevelFlow& flow = *propsManager->gamePlay->flow;
+        if (GameConstants::isLoaded && flow.Offer(VideoType::revive)) {
+            propsManager->OfferedAt(this, contact);
             GameOverScript* results = propsManager->gamePlay->gameOverScript.Get();
             results->reviveDialogue_Text->text = "WATCH VIDEO TO Continue.";
             results->revive_Dialog->SetActive(true);
-            time().timeScale = 0;
         } else {
-            if (CollisionParticles) scene().Instantiate(CollisionParticles, glm::vec3(contact, -1));
-            propsManager->soundManager->PlayAudioClip("CarCrashSound");
-            propsManager->CheckLevelFailed();
+            Crash(contact);
         }
     }
+}
+
+void PropsScript::Crash(glm::vec2 contact) {
+    if (CollisionParticles) scene().Instantiate(CollisionParticles, glm::vec3(contact, -1));
+    propsManager->soundManager->PlayAudioClip(Sounds::CarCrashSound);
+    propsManager->CheckLevelFailed();
 }

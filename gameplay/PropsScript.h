@@ -1,6 +1,8 @@
 #pragma once
 // On every prop: breaks it when a stone touches it, and fails the level (or offers the
 // revive) when the car runs into it.
+#include <glm/glm.hpp>
+
 #include "runtime/Component.h"
 #include "runtime/Routine.h"
 #include "runtime/Scene.h"
@@ -16,6 +18,8 @@ public:
     void Awake() override;
     void Start() override;
     void OnCollisionEnter2D(const qt::Collision2D& collision) override;
+    // The car ran into it with no offer to be had: the crash effect and sound, and the level fails.
+    void Crash(glm::vec2 contact);
     // Drops it (under gravity, in game time) to stand at height y: the prop under it broke.
     void SettleAt(float y);
 

@@ -8,6 +8,8 @@
 #include "runtime/Collision2D.h"
 #include "runtime/Engine.h"
 #include "runtime/SpriteRenderer.h"
+#include "state/ClipNames.h"
+#include "state/Tags.h"
 
 namespace {
 float FlatLengthSqr(glm::vec3 v) { return v.x * v.x + v.y * v.y; }
@@ -85,7 +87,7 @@ void SlingShotScript::Release() {
     scene().Destroy(spring.Get());
     spring = nullptr;
     rigidbody2d->SetVelocity(prevVelocity);
-    stoneManager->soundManager->PlayAudioClip("ThrowingSound");
+    stoneManager->soundManager->PlayAudioClip(Sounds::ThrowingSound);
     isReleased = true;
     catapultLineFront->SetEnabled(false);
     catapultLineBack->SetEnabled(false);
@@ -121,8 +123,8 @@ void SlingShotScript::UpdateBands() {
 }
 
 void SlingShotScript::OnCollisionEnter2D(const qt::Collision2D& collision) {
-    const bool onProp = collision.gameObject->CompareTag("Prop");
-    const bool onPath = collision.gameObject->CompareTag("Path");
+    const bool onProp = collision.gameObject->CompareTag(Tags::Prop);
+    const bool onPath = collision.gameObject->CompareTag(Tags::Path);
     if (!onProp && !onPath) return;
     glm::vec2 contact = collision.GetContact(0).point;
     if (CollisionParticles) scene().Instantiate(CollisionParticles, glm::vec3(contact, -1));
@@ -135,7 +137,7 @@ void SlingShotScript::OnCollisionEnter2D(const qt::Collision2D& collision) {
     if (onProp)
         stoneManager->soundManager->PlayAudioClip(stoneManager->StoneSoundEffect[bombScript ? 1 : 0]);
     else
-        stoneManager->soundManager->PlayAudioClip("GroundHitSound");
+        stoneManager->soundManager->PlayAudioClip(Sounds::GroundHitSound);
     if (auto* sprite = GetComponent<qt::SpriteRenderer>()) sprite->SetEnabled(false);
     scene().Destroy(&gameObject(), 0.1f);
 }

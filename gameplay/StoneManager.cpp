@@ -2,6 +2,7 @@
 
 #include "gameplay/BombTriggerScript.h"
 #include "gameplay/GamePlayScript.h"
+#include "gameplay/LevelFlow.h"
 #include "gameplay/PropsManagerScript.h"
 #include "gameplay/SlingShotScript.h"
 #include "gameplay/StressReceiver.h"
@@ -53,14 +54,15 @@ qt::Routine StoneManager::InstantiateNextStone(float time) {
     log().Info("Finishing");
 }
 
+// Stones cannot help a level that was lost in the meantime, and the offer waits for a video.
 qt::Routine StoneManager::ReviveDialogueDelay(float time) {
     co_await qt::WaitForSeconds(time);
-    GameConstants::SetVideoType(VideoType::extrastones);
+    LevelFlow& flow = *gamePlayScript->flow;
+    if (!GameConstants::isLoaded || flow.Underlying() == LevelPhase::Lost) co_return;
+    if (!flow.Offer(VideoType::extrastones)) co_return;
     GameOverScript* results = gamePlayScript->gameOverScript.Get();
     results->reviveDialogue_Text->text = "WATCH VIDEO TO Get More Stones.";
     results->revive_Dialog->SetActive(true);
-    GameConstants::isGamePause = true;
-    this->time().timeScale = 0;
 }
 
 qt::Routine StoneManager::StopShakeDelay(float time) {
@@ -71,8 +73,7 @@ qt::Routine StoneManager::StopShakeDelay(float time) {
 void StoneManager::StopCameraShake() { StartCoroutine(StopShakeDelay(0.2f)); }
 
 qt::Routine StoneManager::GiveStones(float time, int stones) {
-    this->time().timeScale = 1;
-    GameConstants::isGamePause = false;
+    gamePlayScript->flow->Continue();
     co_await qt::WaitForSeconds(time);
     TotalStones = stones;
     NextStone();

@@ -3,11 +3,12 @@
 #include "runtime/Collider2D.h"
 #include "runtime/Collision2D.h"
 #include "runtime/GameObject.h"
+#include "state/Tags.h"
 
 void WheelsScript::OnCollisionEnter2D(const qt::Collision2D& collision) {
-    if (collision.gameObject->CompareTag("Path")) wheelIsGrounded = true;
+    if (collision.gameObject->CompareTag(Tags::Path)) wheelIsGrounded = true;
 }
 
 void WheelsScript::OnCollisionExit2D(const qt::Collision2D& collision) {
-    if (collision.gameObject->CompareTag("Path")) wheelIsGrounded = false;
+    if (collision.gameObject->CompareTag(Tags::Path)) wheelIsGrounded = false;
 }

@@ -3,14 +3,18 @@
 #include "ads/AdsManager.h"
 #include "frontend/SoundManagerScript.h"
 #include "gameplay/Countdown.h"
-#include "gameplay/PropsManagerScript.h"
+#include "gameplay/GamePlayScript.h"
+#include "gameplay/LevelFlow.h"
 #include "runtime/AudioSource.h"
 #include "runtime/Engine.h"
 #include "runtime/RectTransform.h"
 #include "runtime/Store.h"
+#include "state/ClipNames.h"
 #include "state/GameConstants.h"
 #include "state/LevelConstants.h"
 #include "state/PersistentKeys.h"
+#include "state/SceneNames.h"
+#include "state/GameCounts.h"
 
 namespace keys = PersistentKeys;
 
@@ -18,30 +22,29 @@ namespace {
 constexpr int kFirstRateUsLevel = 3;
 }
 
-void GameOverScript::Click() { soundManager_Script->PlayAudioClip("buttonClick"); }
+void GameOverScript::Click() { soundManager_Script->PlayAudioClip(Sounds::buttonClick); }
 
 void GameOverScript::LevelComplete() {
     log().Info("levelComplate");
-    soundManager_Script->PlayAudioClip("levelComplete");
-    GameConstants::isGameOver = true;
-    GameConstants::isGameStarted = false;
+    soundManager_Script->PlayAudioClip(Sounds::levelComplete);
+    gamePlayScript->flow->ShowResults();  // the level ended when its last prop went
     gameOver_Dialog->SetActive(true);
     gameOverTitle_text->text = "Level Complete";
     gamePlay_UI->SetActive(false);
-    GameConstants::levelComplete = true;
+    gamePlayScript->flow->MarkComplete();
     const int completed = GameConstants::levelNo;
     completedLevel = completed;
     const int reward = LevelConstants::levelReward[completed - 1];
     Cash_Text->text = std::to_string(reward);
     store().SetInt(keys::cash, store().GetInt(keys::cash) + reward);
     TotalCash_Text->text = std::to_string(store().GetInt(keys::cash));
-    if (GameConstants::levelNo < 50) GameConstants::levelNo += 1;
+    if (GameConstants::levelNo < GameCounts::levels) GameConstants::levelNo += 1;
     if (GameConstants::levelNo >= store().GetInt(keys::unlockLevelNo))
         store().SetInt(keys::unlockLevelNo, GameConstants::levelNo);
     // A fresh store has no answer yet: ask once the player has enjoyed a few levels.
     if (store().GetInt(keys::rateus) == 0 && completed >= kFirstRateUsLevel) store().SetInt(keys::rateus, 1);
     if (store().GetInt(keys::rateus) == 1) rateUs_Dialog->SetActive(true);
-    if (completed == 50) {
+    if (completed == GameCounts::levels) {
         NextButton->SetActive(false);
         MoveRestartIntoNextSlot();
     }
@@ -50,8 +53,8 @@ void GameOverScript::LevelComplete() {
 
 void GameOverScript::LevelFailed() {
     log().Info("LevelFailed");
-    soundManager_Script->PlayAudioClip("levelFailed");
-    GameConstants::isGameOver = true;
+    soundManager_Script->PlayAudioClip(Sounds::levelFailed);
+    gamePlayScript->flow->ShowResults();
     next_Button->SetActive(false);
     gamePlay_UI->SetActive(false);
     gameOver_Dialog->SetActive(true);
@@ -71,9 +74,8 @@ void GameOverScript::MoveRestartIntoNextSlot() {
 }
 
 void GameOverScript::NextButton_OnClick() {
-    time().timeScale = 1;
+    gamePlayScript->flow->Leave(false);  // the advanced level stays
     Click();
-    GameConstants::ResetAllStatic2();
     GameConstants::goingToLevelSelection = true;
     loading_Image->SetActive(true);
     StartCoroutine(NextDelay(2));
@@ -84,18 +86,17 @@ void GameOverScript::RestartButton_OnClick() {
     // Replays the level just completed; the last level is not advanced past, so it is
     // restored rather than counted back.
     if (GameConstants::levelComplete) GameConstants::levelNo = completedLevel > 0 ? completedLevel : GameConstants::levelNo - 1;
-    GameConstants::ResetAllStatic2();
+    gamePlayScript->flow->Leave(false);
     if (soundManager_Script->GamePlaySound) soundManager_Script->GamePlaySound->gameObject().SetActive(true);
     loading_Image->SetActive(true);
-    StartCoroutine(LoadScene(2, "GamePlay"));
+    StartCoroutine(LoadScene(2, SceneNames::GamePlay));
 }
 
+// Leaves no level state behind: the next level, whichever the menu starts, begins afresh.
 void GameOverScript::MainMenuButton_OnClick() {
-    time().timeScale = 1;
-    GameConstants::isGamePause = false;
-    StartCoroutine(LoadScene(2, "MainMenu"));
+    gamePlayScript->flow->Leave(false);
+    StartCoroutine(LoadScene(2, SceneNames::MainMenu));
     Click();
-    GameConstants::isGameStarted = false;
     loading_Image->SetActive(true);
     AdsManager::ShowBanner();
     AdsManager::Load_Interstitial(AdsManager::interstitial_MM);
@@ -116,27 +117,23 @@ void GameOverScript::RateUs_No() {
 void GameOverScript::Revive_Yes() {
     Click();
     revive_Dialog->SetActive(false);
+    gamePlayScript->flow->WatchVideo();
     AdsManager::Show_RewardedVideo();
 }
 
+// The network still holds its video, so isLoaded stays as it is: the next crash or empty
+// slingshot offers it again. The flow ends the offer the way a crash without a video ends.
 void GameOverScript::Revive_No() {
     Click();
-    time().timeScale = 1;
     revive_Dialog->SetActive(false);
-    GameConstants::isLoaded = false;
-    // Declining ends the level as if no video had been ready: the crash (or the empty
-    // slingshot) fails it, instead of leaving the car frozen with no way on.
-    GameConstants::isGamePause = false;
-    if (GameConstants::isGameStarted)
-        if (auto* props = scene().FindObjectOfType<PropsManagerScript>()) props->CheckLevelFailed();
+    gamePlayScript->flow->Decline();
 }
 
 void GameOverScript::FailChecker() {}
 
 void GameOverScript::GetMoreTime() {
-    GameConstants::isGameStarted = true;
+    gamePlayScript->flow->Begin();
     timer->startTimer(120);
-    time().timeScale = 1;
 }
 
 void GameOverScript::ChangeTitle() {
@@ -156,7 +153,7 @@ qt::Routine GameOverScript::InstrantiateLevelComplete_Particles(float delay, flo
 
 qt::Routine GameOverScript::NextDelay(float delayTime) {
     co_await qt::WaitForSeconds(delayTime);
-    engine().LoadSceneAsync("GamePlay");
+    engine().LoadSceneAsync(SceneNames::GamePlay);
 }
 
 qt::Routine GameOverScript::LoadScene(float time, std::string name) {

@@ -1,13 +1,15 @@
 #include "rockmode/CastleScript.h"
 
 #include "gameplay/GamePlayScript.h"
+#include "gameplay/LevelFlow.h"
 #include "results/GameOverScript.h"
 #include "runtime/Collision2D.h"
 #include "runtime/Engine.h"
 #include "state/GameConstants.h"
+#include "state/Tags.h"
 
 void CastleScript::OnCollisionEnter2D(const qt::Collision2D& collision) {
-    if (!collision.gameObject->CompareTag("Rock")) return;
+    if (!collision.gameObject->CompareTag(Tags::Rock)) return;
     if (GameConstants::isGameStarted) StopRun();
     glm::vec2 at = collision.contactCount() > 0 ? collision.GetContact(0).point : glm::vec2(0);
     scene().Instantiate(RockBrokenPaticles, {at, -16});
@@ -16,9 +18,8 @@ void CastleScript::OnCollisionEnter2D(const qt::Collision2D& collision) {
 }
 
 void CastleScript::StopRun() {
-    GameConstants::isGameStarted = false;
-    if (!GameConstants::isLoaded) return;
-    GameConstants::SetVideoType(VideoType::revive);
+    LevelFlow& flow = *gamePlay->flow;
+    flow.Fail();
+    if (!GameConstants::isLoaded || !flow.Offer(VideoType::revive)) return;
     gamePlay->gameOverScript->revive_Dialog->SetActive(true);
-    time().timeScale = 0;
 }

@@ -5,12 +5,9 @@
 #include "runtime/Collision2D.h"
 #include "runtime/Engine.h"
 #include "runtime/Input.h"
+#include "state/ClipNames.h"
 #include "state/GameConstants.h"
-
-namespace {
-constexpr const char* kLeftClip = "TapLeftAnimation";
-constexpr const char* kRightClip = "TapRightAnimation";
-}  // namespace
+#include "state/Tags.h"
 
 void HammerController::Update() {
     qt::Input& input = engine().input();
@@ -45,9 +42,9 @@ void HammerController::rightAnimIsComplete() {
     shaker->shakeBool = true;
 }
 
-void HammerController::OnTapLeft() { Swing(kLeftClip); }
+void HammerController::OnTapLeft() { Swing(Clips::TapLeftAnimation); }
 
-void HammerController::OnTapRight() { Swing(kRightClip); }
+void HammerController::OnTapRight() { Swing(Clips::TapRightAnimation); }
 
 void HammerController::Swing(const std::string& clip) {
     _animation->State(clip).speed = speed;
@@ -75,12 +72,12 @@ void HammerController::PlaySound(qt::AudioSource* audioSource, const std::shared
 
 void HammerController::OnCollisionEnter2D(const qt::Collision2D& collision) {
     glm::vec2 at = collision.contactCount() > 0 ? collision.GetContact(0).point : glm::vec2(0);
-    if (collision.gameObject->CompareTag("Base")) {
+    if (collision.gameObject->CompareTag(Tags::Base)) {
         Instantiateparticles(GroundPaticles, at.x, at.y, 0);
         shaker->shakeBool = true;
         PlaySound(audioSourceGroundHit.Get(), groundHit);
     }
-    if (collision.gameObject->CompareTag("Rock")) SmashRock(*collision.gameObject, at);
+    if (collision.gameObject->CompareTag(Tags::Rock)) SmashRock(*collision.gameObject, at);
 }
 
 void HammerController::SmashRock(qt::GameObject& rock, glm::vec2 at) {
@@ -96,7 +93,7 @@ void HammerController::SmashRock(qt::GameObject& rock, glm::vec2 at) {
 }
 
 void HammerController::OnCollisionExit2D(const qt::Collision2D& collision) {
-    if (collision.gameObject->CompareTag("Base")) shaker->shakeBool = false;
+    if (collision.gameObject->CompareTag(Tags::Base)) shaker->shakeBool = false;
 }
 
 void HammerController::Instantiateparticles(const qt::ObjectTemplate& obj, float pos_x, float pos_y, float) {

@@ -1,6 +1,7 @@
 #include "rockmode/RockManager.h"
 
 #include "gameplay/GamePlayScript.h"
+#include "gameplay/LevelFlow.h"
 #include "results/GameOverScript.h"
 #include "runtime/ConstantForce2D.h"
 #include "state/GameConstants.h"
@@ -87,7 +88,7 @@ void RockManager::ResetAllVariables() {
 }
 
 qt::Routine RockManager::StartDeployingWaves() {
-    GameConstants::isGameStarted = true;
+    gamePlay->flow->Begin();
     co_await qt::WaitForSeconds(1);
     DisplayTextAnimation("Wave " + std::to_string(WaveNoForText));
     StartCoroutine(Instantiate_Left_Stones());

@@ -21,6 +21,10 @@ std::string CheckRange(const std::string& flag, const std::string& value, long l
     return "";
 }
 
+std::string WholeNumber(const std::string& flag, const std::string& value, int& out) {
+    return ParseNumber(value, out) ? "" : flag + " wants a whole number, not \"" + value + "\"";
+}
+
 }  // namespace
 
 std::string UsageText() {
@@ -37,8 +41,9 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
         {"--data-dir", [&](const std::string& v) { c.dataDir = v; return std::string(v.empty() ? "--data-dir wants a folder" : ""); }},
         {"--assets", [&](const std::string& v) { c.assets = v; return std::string(v.empty() ? "--assets wants a folder" : ""); }},
         {"--scene", [&](const std::string& v) { c.scene = v; return std::string(v.empty() ? "--scene wants a scene name" : ""); }},
-        {"--level", [&](const std::string& v) { long n; auto e = CheckRange("--level", v, 1, 50, n); c.level = int(n); return e; }},
-        {"--car", [&](const std::string& v) { long n; auto e = CheckRange("--car", v, 1, 6, n); c.car = int(n); return e; }},
+        // The game knows how many levels and cars it has and checks the ranges (GameConfigProblem).
+        {"--level", [&](const std::string& v) { return WholeNumber("--level", v, c.level); }},
+        {"--car", [&](const std::string& v) { return WholeNumber("--car", v, c.car); }},
         {"--frames", [&](const std::string& v) { return CheckRange("--frames", v, 0, 1L << 40, c.frames); }},
         {"--fps", [&](const std::string& v) { long n; auto e = CheckRange("--fps", v, 1, 1000, n); c.fps = int(n); return e; }},
         {"--input-script", [&](const std::string& v) { c.inputScript = v; return std::string(v.empty() ? "--input-script wants a file" : ""); }},

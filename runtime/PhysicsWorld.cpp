@@ -44,6 +44,44 @@ ContactPoints2D ContactsOf(b2Contact* contact, bool flip) {
     return points;
 }
 
+std::uint64_t PairKey(const Collider2D& x, const Collider2D& y) {
+    return (std::uint64_t(x.id()) << 32) | y.id();
+}
+
+bool IsDynamic(const Collider2D* c) {
+    return c && c->attachedRigidbody() && c->attachedRigidbody()->bodyType() == BodyType::Dynamic;
+}
+
+// Fixtures on other bodies that Box2D will not pair with a kinematic one (kinematic or
+// static) and that overlap it, where one side is a trigger and the filter lets them meet.
+class KinematicOverlapQuery : public b2QueryCallback {
+public:
+    KinematicOverlapQuery(b2Fixture& mine, int child, std::vector<b2Fixture*>& found)
+        : found(found), mine_(mine), child_(child) {}
+    bool ReportFixture(b2Fixture* other) override {
+        b2Body* body = other->GetBody();
+        if (body == mine_.GetBody() || body->GetType() == b2_dynamicBody) return true;
+        if (!mine_.IsSensor() && !other->IsSensor()) return true;
+        if (!ColliderOf(other) || !b2ContactFilter().ShouldCollide(&mine_, other)) return true;
+        if (Overlaps(*other) && std::find(found.begin(), found.end(), other) == found.end()) found.push_back(other);
+        return true;
+    }
+    std::vector<b2Fixture*>& found;
+
+private:
+    bool Overlaps(b2Fixture& other) const {
+        const b2AABB& box = mine_.GetAABB(child_);
+        for (int j = 0; j < other.GetShape()->GetChildCount(); ++j)
+            if (b2TestOverlap(box, other.GetAABB(j)) &&
+                b2TestOverlap(mine_.GetShape(), child_, other.GetShape(), j, mine_.GetBody()->GetTransform(),
+                              other.GetBody()->GetTransform()))
+                return true;
+        return false;
+    }
+    b2Fixture& mine_;
+    int child_;
+};
+
 class PointQuery : public b2QueryCallback {
 public:
     explicit PointQuery(b2Vec2 point) : point_(point) {}
@@ -126,6 +164,7 @@ void PhysicsWorld::Step(float dt) {
     // A kinematic stone on a car that just moved is put where the car now holds it.
     for (Rigidbody2D* b : bodies_)
         if (b->bodyType() != BodyType::Dynamic) b->PushTransform();
+    CountKinematicOverlaps();
     QueuePairEvents();
 }
 
@@ -157,31 +196,86 @@ void PhysicsWorld::Record(b2Contact* contact, bool began) {
         std::swap(x, y);
         std::swap(fx, fy);
     }
-    std::uint64_t key = (std::uint64_t(x->id()) << 32) | y->id();
-    Pair& pair = PairFor(key, *x, *y);
-    if (!pair.dirty) {
-        pair.dirty = true;
-        pair.wasTouching = pair.touching > 0;
-        dirtyPairs_.push_back(key);
-    }
-    pair.touching += began ? 1 : -1;
-    pair.relativeVelocity = VelocityOf(fy) - VelocityOf(fx);
+    Pair& pair = Count(PairOf(*x, *y), began, VelocityOf(fy) - VelocityOf(fx));
     if (!began) return;
     pair.trigger = fx->IsSensor() || fy->IsSensor();
     pair.contacts = pair.trigger ? ContactPoints2D{} : ContactsOf(contact, swapped);
 }
 
-PhysicsWorld::Pair& PhysicsWorld::PairFor(std::uint64_t key, Collider2D& a, Collider2D& b) {
-    if (auto it = pairs_.find(key); it != pairs_.end()) return it->second;
+PhysicsWorld::Pairs::iterator PhysicsWorld::PairOf(Collider2D& x, Collider2D& y) {
+    const std::uint64_t key = PairKey(x, y);
+    if (auto it = pairs_.find(key); it != pairs_.end()) return it;
     Pair fresh;
-    fresh.a = &a;
-    fresh.b = &b;
-    if (spareNodes_.empty()) return pairs_.try_emplace(key, std::move(fresh)).first->second;
-    Pairs::node_type node = std::move(spareNodes_.back());
+    fresh.a = &x;
+    fresh.b = &y;
+    if (spareNodes_.empty()) return pairs_.try_emplace(key, std::move(fresh)).first;
+    Pairs::node_type node = std::move(spareNodes_.back());  // an ended pair's: no allocation
     spareNodes_.pop_back();
     node.key() = key;
     node.mapped() = std::move(fresh);
-    return pairs_.insert(std::move(node)).position->second;
+    return pairs_.insert(std::move(node)).position;
+}
+
+PhysicsWorld::Pair& PhysicsWorld::Count(Pairs::iterator it, bool began, glm::vec2 relativeVelocity) {
+    Pair& pair = it->second;
+    if (!pair.dirty) {
+        pair.dirty = true;
+        pair.wasTouching = pair.touching > 0;
+        dirtyPairs_.push_back(it->first);
+    }
+    pair.touching += began ? 1 : -1;
+    pair.relativeVelocity = relativeVelocity;
+    return pair;
+}
+
+void PhysicsWorld::CountKinematicOverlaps() {
+    auto byKey = [](const Overlap& x, const Overlap& y) { return x.key < y.key; };
+    auto sameKey = [](const Overlap& x, const Overlap& y) { return x.key == y.key; };
+    overlapsNow_.clear();
+    for (Rigidbody2D* r : bodies_) {
+        b2Body* body = r->Body();
+        if (!body || !body->IsEnabled() || body->GetType() != b2_kinematicBody) continue;
+        for (b2Fixture* f = body->GetFixtureList(); f; f = f->GetNext()) FindKinematicOverlaps(*f);
+    }
+    std::sort(overlapsNow_.begin(), overlapsNow_.end(), byKey);
+    overlapsNow_.erase(std::unique(overlapsNow_.begin(), overlapsNow_.end(), sameKey), overlapsNow_.end());
+    const auto found = overlapsNow_.size();
+    auto foundNow = [&](const Overlap& o) { return std::binary_search(overlapsNow_.begin(), overlapsNow_.begin() + found, o, byKey); };
+    // Ended ones are still counted in pairs_, whatever became of their colliders.
+    for (const Overlap& o : kinematicOverlaps_) {
+        auto it = pairs_.find(o.key);
+        if (foundNow(o) || it == pairs_.end()) continue;
+        Collider2D* a = it->second.a.Get();
+        Collider2D* b = it->second.b.Get();
+        if (!o.handingOver && a && b && (IsDynamic(a) || IsDynamic(b)))
+            overlapsNow_.push_back({o.key, nullptr, nullptr, true});
+        else
+            Count(it, false, {0, 0});
+    }
+    for (std::size_t i = 0; i < found; ++i) {
+        const Overlap& o = overlapsNow_[i];
+        if (std::binary_search(kinematicOverlaps_.begin(), kinematicOverlaps_.end(), o, byKey)) continue;
+        Pair& p = Count(PairOf(*o.a, *o.b), true, {0, 0});
+        p.trigger = true;
+        p.contacts = {};
+    }
+    std::sort(overlapsNow_.begin(), overlapsNow_.end(), byKey);
+    kinematicOverlaps_.swap(overlapsNow_);
+}
+
+void PhysicsWorld::FindKinematicOverlaps(b2Fixture& mine) {
+    Collider2D* me = ColliderOf(&mine);
+    if (!me) return;
+    for (int i = 0; i < mine.GetShape()->GetChildCount(); ++i) {
+        overlapFixtures_.clear();
+        KinematicOverlapQuery query(mine, i, overlapFixtures_);
+        world_->QueryAABB(&query, mine.GetAABB(i));
+        for (b2Fixture* f : overlapFixtures_) {
+            Collider2D* other = ColliderOf(f);
+            auto [x, y] = me->id() < other->id() ? std::pair(me, other) : std::pair(other, me);
+            overlapsNow_.push_back({PairKey(*x, *y), x, y, false});
+        }
+    }
 }
 
 void PhysicsWorld::QueuePairEvents() {

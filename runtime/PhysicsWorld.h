@@ -16,6 +16,7 @@
 
 class b2World;
 class b2Contact;
+class b2Fixture;
 
 namespace qt {
 
@@ -108,10 +109,17 @@ private:
     void PullTransforms();
     // Called by Box2D during the step: only counts and remembers.
     void Record(b2Contact* contact, bool began);
+    // The pair of two colliders, x with the lower id, made on first need.
+    Pairs::iterator PairOf(Collider2D& x, Collider2D& y);
+    // One more (or one fewer) contact of a pair.
+    Pair& Count(Pairs::iterator pair, bool began, glm::vec2 relativeVelocity);
+    // Box2D makes no contacts unless a body is dynamic: the triggers that a kinematic body
+    // overlaps (or that overlap it) on kinematic and static bodies are counted here.
+    void CountKinematicOverlaps();
+    void FindKinematicOverlaps(b2Fixture& mine);
     void QueuePairEvents();
     void Deliver(const Event& event);
     void Send(const Event& event, Collider2D& mine, const Ref<Collider2D>& other, bool mineIsA);
-    Pair& PairFor(std::uint64_t key, Collider2D& a, Collider2D& b);
 
     std::unique_ptr<b2World> world_;
     std::unique_ptr<Listener> listener_;
@@ -124,6 +132,15 @@ private:
     Pairs pairs_;
     std::vector<Pairs::node_type> spareNodes_;
     std::vector<std::uint64_t> dirtyPairs_;
+    struct Overlap {
+        std::uint64_t key;
+        Collider2D* a;  // read only in the step that found it
+        Collider2D* b;
+        bool handingOver;  // a body turned dynamic: Box2D's own contact begins next step
+    };
+    std::vector<Overlap> kinematicOverlaps_;  // sorted by key: counted in pairs_ until they end
+    std::vector<Overlap> overlapsNow_;
+    std::vector<b2Fixture*> overlapFixtures_;
     std::vector<Event> events_;
     std::vector<Event> delivering_;
     std::vector<Ref<Component>> receivers_;

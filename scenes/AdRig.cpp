@@ -1,13 +1,16 @@
 #include "scenes/AdRig.h"
 
 #include "ads/AdEventListener.h"
+#include "gameplay/LevelFlow.h"
 #include "gameplay/PropsManagerScript.h"
 #include "gameplay/StoneManager.h"
 #include "runtime/Scene.h"
 
-AdEventListener* AddAdListener(qt::Scene& scene, StoneManager* stoneManager, PropsManagerScript* propsManager) {
+AdEventListener* AddAdListener(qt::Scene& scene, StoneManager* stoneManager, PropsManagerScript* propsManager,
+                               LevelFlow* levelFlow) {
     auto* listener = scene.CreateObject("AdEventListener")->AddComponent<AdEventListener>();
     listener->stoneManager = stoneManager;
     listener->propsManager = propsManager;
+    listener->levelFlow = levelFlow;
     return listener;
 }

@@ -2,6 +2,7 @@
 // The scene object that hears the ad SDK. Every scene that may be on screen when the SDK
 // reports needs one; the gameplay scene's carries both references, since rewards come there.
 class AdEventListener;
+class LevelFlow;
 class PropsManagerScript;
 class StoneManager;
 
@@ -10,4 +11,5 @@ class Scene;
 }
 
 // An "AdEventListener" object; the references may be null outside gameplay.
-AdEventListener* AddAdListener(qt::Scene& scene, StoneManager* stoneManager, PropsManagerScript* propsManager);
+AdEventListener* AddAdListener(qt::Scene& scene, StoneManager* stoneManager, PropsManagerScript* propsManager,
+                               LevelFlow* levelFlow = nullptr);

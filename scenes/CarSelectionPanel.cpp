@@ -202,7 +202,9 @@ void BuildDialogs(qt::GameObject* panel, CarSelectionScript& garage) {
 CarSelectionScript* BuildCarSelectionPanel(qt::GameObject* canvas, MainMenuScript& menu, SoundManagerScript& sound,
                                            const std::vector<CarSpec>& cars) {
     qt::GameObject* panel = ui::Node(canvas, "CarSelectionPanel", Fill());
-    auto* garage = panel->AddComponent<CarSelectionScript>();
+    // Beside the panel: the chosen car and the first car's ownership are set when the menu
+    // scene is created, whether or not the player opens the garage.
+    auto* garage = canvas->scene().CreateObject("CarSelection")->AddComponent<CarSelectionScript>();
     garage->soundManager_Script = &sound;
     garage->mainMenuScript = &menu;
     garage->carselection_ui = panel;

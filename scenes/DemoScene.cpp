@@ -12,6 +12,7 @@
 #include "scenes/Bind.h"
 #include "scenes/GameplayTemplates.h"
 #include "scenes/UiKit.h"
+#include "state/Tags.h"
 #include "tools/DemoSpawner.h"
 
 using ui::At;
@@ -27,7 +28,7 @@ std::vector<glm::vec2> DemoPath() {
 qt::ObjectTemplate DemoStone() {
     return [](qt::Scene& scene) {
         qt::GameObject* o = scene.CreateObject("Stone");
-        o->tag = "Rock";
+        o->tag = Tags::Rock;
         o->AddComponent<qt::Rigidbody2D>();
         auto* circle = o->AddComponent<qt::CircleCollider2D>(0.25f);
         circle->SetBounciness(0.55f);
@@ -48,7 +49,7 @@ void BuildDemoScene(qt::Scene& scene) {
     camera->backgroundColor = {0.52f, 0.78f, 0.96f, 1};
 
     qt::GameObject* road = scene.CreateObject("Path");
-    road->tag = "Path";
+    road->tag = Tags::Path;
     std::vector<glm::vec2> path = DemoPath();
     road->AddComponent<qt::ChainCollider2D>(path)->SetFriction(0.6f);
     std::vector<glm::vec2> outline = path;

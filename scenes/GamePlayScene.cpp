@@ -5,6 +5,7 @@
 #include "ads/AdsManager.h"
 #include "gameplay/CameraCustomFollow2d.h"
 #include "gameplay/GamePlayScript.h"
+#include "gameplay/LevelFlow.h"
 #include "gameplay/PropsManagerScript.h"
 #include "gameplay/StoneManager.h"
 #include "gameplay/StressReceiver.h"
@@ -20,6 +21,7 @@
 #include "scenes/GameplayWorld.h"
 #include "scenes/LevelData.h"
 #include "scenes/SoundRig.h"
+#include "state/ClipNames.h"
 
 namespace {
 
@@ -56,9 +58,10 @@ void BuildGamePlayScene(qt::Scene& scene) {
 
     qt::GameObject* cameraObject = BuildCamera(scene, settings);
     SoundManagerScript* sound = BuildSoundRig(scene, "gameplayMusic");
-    sound->CarSound = qt::MakeGameClip("CarSound");
+    sound->CarSound = qt::MakeGameClip(Sounds::CarSound);
 
     qt::GameObject* managers = scene.CreateObject("GameManager");
+    auto* flow = managers->AddComponent<LevelFlow>();
     auto* gamePlay = managers->AddComponent<GamePlayScript>();
     auto* props = managers->AddComponent<PropsManagerScript>();
     auto* stones = managers->AddComponent<StoneManager>();
@@ -66,6 +69,7 @@ void BuildGamePlayScene(qt::Scene& scene) {
 
     gamePlay->soundManager_Script = sound;
     gamePlay->gameOverScript = results;
+    gamePlay->flow = flow;
     gamePlay->GameplayCamera = cameraObject->GetComponent<qt::Camera>();
     props->soundManager = sound;
     props->gamePlay = gamePlay;
@@ -90,5 +94,5 @@ void BuildGamePlayScene(qt::Scene& scene) {
         LoadFirstStone(scene, car.slingshot, *stones, stones->Stones[0]);
     }
     BuildGameplayHud(scene, *gamePlay, *results, *sound, settings, cameraObject);
-    AddAdListener(scene, stones, props);
+    AddAdListener(scene, stones, props, flow);
 }

@@ -1,5 +1,7 @@
 #include "scenes/GameScenes.h"
 
+#include <fmt/format.h>
+
 #include "ads/AdsManager.h"
 #include "runtime/Engine.h"
 #include "scenes/DemoScene.h"
@@ -8,13 +10,15 @@
 #include "scenes/RockSmashScene.h"
 #include "scenes/SplashScene.h"
 #include "state/GameConstants.h"
+#include "state/GameCounts.h"
 #include "state/GameUtilities.h"
+#include "state/SceneNames.h"
 
 void RegisterGameScenes(qt::Engine& engine) {
-    engine.RegisterScene("Splash", BuildSplashScene);
-    engine.RegisterScene("MainMenu", BuildMainMenuScene);
-    engine.RegisterScene("GamePlay", BuildGamePlayScene);
-    engine.RegisterScene("RockSmash", BuildRockSmashScene);
+    engine.RegisterScene(SceneNames::Splash, BuildSplashScene);
+    engine.RegisterScene(SceneNames::MainMenu, BuildMainMenuScene);
+    engine.RegisterScene(SceneNames::GamePlay, BuildGamePlayScene);
+    engine.RegisterScene(SceneNames::RockSmash, BuildRockSmashScene);
     engine.RegisterScene("Demo", BuildDemoScene);
     GameUtilities::LoadSettings(engine.log());
     AdsManager::Attach(engine);
@@ -23,4 +27,13 @@ void RegisterGameScenes(qt::Engine& engine) {
     GameConstants::carNo = engine.config().car;
 }
 
-std::string FirstSceneName(const qt::EngineConfig&) { return "Splash"; }
+std::string FirstSceneName(const qt::EngineConfig&) { return SceneNames::Splash; }
+
+std::string GameConfigProblem(const qt::EngineConfig& config) {
+    auto outside = [](const char* flag, int value, int last) {
+        return fmt::format("{} wants a whole number from 1 to {}, not \"{}\"", flag, last, value);
+    };
+    if (config.level < 1 || config.level > GameCounts::levels) return outside("--level", config.level, GameCounts::levels);
+    if (config.car < 1 || config.car > GameCounts::cars) return outside("--car", config.car, GameCounts::cars);
+    return "";
+}

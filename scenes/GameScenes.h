@@ -10,3 +10,6 @@ struct EngineConfig;
 void RegisterGameScenes(qt::Engine& engine);
 // The scene a plain start opens with.
 std::string FirstSceneName(const qt::EngineConfig& config);
+// What the game cannot play of an otherwise well-formed command line (a level or car it does
+// not have), in one line; "" when there is nothing wrong.
+std::string GameConfigProblem(const qt::EngineConfig& config);

@@ -15,6 +15,7 @@
 #include "runtime/SpriteRenderer.h"
 #include "runtime/WheelJoint2D.h"
 #include "scenes/GameplayTemplates.h"
+#include "state/Tags.h"
 
 using templates::SizedSprite;
 
@@ -41,7 +42,7 @@ qt::SpriteRenderer* CarLook(qt::GameObject* parent, const std::string& name, con
 WheelsScript* BuildWheel(qt::GameObject* car, const char* name, const CarSpec& model, glm::vec2 at) {
     qt::Scene& scene = car->scene();
     qt::GameObject* wheel = scene.CreateObject(name, car);
-    wheel->tag = "Cars";
+    wheel->tag = Tags::Cars;
     wheel->transform().SetLocalPosition({at, 0});
     auto* body = wheel->AddComponent<qt::Rigidbody2D>();
     body->SetAngularDrag(0.05f);
@@ -97,7 +98,7 @@ BuiltCar BuildCar(qt::Scene& scene, int index, const CarSpec& model, glm::vec2 s
     BuiltCar built;
     qt::GameObject* car = scene.CreateObject(fmt::format("Car {}", index + 1));
     car->SetActive(false);
-    car->tag = "Cars";
+    car->tag = Tags::Cars;
     // On its wheels from the first frame: the car rests on the road, it does not drop onto it.
     float rest = model.wheels.radius - std::min(model.wheels.back.y, model.wheels.front.y) - 0.04f;
     car->transform().SetPosition({start.x, start.y + rest, 0});

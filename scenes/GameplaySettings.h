@@ -5,6 +5,8 @@
 
 #include <glm/glm.hpp>
 
+#include "state/ClipNames.h"
+
 namespace qt {
 class Log;
 }
@@ -20,7 +22,7 @@ struct GameplaySettings {
     float bombRadius = 0.22f;
     float blastRadius = 2.4f;
     int BombCounterFillValue = 3;
-    std::array<std::string, 2> StoneSoundEffect{"BarrelBreakingSound", "BombHit"};
+    std::array<std::string, 2> StoneSoundEffect{Sounds::BarrelBreakingSound, Sounds::BombHit};
     float shakeing = 0.35f;
     glm::vec3 followOffset{-5.5f, -1.8f, 10};
     float cameraSize = 6.2f;

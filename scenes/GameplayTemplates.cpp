@@ -9,6 +9,7 @@
 #include "runtime/Rigidbody2D.h"
 #include "runtime/SpringJoint2D.h"
 #include "runtime/SpriteRenderer.h"
+#include "state/Tags.h"
 
 namespace templates {
 
@@ -64,7 +65,7 @@ qt::GameObject* MakeBurst(qt::Scene& scene, const char* name, const Burst& b) {
 }
 
 void AddStoneBody(qt::GameObject* o, const GameplaySettings& s, float radius, const std::string& sprite) {
-    o->tag = "Rock";
+    o->tag = Tags::Rock;
     auto* body = o->AddComponent<qt::Rigidbody2D>();
     body->SetKinematic(true);
     body->SetBullet(true);

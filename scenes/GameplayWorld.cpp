@@ -13,6 +13,7 @@
 #include "runtime/PolygonRenderer.h"
 #include "runtime/SpriteRenderer.h"
 #include "scenes/GameplayTemplates.h"
+#include "state/Tags.h"
 
 using templates::SizedSprite;
 
@@ -35,7 +36,7 @@ qt::Color Shade(qt::Color c, float k) { return {c.r * k, c.g * k, c.b * k, c.a};
 
 void BuildRoad(qt::GameObject* root, const LevelSpec& level) {
     qt::GameObject* road = root->scene().CreateObject("Path", root);
-    road->tag = "Path";
+    road->tag = Tags::Path;
     auto* chain = road->AddComponent<qt::ChainCollider2D>(level.path);
     chain->SetFriction(0.9f);
     std::vector<glm::vec2> outline = level.path;
@@ -141,7 +142,7 @@ void BuildProps(qt::GameObject* root, const LevelSpec& level, const GameData& da
     for (const PropPlacement& p : level.props) {
         const PropKind& kind = data.Kind(p.kind);
         qt::GameObject* o = root->scene().CreateObject(fmt::format("Prop {} ({})", ++n, kind.name), root);
-        o->tag = "Prop";
+        o->tag = Tags::Prop;
         o->transform().SetLocalPosition({p.position.x, p.position.y, 0});
         auto* box = o->AddComponent<qt::BoxCollider2D>(kind.size * 0.92f);
         box->SetFriction(0.6f);

@@ -9,13 +9,11 @@
 
 #include "runtime/Assets.h"
 #include "runtime/Log.h"
+#include "state/GameCounts.h"
 
 using nlohmann::json;
 
 namespace {
-
-constexpr int kLevels = 50;
-constexpr int kCars = 6;
 
 json ReadJson(const std::string& path, std::string& error) {
     std::optional<std::string> text = qt::Assets::ReadText(path, error);
@@ -161,11 +159,11 @@ GameData LoadGameData(qt::Log& log) {
         log.Error(fmt::format("prop kinds in {} are broken ({}); using crates", qt::Assets::PathOf("levels/props.json"), error));
         data.propKinds = {{"crate", "props/crate.svg", {0.7f, 0.7f}}};
     }
-    for (int n = 1; n <= kLevels; ++n)
+    for (int n = 1; n <= GameCounts::levels; ++n)
         data.levels.push_back(LoadLevel(fmt::format("levels/level{:02d}.json", n), n, log));
     error.clear();
     json cars = ReadJson("cars/cars.json", error);
-    for (int i = 0; i < kCars; ++i) {
+    for (int i = 0; i < GameCounts::cars; ++i) {
         try {
             if (!error.empty()) throw std::runtime_error(error);
             data.cars.push_back(ParseCar(cars.at("cars").at(static_cast<size_t>(i))));

@@ -10,23 +10,22 @@
 #include "scenes/Bind.h"
 #include "scenes/MenuPanels.h"
 #include "scenes/UiKit.h"
+#include "state/ClipNames.h"
 #include "tools/SelectedLevelHighlight.h"
 #include "tools/StripFade.h"
+#include "state/GameCounts.h"
 
 using ui::At;
 using ui::Fill;
 
 namespace {
 
-constexpr int kLevels = 50;
-constexpr int kPerPage = 20;  // 5 x 4 tiles: 20 + 20 + 10
-constexpr float kPageStep = 1000;
 constexpr float kTile = 88, kTileStep = 100;
 constexpr glm::vec2 kBoardCentre{0, -5};
 
 // rows: how many rows the tile's page has, so a short last page sits in the middle.
 qt::GameObject* LevelTile(qt::GameObject* page, int n, int rows, LevelSelectionScript& levels) {
-    const int slot = (n - 1) % kPerPage;
+    const int slot = (n - 1) % GameCounts::levelsPerPage;
     const glm::vec2 at{(slot % 5 - 2) * kTileStep, ((rows - 1) * 0.5f - slot / 5) * kTileStep + 12};
     qt::Button* tile = ui::MakeButton(page, fmt::format("Level {}", n), At({0.5f, 0.5f}, at, {kTile, kTile}),
                                       "ui/level_button.svg", "", Bind(&levels, &LevelSelectionScript::PressedLeveButton_OnClick, n));
@@ -45,9 +44,9 @@ std::vector<qt::Ref<qt::GameObject>> BuildStrip(qt::GameObject* panel, LevelSele
     qt::GameObject* strip = ui::Node(panel, "LevelStrip", At({0.5f, 0.5f}, kBoardCentre, {500, 400}));
     levels.levelImage_Child = strip;
     std::vector<qt::Ref<qt::GameObject>> tiles;
-    for (int p = 0; p * kPerPage < kLevels; ++p) {
-        qt::GameObject* page = ui::Node(strip, fmt::format("Page {}", p + 1), At({0.5f, 0.5f}, {p * kPageStep, 0}, {500, 400}));
-        const int first = p * kPerPage + 1, last = std::min(kLevels, (p + 1) * kPerPage);
+    for (int p = 0; p * GameCounts::levelsPerPage < GameCounts::levels; ++p) {
+        qt::GameObject* page = ui::Node(strip, fmt::format("Page {}", p + 1), At({0.5f, 0.5f}, {p * GameCounts::pageWidth, 0}, {500, 400}));
+        const int first = p * GameCounts::levelsPerPage + 1, last = std::min(GameCounts::levels, (p + 1) * GameCounts::levelsPerPage);
         for (int n = first; n <= last; ++n) tiles.emplace_back(LevelTile(page, n, (last - first) / 5 + 1, levels));
     }
     return tiles;
@@ -69,11 +68,11 @@ void AddBarClips(qt::GameObject* bar) {
     auto* animation = bar->AddComponent<qt::Animation>();
     animation->playAutomatically = false;
     const glm::vec3 closed{0, 0, 0}, open{0, 150, 0};
-    qt::AnimationClip opening("OpenLevelBar");
+    qt::AnimationClip opening(Clips::OpenLevelBar);
     opening.Scale("", {{0, glm::vec3(0)}, {0.22f, glm::vec3(1.08f)}, {0.32f, glm::vec3(1)}});
     opening.Position("", {{0, closed}, {0.22f, open}});
     animation->AddClip(std::move(opening));
-    qt::AnimationClip closing("CloseLevelBar");
+    qt::AnimationClip closing(Clips::CloseLevelBar);
     closing.Scale("", {{0, glm::vec3(1)}, {0.2f, glm::vec3(0)}});
     closing.Position("", {{0, open}, {0.2f, closed}});
     animation->AddClip(std::move(closing));
@@ -125,7 +124,9 @@ qt::GameObject* BuildLockDialog(qt::GameObject* panel, LevelSelectionScript& lev
 
 LevelSelectionScript* BuildLevelSelectionPanel(qt::GameObject* canvas, MainMenuScript& menu, SoundManagerScript& sound) {
     qt::GameObject* panel = ui::Node(canvas, "LevelSelectionPanel", Fill());
-    auto* levels = panel->AddComponent<LevelSelectionScript>();
+    // Beside the panel, not on it: its set-up runs when the menu scene is created, not when
+    // the panel first opens.
+    auto* levels = canvas->scene().CreateObject("LevelSelection")->AddComponent<LevelSelectionScript>();
     levels->soundManager_Script = &sound;
     levels->levelSelection_UI = panel;
     levels->mainMenu_UI = menu.mainMenu_UI;

@@ -13,6 +13,7 @@
 #include "scenes/MenuPanels.h"
 #include "scenes/SoundRig.h"
 #include "scenes/UiKit.h"
+#include "state/ClipNames.h"
 #include "state/GameConstants.h"
 
 using ui::At;
@@ -108,7 +109,7 @@ qt::GameObject* BuildExitDialog(qt::GameObject* canvas, MainMenuScript& menu) {
 void BuildMenuAudio(qt::Scene& scene) {
     qt::GameObject* o = scene.CreateObject("Audio Source22");
     auto* music = o->AddComponent<qt::AudioSource>();
-    music->clip = qt::MakeGameClip("mainmenu");
+    music->clip = qt::MakeGameClip(Sounds::mainmenu);
     music->loop = true;
     music->volume = 0.5f;
     music->playOnAwake = true;
@@ -129,7 +130,7 @@ void BuildMainMenuScene(qt::Scene& scene) {
     ui::Backdrop(canvas, "MenuBackground", "ui/menu_background.svg");
     menu->mainMenu_UI = BuildMainPanel(canvas, *menu);
     LevelSelectionScript* levels = BuildLevelSelectionPanel(canvas, *menu, *sound);
-    menu->LevelSelection_UI = &levels->gameObject();
+    menu->LevelSelection_UI = levels->levelSelection_UI;
     BuildCarSelectionPanel(canvas, *menu, *sound, data.cars);
     menu->SettingPannel = BuildSettings(canvas, *menu, *sound);
     menu->exit_Dialog = BuildExitDialog(canvas, *menu);

@@ -1,6 +1,7 @@
 #pragma once
 // The two big panels of the menu scene, built by MainMenuScene.cpp. Each returns its
-// component, which sits on the (inactive) panel object, so it starts when the panel opens.
+// component, which sits on an object of its own beside the (inactive) panel, so its set-up
+// runs when the menu scene is created.
 #include <vector>
 
 #include "runtime/GameObject.h"

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "gameplay/GamePlayScript.h"
+#include "gameplay/LevelFlow.h"
 #include "frontend/SoundManagerScript.h"
 #include "results/GameOverScript.h"
 #include "rockmode/HammerController.h"
@@ -180,7 +181,7 @@ void BuildRevive(qt::GameObject* canvas, const RockHudParts& p) {
                    [results, rocks] {
                        if (!results || !rocks) return;
                        results->Revive_Yes();
-                       results->time().timeScale = 1;
+                       results->gamePlayScript->flow->Continue();
                        rocks->Revive();
                    });
     ui::MakeButton(panel, "ReviveNoButton", At({0.5f, 0}, {130, 80}, {240, 92}), "ui/button_red.svg", "NO THANKS",

@@ -2,6 +2,7 @@
 
 #include "gameplay/CameraCustomFollow2d.h"
 #include "gameplay/GamePlayScript.h"
+#include "gameplay/LevelFlow.h"
 #include "gameplay/StressReceiver.h"
 #include "results/GameOverScript.h"
 #include "rockmode/CastleScript.h"
@@ -22,9 +23,12 @@
 #include "scenes/RockSmashHud.h"
 #include "scenes/RockSmashWaves.h"
 #include "scenes/SoundRig.h"
+#include "state/ClipNames.h"
 #include "state/GameConstants.h"
+#include "state/Tags.h"
 #include "tools/CameraSmoothRotation.h"
 #include "tools/OrbitCamera.h"
+#include "state/GameCounts.h"
 
 namespace {
 
@@ -62,7 +66,7 @@ void BuildBackdrop(qt::GameObject* arena) {
 // The floor the rocks roll on and the hammer strikes.
 void BuildGround(qt::GameObject* arena) {
     qt::GameObject* ground = arena->scene().CreateObject("Ground", arena);
-    ground->tag = "Base";
+    ground->tag = Tags::Base;
     ground->transform().SetLocalPosition({0, -0.8f, 0});
     auto* box = ground->AddComponent<qt::BoxCollider2D>(glm::vec2(40, 1.6f));
     box->SetFriction(0.9f);
@@ -87,7 +91,7 @@ qt::GameObject* BuildCastle(qt::GameObject* arena, GamePlayScript& gamePlay) {
 qt::ObjectTemplate Rock(const std::string& sprite) {
     return [sprite](qt::Scene& scene) {
         qt::GameObject* o = scene.CreateObject("Rock");
-        o->tag = "Rock";
+        o->tag = Tags::Rock;
         auto* body = o->AddComponent<qt::Rigidbody2D>();
         body->SetMass(1);
         body->SetDrag(1);
@@ -155,8 +159,8 @@ HammerController* BuildHammer(qt::GameObject* holder, GamePlayScript& gamePlay, 
     qt::Ref<HammerController> ref(hammer);
     auto* animation = o->AddComponent<qt::Animation>();
     animation->playAutomatically = false;
-    animation->AddClip(SwingClip("TapLeftAnimation", 118, [ref] { if (ref) ref->leftAnimIsComplete(); }));
-    animation->AddClip(SwingClip("TapRightAnimation", -118, [ref] { if (ref) ref->rightAnimIsComplete(); }));
+    animation->AddClip(SwingClip(Clips::TapLeftAnimation, 118, [ref] { if (ref) ref->leftAnimIsComplete(); }));
+    animation->AddClip(SwingClip(Clips::TapRightAnimation, -118, [ref] { if (ref) ref->rightAnimIsComplete(); }));
     auto source = [&](const char* name) {
         qt::GameObject* s = scene.CreateObject(name, o);
         return s->AddComponent<qt::AudioSource>();
@@ -167,9 +171,9 @@ HammerController* BuildHammer(qt::GameObject* holder, GamePlayScript& gamePlay, 
     hammer->audioSourceRotateHammer = source("RotateSound");
     hammer->audioSourceStoneHit = source("StoneHitSound");
     hammer->audioSourceGroundHit = source("GroundHitSound");
-    hammer->groundHit = qt::MakeGameClip("GroundHitSound");
-    hammer->StoneHit = qt::MakeGameClip("hammerHit");
-    hammer->hammerRotate = qt::MakeGameClip("ThrowingSound");
+    hammer->groundHit = qt::MakeGameClip(Sounds::GroundHitSound);
+    hammer->StoneHit = qt::MakeGameClip(Sounds::hammerHit);
+    hammer->hammerRotate = qt::MakeGameClip(Sounds::ThrowingSound);
     hammer->RockBrokenPaticles = templates::BreakEffect({0.7f, 0.68f, 0.64f, 1});
     hammer->GroundPaticles = GroundDust();
     hammer->Coin = Coin();
@@ -229,9 +233,15 @@ void BuildRockSmashScene(qt::Scene& scene) {
     CameraRig rig = BuildCamera(scene, focus);
 
     qt::GameObject* managers = scene.CreateObject("GameManager");
+    auto* flow = managers->AddComponent<LevelFlow>();
     auto* gamePlay = managers->AddComponent<GamePlayScript>();
     auto* results = managers->AddComponent<GameOverScript>();
     auto* rocks = managers->AddComponent<RockManager>();
+    gamePlay->flow = flow;
+    qt::Ref<LevelFlow> run(flow);
+    flow->offerDeclined = [run](VideoType) {
+        if (run) run->Fail();  // the castle was hit: without the video the run is over
+    };
     gamePlay->soundManager_Script = sound;
     gamePlay->gameOverScript = results;
     gamePlay->GameplayCamera = rig.camera;
@@ -244,9 +254,9 @@ void BuildRockSmashScene(qt::Scene& scene) {
     qt::GameObject* stand = scene.CreateObject("HammerStand");
     stand->SetActive(false);
     HammerController* hammer = BuildHammer(stand, *gamePlay, *rig.camera->GetComponent<StressReceiver>());
-    gamePlay->Levels.assign(50, qt::Ref<qt::GameObject>(arena));
-    gamePlay->LevelsSkyColor.assign(50, kSky);
-    gamePlay->Cars.assign(6, qt::Ref<qt::GameObject>(stand));
+    gamePlay->Levels.assign(GameCounts::levels, qt::Ref<qt::GameObject>(arena));
+    gamePlay->LevelsSkyColor.assign(GameCounts::levels, kSky);
+    gamePlay->Cars.assign(GameCounts::cars, qt::Ref<qt::GameObject>(stand));
 
     rocks->gamePlay = gamePlay;
     rocks->waves = RockSmashWaves();

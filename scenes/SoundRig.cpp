@@ -1,6 +1,8 @@
 #include "scenes/SoundRig.h"
 
 #include "runtime/GameClips.h"
+#include "state/ClipNames.h"
+#include "state/Tags.h"
 
 namespace {
 qt::AudioSource* Source(qt::GameObject* parent, const std::string& name, float volume, bool loop = false) {
@@ -14,7 +16,7 @@ qt::AudioSource* Source(qt::GameObject* parent, const std::string& name, float v
 
 SoundManagerScript* BuildSoundRig(qt::Scene& scene, const std::string& music) {
     qt::GameObject* o = scene.CreateObject("SoundManager");
-    o->tag = "soundmanager";
+    o->tag = Tags::SoundManager;
     auto* own = o->AddComponent<qt::AudioSource>();
     own->volume = 0.8f;
     auto* sound = o->AddComponent<SoundManagerScript>();
@@ -29,14 +31,14 @@ SoundManagerScript* BuildSoundRig(qt::Scene& scene, const std::string& music) {
     sound->GameEffects_AudioSource = Source(o, "Effects", 0.9f);
     sound->CarSound_AudioSource = Source(o, "CarSound", 0.35f, true);
     sound->audioSource_Component = own;
-    sound->buttonClick_Clip = qt::MakeGameClip("buttonClick");
-    sound->mainmenu_Clip = qt::MakeGameClip("mainmenu");
-    sound->levelComplete_Clip = qt::MakeGameClip("levelComplete");
-    sound->levelFailed_Clip = qt::MakeGameClip("levelFailed");
-    sound->BombHit = qt::MakeGameClip("BombHit");
-    sound->BarrelBreakingSound = qt::MakeGameClip("BarrelBreakingSound");
-    sound->CarCrashSound = qt::MakeGameClip("CarCrashSound");
-    sound->GroundHitSound = qt::MakeGameClip("GroundHitSound");
-    sound->ThrowingSound = qt::MakeGameClip("ThrowingSound");
+    sound->buttonClick_Clip = qt::MakeGameClip(Sounds::buttonClick);
+    sound->mainmenu_Clip = qt::MakeGameClip(Sounds::mainmenu);
+    sound->levelComplete_Clip = qt::MakeGameClip(Sounds::levelComplete);
+    sound->levelFailed_Clip = qt::MakeGameClip(Sounds::levelFailed);
+    sound->BombHit = qt::MakeGameClip(Sounds::BombHit);
+    sound->BarrelBreakingSound = qt::MakeGameClip(Sounds::BarrelBreakingSound);
+    sound->CarCrashSound = qt::MakeGameClip(Sounds::CarCrashSound);
+    sound->GroundHitSound = qt::MakeGameClip(Sounds::GroundHitSound);
+    sound->ThrowingSound = qt::MakeGameClip(Sounds::ThrowingSound);
     return sound;
 }

@@ -8,6 +8,7 @@
 #include "runtime/GameClips.h"
 #include "scenes/AdRig.h"
 #include "scenes/UiKit.h"
+#include "state/ClipNames.h"
 
 using ui::At;
 
@@ -42,7 +43,7 @@ void BuildSplashScene(qt::Scene& scene) {
 
     qt::GameObject* splash = scene.CreateObject("SplashSceen");
     auto* sound = splash->AddComponent<qt::AudioSource>();
-    sound->clip = qt::MakeGameClip("splash");
+    sound->clip = qt::MakeGameClip(Sounds::splash);
     sound->playOnAwake = false;
     splash->AddComponent<SplashSceen>();
     AddAdListener(scene, nullptr, nullptr);  // the SDK starts here and reports its start to it

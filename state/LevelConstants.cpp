@@ -3,9 +3,9 @@
 namespace {
 
 // Every block of ten levels pays 500, 1000, ... 5000 in turn.
-constexpr std::array<int, 50> MakeLevelReward() {
-    std::array<int, 50> reward{};
-    for (int i = 0; i < 50; ++i) reward[i] = 500 * ((i % 10) + 1);
+constexpr std::array<int, GameCounts::levels> MakeLevelReward() {
+    std::array<int, GameCounts::levels> reward{};
+    for (int i = 0; i < GameCounts::levels; ++i) reward[i] = 500 * ((i % 10) + 1);
     return reward;
 }
 
@@ -43,7 +43,7 @@ const std::array<std::string_view, 10> LevelConstants::exerciseObjective = {
     kBiceps,
 };
 
-const std::array<int, 50> LevelConstants::levelReward = MakeLevelReward();
+const std::array<int, GameCounts::levels> LevelConstants::levelReward = MakeLevelReward();
 
 const std::array<int, 10> LevelConstants::levelTime = {600, 600, 60, 60, 120, 60, 60, 60, 60, 120};
 

@@ -4,11 +4,13 @@
 #include <array>
 #include <string_view>
 
+#include "state/GameCounts.h"
+
 class LevelConstants {
 public:
     static const std::array<std::string_view, 10> levelObjective;
     static const std::array<std::string_view, 10> exerciseObjective;
-    static const std::array<int, 50> levelReward;  // cash, by level number - 1
+    static const std::array<int, GameCounts::levels> levelReward;  // cash, by level number - 1
     static const std::array<int, 10> levelTime;    // seconds, by GameConstants::mode - 1
     static const std::array<std::string_view, 10> levelTime_LS;
     static const std::array<int, 11> levelMistakes;

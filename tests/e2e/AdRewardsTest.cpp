@@ -79,19 +79,6 @@ TEST(AdRewards, AWatchedVideoRevivesTheCarAfterACrash) {
     EXPECT_FALSE(g.Offered());
 }
 
-TEST(AdRewards, ClosingTheVideoEarlyPaysNothing) {
-    GamePlayRig g("fill");
-    g.CrashWithOffer();
-    size_t standing = g.props().CurrentLevel().LevelProps.size();
-    g.Watch(1.5);
-    EXPECT_FALSE(g.t->log().Contains("OnRewardedVideoReceivedRewardEvent"));
-    EXPECT_TRUE(g.t->log().Contains("OnRewardedVideoClosedEvent: " + AdsManager::RewardedVideo_ID));
-    EXPECT_FALSE(GameConstants::isLoaded);
-    EXPECT_EQ(g.props().CurrentLevel().LevelProps.size(), standing);
-    EXPECT_EQ(g.t->time().timeScale, 0.0f);
-    EXPECT_FALSE(g.Offered());
-}
-
 TEST(AdRewards, SpentStonesWithAReadyVideoOfferExtraStones) {
     GamePlayRig g("fill");
     ASSERT_TRUE(RunUntil(g.t, [] { return GameConstants::isLoaded; }, 600));
@@ -118,23 +105,36 @@ TEST(AdRewards, SpentStonesWithAReadyVideoOfferExtraStones) {
     EXPECT_TRUE(loaded());
 }
 
-TEST(AdRewards, AVideoThatFailsToPlayClearsTheFlagAndNoFurtherOfferComes) {
-    GamePlayRig g("fail");
-    g.CrashWithOffer();
-    ASSERT_TRUE(PressUi(g.t, "ReviveYesButton"));
-    g.t.Frames(2);
-    EXPECT_EQ(Sim(g.t).Overlay(), "");
-    EXPECT_FALSE(GameConstants::isLoaded);
-    EXPECT_TRUE(g.t->log().Contains("Failed to Play rewarded video ad unit " + AdsManager::RewardedVideo_ID +
-                                    ": the video could not be played"));
-    // Out of the freeze through pause and resume; then the last stone goes with no offer.
-    ASSERT_TRUE(PressUi(g.t, "PauseButton"));
-    ASSERT_TRUE(PressUi(g.t, "ResumeButton"));
-    g.stones().TotalStones = 1;
-    g.stones().NextStone();
-    g.t.Seconds(1.5);
-    EXPECT_FALSE(g.Offered());
-    EXPECT_FALSE(g.t->log().Contains("OnRewardedVideoReceivedRewardEvent"));
+// A video that goes away unpaid ends the offer the way "no" does: the crash takes its course,
+// so the level never stays frozen or the car pushing against the prop.
+TEST(AdRewards, AVideoClosedEarlyOrFailingToPlayPaysNothingAndTheCrashFailsTheLevel) {
+    struct Case { const char* mode; double watch; const char* before; const char* after; };  // the line around the unit
+    const Case cases[] = {
+        {"fill", 1.5, "OnRewardedVideoClosedEvent: ", ""},
+        {"fail", -1, "Failed to Play rewarded video ad unit ", ": the video could not be played"},
+    };
+    for (const Case& c : cases) {
+        GamePlayRig g(c.mode);
+        g.CrashWithOffer();
+        size_t standing = g.props().CurrentLevel().LevelProps.size();
+        if (c.watch >= 0) {
+            g.Watch(c.watch);
+        } else {
+            ASSERT_TRUE(PressUi(g.t, "ReviveYesButton"));
+            g.t.Frames(2);
+            EXPECT_EQ(Sim(g.t).Overlay(), "");
+        }
+        EXPECT_TRUE(g.t->log().Contains(c.before + AdsManager::RewardedVideo_ID + c.after)) << c.mode;
+        EXPECT_FALSE(g.t->log().Contains("OnRewardedVideoReceivedRewardEvent")) << c.mode;
+        EXPECT_FALSE(GameConstants::isLoaded) << c.mode;
+        EXPECT_EQ(g.props().CurrentLevel().LevelProps.size(), standing) << c.mode;
+        EXPECT_FALSE(g.Offered()) << c.mode;
+        EXPECT_EQ(g.t->time().timeScale, 1.0f) << c.mode;
+        EXPECT_FALSE(GameConstants::isGamePause) << c.mode;
+        EXPECT_EQ(g.t->log().Count("PropsManagerLevelFailed"), 1u) << c.mode;
+        g.t.Seconds(2.1);
+        EXPECT_EQ(g.results().gameOverTitle_text->text, "Game Over") << c.mode;
+    }
 }
 
 TEST(AdRewards, WithNoFillACrashFailsTheLevelAfterTwoSeconds) {

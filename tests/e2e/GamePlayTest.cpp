@@ -228,6 +228,39 @@ TEST(GamePlay, ABombBlastBreaksEveryPropItNoted) {
     EXPECT_FALSE(bRef);
 }
 
+TEST(GamePlay, ABombNotesThePropsOverItWhileItWaitsAndBreaksThemAtItsImpact) {
+    GamePlayRig g;
+    const size_t total = g.standing().size();
+    ASSERT_GE(total, 3u);
+    g.stones().BombCounter = g.stones().BombCounterFillValue - 1;
+    g.Pull({-1.2f, -0.6f});
+    g.t.Seconds(0.6);
+    SlingShotScript* bomb = g.Loaded();
+    ASSERT_NE(bomb, nullptr);
+    ASSERT_NE(bomb->bombScript.Get(), nullptr);
+    // Hung over the waiting bomb, clear of the car, then put back on the road.
+    Ref<GameObject> over = g.standing()[0];
+    glm::vec3 place = over->transform().Position();
+    over->transform().SetPosition(bomb->transform().Position() + glm::vec3(0, 2.0f, 0));
+    g.t.Frames(3);
+    EXPECT_TRUE(bomb->rigidbody2d->isKinematic());
+    EXPECT_EQ(bomb->bombScript->PropsInRangeOfBomb.size(), 1u) << "the waiting bomb's blast area saw nothing";
+    over->transform().SetPosition(place);
+
+    Ref<SlingShotScript> flying = g.Pull({-1.2f, -0.6f});
+    ASSERT_TRUE(flying);
+    Ref<GameObject> target = g.standing()[1];
+    glm::vec3 far = g.standing().back()->transform().Position() + glm::vec3(12, 0, 0);
+    target->transform().SetPosition(far);
+    flying->transform().SetPosition(far + glm::vec3(0, 1.5f, 0));
+    flying->rigidbody2d->SetVelocity({0, -6});
+    for (int i = 0; i < 60 && flying; ++i) g.t.Frames(1);
+    g.t.Seconds(0.2);
+    EXPECT_FALSE(target);
+    EXPECT_FALSE(over) << "a prop noted while the bomb waited breaks at the impact, far away";
+    EXPECT_EQ(g.standing().size(), total - 2);
+}
+
 TEST(GamePlay, PropsOfAStackDropIntoThePlacesOfTheBrokenOnes) {
     GamePlayRig g(31);  // with stacks of three
     std::map<float, int> perX;
@@ -320,7 +353,7 @@ TEST(GamePlay, RestartAndMenuLoadTwoSecondsAfterThePress) {
         {3, false, "PauseMainMenuButton", "MainMenu", 1},
         {3, true, "RestartButton", "GamePlay", 3},
         {3, true, "NextButton", "GamePlay", 4},
-        {3, true, "ResultsMenuButton", "MainMenu", 4},
+        {3, true, "ResultsMenuButton", "MainMenu", 1},  // the menu's level selection starts at 1
         {50, true, "RestartButton", "GamePlay", 50},
     };
     for (const Case& c : cases) {

@@ -69,8 +69,10 @@ struct Menu {
     qt::Color Tint(const std::string& name) { return Object(name).GetComponent<qt::UIImage>()->color; }
 };
 
-const Store kFirstRun = {{"LastSelectedHammer", "1"}, {"ShowTutorial", "1"}, {"cash", "100"},   {"initialvalue", "1"},
-                         {"steeringmode", "wheel"},   {"unlockLevelNo", "1"}, {"xplevel", "500"}};
+// The seven defaults, and the first car owned: the garage's set-up runs with the menu scene.
+const Store kFirstRun = {{"LastSelectedHammer", "1"}, {"ShowTutorial", "1"},   {"car0", "1"},
+                         {"cash", "100"},             {"initialvalue", "1"},   {"steeringmode", "wheel"},
+                         {"unlockLevelNo", "1"},      {"xplevel", "500"}};
 
 bool Same(qt::Color a, qt::Color b) { return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a; }
 
@@ -97,7 +99,8 @@ TEST(MenuTest, TheFirstRunWritesTheSevenDefaultsAndALaterRunWritesNothing) {
     }
     Menu later({}, qt::test::HeadlessConfig(dir.path()));
     Store expected = kFirstRun;
-    expected[2].second = "40";
+    for (auto& [key, value] : expected)
+        if (key == "cash") value = "40";
     EXPECT_EQ(later.t->store().AllSorted(), expected);
 }
 

@@ -1,5 +1,6 @@
 // Rocks that reach the castle: the run stops, the revive offer opens only with a ready video,
 // and every rock bursts.
+#include "gameplay/LevelFlow.h"
 #include "rockmode/CastleScript.h"
 #include "runtime/ConstantForce2D.h"
 #include "runtime/Time.h"
@@ -22,10 +23,9 @@ void RunUntilGone(rocktest::RockScene& s) {
 
 TEST_F(CastleTest, FirstRockStopsTheRunAndOffersAReviveOnlyWithAReadyVideo) {
     for (bool videoReady : {true, false}) {
-        GameConstants::isGameStarted = true;
+        GamePlay().flow->Begin();  // a run in play
         GameConstants::isLoaded = videoReady;
         GameConstants::videoType = VideoType::extrastones;
-        t->time().timeScale = 1;
         GamePlay().gameOverScript->revive_Dialog->SetActive(false);
         int bursts = Count("Break");
         ThrowRock(*this);

@@ -264,6 +264,105 @@ TEST_F(PhysicsTest, KinematicChildFollowsItsMovingParentThenFallsOnItsOwnOnceDyn
     EXPECT_NEAR(stone->transform().Position().y, body->position().y, 1e-4f);
 }
 
+// Box2D pairs nothing unless a body is dynamic; the runtime still reports a trigger that a
+// kinematic body overlaps, or that overlaps one.
+enum class Other { StaticBox, KinematicBox, Path };
+struct KinematicTriggerCase {
+    const char* name;
+    bool moverHasBody;  // kinematic; without a body the collider has a static one of its own
+    bool moverTrigger;
+    Other other;
+    bool otherTrigger;
+    int group;  // both sides
+    bool reported;
+};
+void PrintTo(const KinematicTriggerCase& c, std::ostream* os) { *os << c.name; }
+
+class KinematicTriggerTest : public PhysicsTest, public ::testing::WithParamInterface<KinematicTriggerCase> {};
+
+TEST_P(KinematicTriggerTest, OverlapsAreReportedOnceEachWay) {
+    const KinematicTriggerCase c = GetParam();
+    Collider2D* otherShape = nullptr;
+    GameObject* other = nullptr;
+    if (c.other == Other::Path) {
+        other = MakePath(scene);
+        otherShape = other->GetComponent<ChainCollider2D>();
+    } else {
+        other = scene.CreateObject("Other");
+        if (c.other == Other::KinematicBox) other->AddComponent<Rigidbody2D>()->SetKinematic(true);
+        otherShape = other->AddComponent<BoxCollider2D>(glm::vec2(1, 1));
+    }
+    otherShape->SetTrigger(c.otherTrigger);
+    otherShape->SetCollisionGroup(c.group);
+    other->AddComponent<EventRecorder>(&log);
+    GameObject* mover = scene.CreateObject("Mover");
+    mover->transform().SetPosition({0, 3, 0});
+    if (c.moverHasBody) mover->AddComponent<Rigidbody2D>()->SetKinematic(true);
+    auto* circle = mover->AddComponent<CircleCollider2D>(0.5f);
+    circle->SetTrigger(c.moverTrigger);
+    circle->SetCollisionGroup(c.group);
+    mover->AddComponent<EventRecorder>(&log);
+
+    const std::string o = other->name;
+    const std::vector<std::string> none;
+    auto heard = [&] {
+        std::vector<std::string> sorted = log;
+        std::sort(sorted.begin(), sorted.end());
+        return sorted;
+    };
+    t.Frames(3);
+    EXPECT_EQ(heard(), none);
+    mover->transform().SetPosition({0, 0.2f, 0});
+    t.Frames(3);
+    const std::vector<std::string> entered = {"Mover: trigger-enter " + o, o + ": trigger-enter Mover"};
+    EXPECT_EQ(heard(), c.reported ? entered : none);
+    mover->transform().SetPosition({0.1f, 0.1f, 0});  // moving inside: nothing new
+    t.Frames(3);
+    EXPECT_EQ(heard(), c.reported ? entered : none);
+    mover->transform().SetPosition({0, 3, 0});
+    t.Frames(3);
+    const std::vector<std::string> all = {"Mover: trigger-enter " + o, "Mover: trigger-exit " + o,
+                                          o + ": trigger-enter Mover", o + ": trigger-exit Mover"};
+    EXPECT_EQ(heard(), c.reported ? all : none);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Pairs, KinematicTriggerTest,
+    ::testing::Values(KinematicTriggerCase{"KinematicAreaOverStaticBox", true, true, Other::StaticBox, false, 0, true},
+                      KinematicTriggerCase{"KinematicBodyIntoStaticArea", true, false, Other::StaticBox, true, 0, true},
+                      KinematicTriggerCase{"KinematicAreaOverKinematicBox", true, true, Other::KinematicBox, false, 0, true},
+                      KinematicTriggerCase{"KinematicAreaAcrossAPath", true, true, Other::Path, false, 0, true},
+                      KinematicTriggerCase{"KinematicSolidsPassThrough", true, false, Other::StaticBox, false, 0, false},
+                      KinematicTriggerCase{"StaticAreaOverStaticBox", false, true, Other::StaticBox, false, 0, false},
+                      KinematicTriggerCase{"SharedNegativeGroup", true, true, Other::StaticBox, false, -1, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(PhysicsTest, AKinematicAreaLetGoInsidePropsHearsEachOnceAndNothingOfADestroyedOne) {
+    GameObject* kept = scene.CreateObject("Kept");
+    kept->transform().SetPosition({1, 0, 0});
+    kept->AddComponent<BoxCollider2D>(glm::vec2(1, 1));
+    Ref<GameObject> gone = scene.CreateObject("Gone");
+    gone->transform().SetPosition({-1, 0, 0});
+    gone->AddComponent<BoxCollider2D>(glm::vec2(1, 1));
+    // A bomb waiting in a slingshot: a small solid stone and a wide blast area on a child.
+    GameObject* bomb = MakeBall(scene, "Bomb", {0, 0}, 0.2f);
+    auto* body = bomb->GetComponent<Rigidbody2D>();
+    body->SetKinematic(true);
+    GameObject* blast = scene.CreateObject("Blast", bomb);
+    blast->AddComponent<CircleCollider2D>(1.5f)->SetTrigger(true);
+    blast->AddComponent<EventRecorder>(&log);
+
+    t.Frames(3);
+    std::sort(log.begin(), log.end());
+    EXPECT_EQ(log, (std::vector<std::string>{"Blast: trigger-enter Gone", "Blast: trigger-enter Kept"}));
+    log.clear();
+    scene.DestroyImmediate(gone.Get());
+    t.Frames(2);
+    body->SetKinematic(false);  // let go: it falls out of the prop's reach
+    t.Seconds(1);
+    EXPECT_EQ(log, (std::vector<std::string>{"Blast: trigger-exit Kept"}));
+}
+
 // Destroys, from its collision handler, its own object ("self") or the named other one.
 class Destroyer : public Component {
 public:

@@ -1,0 +1,86 @@
+#pragma once
+// The one owner of a running level's state: in play, paused, offering a video, won, lost, or
+// leaving (a scene load is pending), and the reward a video is pending for. It is the only
+// writer of the game-time scale and of the level's flags in GameConstants (isGameStarted,
+// isGamePause, isGameOver, levelComplete, videoType), which it keeps as a mirror for the
+// components that read them. Sits on the gameplay manager object of a scene (the car game
+// and the rock-smash mode alike) and lives with it; every call comes on the main thread.
+//
+// A pause or an offer holds the phase under it: pausing during the level-complete wait
+// resumes into that wait, and a revive whose cleared props were the last completes the level.
+#include <functional>
+#include <optional>
+
+#include "runtime/Component.h"
+#include "state/GameConstants.h"
+
+enum class LevelPhase { Playing, Paused, OfferingVideo, Won, Lost, Leaving };
+
+const char* LevelPhaseName(LevelPhase phase);
+
+class LevelFlow : public qt::Component {
+public:
+    // What an offer that ends without its reward (declined, closed early, failed to play)
+    // does next; the scene sets it. The car game fails a crashed level here, so a car left
+    // against a prop never waits for ever.
+    std::function<void(VideoType)> offerDeclined;
+
+    // ---- operations, called by the game's own operations ----
+
+    // The level is in play, with nothing left of the one before (scene set-up).
+    void Begin();
+    // The pause dialog. False (nothing changes) while an offer is open or a load is pending.
+    bool CanPause() const { return phase_ != LevelPhase::OfferingVideo && !Leaving(); }
+    bool Pause();
+    // Out of the pause dialog, back to what was going on under it.
+    void Resume();
+    // A rewarded video is offered for `reward`: the game holds still until it is answered.
+    // False (nothing changes) once the results are up or a load is pending, or while paused.
+    // An offer may stand over a won or lost level; whether it should is the caller's call.
+    bool Offer(VideoType reward);
+    // The player said yes: the video is on screen; the game still holds.
+    void WatchVideo();
+    // The offer ends without its reward: the game goes on under it, then `offerDeclined`.
+    void Decline();
+    // The video went away unpaid (closed early, failed to play): as a decline.
+    void VideoEndedUnpaid();
+    // A watched video pays: the reward that was pending, taken once; none if no offer was open.
+    std::optional<VideoType> TakeReward();
+    // The reward has been paid: play goes on from where the offer held it.
+    void Continue();
+    // The last target is gone / the level is lost. False if the level had already ended.
+    bool Complete();
+    bool Fail();
+    // The level-complete wait is over (levelComplete), and the results dialog is up (isGameOver).
+    void MarkComplete();
+    void ShowResults();
+    // A scene load is pending: the level takes no more turns (nothing crashes, no offer opens)
+    // and the clock runs for the wait. `forgetChoice` also sets the level and car back to 1.
+    void Leave(bool forgetChoice);
+
+    // ---- the read-only view ----
+
+    LevelPhase Phase() const { return phase_; }
+    // The phase under a pause or an offer (the phase itself otherwise).
+    LevelPhase Underlying() const { return base_; }
+    bool InPlay() const { return base_ == LevelPhase::Playing; }
+    bool Held() const { return phase_ == LevelPhase::Paused || phase_ == LevelPhase::OfferingVideo; }
+    bool Leaving() const { return phase_ == LevelPhase::Leaving; }
+    std::optional<VideoType> PendingReward() const { return pending_; }
+    bool VideoShowing() const { return videoShowing_; }
+    bool ResultsShown() const { return resultsShown_; }
+    bool Completed() const { return completed_; }
+
+private:
+    bool End(LevelPhase outcome);
+    void Hold(LevelPhase phase);
+    void Release();
+    void Mirror();
+
+    LevelPhase phase_ = LevelPhase::Playing;
+    LevelPhase base_ = LevelPhase::Playing;
+    std::optional<VideoType> pending_;
+    bool videoShowing_ = false;
+    bool resultsShown_ = false;
+    bool completed_ = false;
+};
