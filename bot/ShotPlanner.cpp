@@ -1,7 +1,9 @@
 #include "bot/ShotPlanner.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <span>
 
 #include <glm/gtc/constants.hpp>
 
@@ -31,15 +33,8 @@ public:
     explicit RoadCursor(const std::vector<glm::vec2>& road) : road_(road) {}
     float Clearance(glm::vec2 p) {
         if (road_.size() < 2) return 1e9f;
-        if (!placed_) {
-            auto it = std::lower_bound(road_.begin(), road_.end(), p.x, [](glm::vec2 q, float x) { return q.x < x; });
-            i_ = size_t(std::max<std::ptrdiff_t>(0, (it - road_.begin()) - 1));
-            placed_ = true;
-        }
-        while (i_ + 2 < road_.size() && road_[i_ + 1].x < p.x) ++i_;
-        while (i_ > 0 && road_[i_].x > p.x) --i_;
-        glm::vec2 a = road_[i_], b = road_[i_ + 1];
-        float h = b.x > a.x ? a.y + (b.y - a.y) * (p.x - a.x) / (b.x - a.x) : a.y;
+        MoveTo(p.x);
+        float h = HeightAt(i_, p.x);
         if (p.y < h) return p.y - h;  // under the road: as good as touching
         if (p.y - h > 0.6f) return p.y - h;  // far above: near enough is good enough
         // Over a crest the nearest point of the road may be on the next segment or a corner.
@@ -49,31 +44,35 @@ public:
         return nearest;
     }
 
+    // The highest the road gets between two x, xa <= xb.
+    float Highest(float xa, float xb) {
+        if (road_.size() < 2) return -1e9f;
+        MoveTo(xa);
+        float top = HeightAt(i_, xa);
+        size_t k = i_;
+        while (k + 2 < road_.size() && road_[k + 1].x < xb) top = std::max(top, road_[++k].y);
+        return std::max(top, HeightAt(k, xb));
+    }
+
 private:
+    void MoveTo(float x) {
+        if (!placed_) {
+            auto it = std::lower_bound(road_.begin(), road_.end(), x, [](glm::vec2 q, float at) { return q.x < at; });
+            i_ = size_t(std::max<std::ptrdiff_t>(0, (it - road_.begin()) - 1));
+            placed_ = true;
+        }
+        while (i_ + 2 < road_.size() && road_[i_ + 1].x < x) ++i_;
+        while (i_ > 0 && road_[i_].x > x) --i_;
+    }
+    float HeightAt(size_t segment, float x) const {
+        glm::vec2 a = road_[segment], b = road_[segment + 1];
+        return b.x > a.x ? a.y + (b.y - a.y) * (x - a.x) / (b.x - a.x) : a.y;
+    }
+
     const std::vector<glm::vec2>& road_;
     size_t i_ = 0;
     bool placed_ = false;
 };
-
-bool Hits(glm::vec2 from, glm::vec2 velocity, float radius, const std::vector<glm::vec2>& road,
-          const std::vector<PropBox>& boxes) {
-    return TraceFlight(from, velocity, radius, road, boxes).hit >= 0;
-}
-
-// Every error of this size, in each of the directions, still hits a prop. The direction that
-// missed last is tried first (`firstTry`): neighbouring rings and launch angles miss alike.
-bool RingHits(float size, glm::vec2 from, glm::vec2 velocity, float radius, const std::vector<glm::vec2>& road,
-              const std::vector<PropBox>& boxes, int& firstTry) {
-    for (int n = 0; n < kDirections; ++n) {
-        int k = (firstTry + n) % kDirections;
-        float a = glm::two_pi<float>() * float(k) / kDirections;
-        if (!Hits(from, velocity + size * glm::vec2(std::cos(a), std::sin(a)), radius, road, boxes)) {
-            firstTry = k;
-            return false;
-        }
-    }
-    return true;
-}
 
 // A box and the steps of a flight during which the stone is level with it, give or take reach.
 struct Stretch {
@@ -81,11 +80,42 @@ struct Stretch {
     int first, last;
 };
 
+constexpr int kGlide = 8;  // steps taken at once far from everything
+
+// How far above the road the stone stays over the next kGlide steps, at the least.
+float Aloft(glm::vec2 p, glm::vec2 v, RoadCursor& ground) {
+    constexpr float t = kGlide * kStep;
+    const float lowest = p.y + std::min(kStep * v.y - 0.5f * kGravity * kStep * kStep * 2, t * v.y - 0.5f * kGravity * t * (t + kStep));
+    const float reach = t * v.x;
+    return lowest - ground.Highest(std::min(p.x, p.x + reach), std::max(p.x, p.x + reach));
+}
+
+// The boxes one flight comes level with; a few fit without allocating (a trace is short and runs
+// thousands of times a plan).
+class NearBoxes {
+public:
+    void Add(const Stretch& s) {
+        if (heap_.empty() && count_ < few_.size()) {
+            few_[count_++] = s;
+            return;
+        }
+        if (heap_.empty()) heap_.assign(few_.begin(), few_.end());
+        heap_.push_back(s);
+    }
+    std::span<const Stretch> All() const {
+        return heap_.empty() ? std::span<const Stretch>(few_.data(), count_) : std::span<const Stretch>(heap_);
+    }
+
+private:
+    std::array<Stretch, 16> few_{};
+    size_t count_ = 0;
+    std::vector<Stretch> heap_;
+};
+
 // The stone's x moves steadily (nothing slows it in the air), so each box can matter only over
 // one stretch of steps; boxes the flight never comes level with are left out altogether.
-std::vector<Stretch> StretchesNear(glm::vec2 from, float stepX, const std::vector<PropBox>& boxes, int steps,
-                                   float reach) {
-    std::vector<Stretch> out;
+void FindNearBoxes(glm::vec2 from, float stepX, const std::vector<PropBox>& boxes, int steps, float reach,
+                   NearBoxes& out) {
     for (size_t b = 0; b < boxes.size(); ++b) {
         const float lo = boxes[b].center.x - boxes[b].half.x - reach - from.x;
         const float hi = boxes[b].center.x + boxes[b].half.x + reach - from.x;
@@ -98,15 +128,26 @@ std::vector<Stretch> StretchesNear(glm::vec2 from, float stepX, const std::vecto
         } else if (lo > 0 || hi < 0) {
             continue;
         }
-        if (first <= last) out.push_back({b, first, last});
+        if (first <= last) out.Add({b, first, last});
     }
-    return out;
 }
+
+// TraceFlight; with `propsOnly`, it stops as a miss once the stone is past every box, where
+// only the road is left to touch.
+Flight Trace(glm::vec2 from, glm::vec2 velocity, float radius, const std::vector<glm::vec2>& road,
+             const std::vector<PropBox>& boxes, float maxSeconds, float sweepRadius, bool propsOnly);
 
 }  // namespace
 
 Flight TraceFlight(glm::vec2 from, glm::vec2 velocity, float radius, const std::vector<glm::vec2>& road,
                    const std::vector<PropBox>& boxes, float maxSeconds, float sweepRadius) {
+    return Trace(from, velocity, radius, road, boxes, maxSeconds, sweepRadius, false);
+}
+
+namespace {
+
+Flight Trace(glm::vec2 from, glm::vec2 velocity, float radius, const std::vector<glm::vec2>& road,
+             const std::vector<PropBox>& boxes, float maxSeconds, float sweepRadius, bool propsOnly) {
     // Judged a little against a hit: a flight that only grazes a prop counts as a miss, one
     // that only grazes the road counts as landing there.
     const float propReach = radius - kMargin;
@@ -118,8 +159,34 @@ Flight TraceFlight(glm::vec2 from, glm::vec2 velocity, float radius, const std::
     // No step is longer than the fastest the stone can fly; a little more for rounding.
     const float longestStep = (std::abs(velocity.x) + std::abs(velocity.y) + kGravity * maxSeconds) * kStep;
     const float reach = std::max(std::max(propReach, 0.0f) + longestStep, sweepRadius) + 0.05f;
-    const std::vector<Stretch> near = StretchesNear(from, velocity.x * kStep, boxes, steps, reach);
+    NearBoxes nearBoxes;
+    FindNearBoxes(from, velocity.x * kStep, boxes, steps, reach, nearBoxes);
+    const std::span<const Stretch> near = nearBoxes.All();
+    int lastNear = 0;
+    for (const Stretch& s : near) lastNear = std::max(lastNear, s.last);
+    if (propsOnly) steps = std::min(steps, lastNear);
+    // Far above the road and level with no box, a few steps at a time need no looking at.
+    const float farAbove = std::max(0.6f, roadReach + longestStep) + 0.01f;
+    auto levelWithABox = [&](int a, int z) {
+        return std::any_of(near.begin(), near.end(), [&](const Stretch& s) { return s.first <= z && s.last >= a; });
+    };
+    int nextLook = 1;
     for (int i = 1; i <= steps; ++i) {
+        if (i >= nextLook && i + kGlide - 1 <= steps) {
+            if (!levelWithABox(i, i + kGlide - 1) && Aloft(p, v, ground) > farAbove) {
+                glm::vec2 last = p;
+                for (int k = 0; k < kGlide; ++k) {
+                    v.y -= kGravity * kStep;
+                    last = p;
+                    p += v * kStep;
+                }
+                i += kGlide - 1;
+                f.seconds = float(i) * kStep;
+                f.end = last + (p - last);
+                continue;
+            }
+            nextLook = i + kGlide / 2;  // near something: look again a little later
+        }
         v.y -= kGravity * kStep;
         glm::vec2 last = p;
         p += v * kStep;
@@ -161,6 +228,37 @@ Flight TraceFlight(glm::vec2 from, glm::vec2 velocity, float radius, const std::
     }
     return f;
 }
+
+bool Hits(glm::vec2 from, glm::vec2 velocity, float radius, const std::vector<glm::vec2>& road,
+          const std::vector<PropBox>& boxes) {
+    return Trace(from, velocity, radius, road, boxes, 2.5f, 0, true).hit >= 0;
+}
+
+// The directions of a ring of release errors, evenly round.
+const std::array<glm::vec2, kDirections> kRing = [] {
+    std::array<glm::vec2, kDirections> ring;
+    for (int k = 0; k < kDirections; ++k) {
+        float a = glm::two_pi<float>() * float(k) / kDirections;
+        ring[size_t(k)] = {std::cos(a), std::sin(a)};
+    }
+    return ring;
+}();
+
+// Every error of this size, in each of the directions, still hits a prop. The direction that
+// missed last is tried first (`firstTry`): neighbouring rings and launch angles miss alike.
+bool RingHits(float size, glm::vec2 from, glm::vec2 velocity, float radius, const std::vector<glm::vec2>& road,
+              const std::vector<PropBox>& boxes, int& firstTry) {
+    for (int n = 0; n < kDirections; ++n) {
+        int k = (firstTry + n) % kDirections;
+        if (!Hits(from, velocity + size * kRing[size_t(k)], radius, road, boxes)) {
+            firstTry = k;
+            return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace
 
 ReleaseModel::ReleaseModel() {
     // A first guess, fitted to a few thousand throws of earlier runs; each run refines it.
