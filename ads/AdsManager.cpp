@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "runtime/Assets.h"
+#include "runtime/DataReader.h"
 #include "runtime/Engine.h"
 #include "state/PersistentKeys.h"
 
@@ -25,10 +26,14 @@ bool IsAdUnit(const std::string& id) {
            });
 }
 
-std::string AdUnit(const nlohmann::json& units, const char* key) {
-    std::string id = units.at(key).get<std::string>();
-    if (!IsAdUnit(id)) throw std::runtime_error(std::string(key) + " is not 32 lowercase hex digits");
-    return id;
+bool IsNetworkName(const std::string& name) {
+    return !name.empty() && std::none_of(name.begin(), name.end(), [](char c) { return c >= 'A' && c <= 'Z'; });
+}
+
+std::string Read(const qt::DataReader& field, bool (*fits)(const std::string&), std::string_view allowed) {
+    std::string text;
+    field.Text(text, fits, allowed);
+    return text;
 }
 
 }  // namespace
@@ -122,15 +127,16 @@ void AdsManager::ReadSettings() {
     const std::string path = "config/ads.json";
     try {
         std::string error;
-        std::optional<std::string> text = qt::Assets::ReadText(path, error);
+        const std::optional<std::string> text = qt::Assets::ReadText(path, error);
         if (!text) throw std::runtime_error(error);
-        nlohmann::json j = nlohmann::json::parse(*text);
-        const nlohmann::json& units = j.at("units");
-        std::string banner = AdUnit(units, "banner"), inter = AdUnit(units, "interstitial");
-        std::string rewarded = AdUnit(units, "rewardedVideo");
-        std::string name = j.at("network").get<std::string>();
-        if (name.empty() || std::any_of(name.begin(), name.end(), [](char c) { return c >= 'A' && c <= 'Z'; }))
-            throw std::runtime_error("network is not a lower-case name");
+        const nlohmann::json j = nlohmann::json::parse(*text);
+        // All or nothing: one wrong unit keeps every built-in one.
+        const qt::DataReader root(j, path, nullptr), units = root.At("units");
+        constexpr std::string_view kUnit = "32 lowercase hex digits";
+        const std::string banner = Read(units.At("banner"), IsAdUnit, kUnit);
+        const std::string inter = Read(units.At("interstitial"), IsAdUnit, kUnit);
+        const std::string rewarded = Read(units.At("rewardedVideo"), IsAdUnit, kUnit);
+        const std::string name = Read(root.At("network"), IsNetworkName, "a lower-case name");
         bannerAd_Id = banner, interstitial_MM = inter, RewardedVideo_ID = rewarded, networkName_ = name;
     } catch (const std::exception& e) {
         engine_->log().Warning("ad settings " + qt::Assets::PathOf(path) + ": " + e.what() + "; using the built-in ad units");

@@ -18,7 +18,7 @@ struct LastLevel {
     bot::Sling sling;
     LastLevel() {
         qt::Log log;
-        LevelSpec level = LoadLevel("levels/level50.json", 50, log);
+        const LevelSpec level = LoadGameData(log).levels[49];
         road = level.path;
         for (const PropPlacement& p : level.props) boxes.push_back({p.position, {0.3f, 0.35f}});
         // The car a dozen metres short of the second prop, driving on.

@@ -3,11 +3,13 @@
 #include "frontend/MainMenuScript.h"
 #include "frontend/SoundManagerScript.h"
 #include "runtime/Engine.h"
+#include "runtime/Store.h"
 #include "runtime/UIImage.h"
 #include "state/ClipNames.h"
 #include "state/GameConstants.h"
 #include "state/PersistentKeys.h"
 #include "state/GameCounts.h"
+#include "state/SavedProgress.h"
 
 namespace keys = PersistentKeys;
 
@@ -137,13 +139,16 @@ void CarSelectionScript::BackButton_OnClick() {
 }
 
 void CarSelectionScript::CarPurchasing_Succussful() {
+    // The car and its price land together: a stop between them must not keep both.
+    qt::Store::Transaction purchase(store());
     store().SetInt(keys::CarKey(currentCar), 1);
     play_Button->SetActive(true);
     buy_Button->SetActive(false);
     GameConstants::carNo = currentCar + 1;
-    currentCash -= carSpecification[size_t(currentCar)].price;
+    currentCash = SavedProgress::AddCash(currentCash, -static_cast<long long>(carSpecification[size_t(currentCar)].price));
     dollar_text->text = std::to_string(currentCash);
     store().SetInt(keys::cash, currentCash);
+    purchase.Commit();
     soundManager_Script->PlayAudioClip(Sounds::successfullyPurchased);
     if (lockedImage) lockedImage->SetActive(false);
 }

@@ -8,24 +8,14 @@
 #include "state/ClipNames.h"
 #include "state/GameConstants.h"
 #include "state/GameUtilities.h"
-#include "state/PersistentKeys.h"
-
-namespace keys = PersistentKeys;
+#include "state/SavedProgress.h"
 
 bool MainMenuScript::needToShow = true;
 
 void MainMenuScript::Awake() { InitialValues(); }
 
-void MainMenuScript::InitialValues() {
-    if (store().GetInt(keys::initialvalue) != 0) return;
-    store().SetInt(keys::initialvalue, 1);
-    store().SetInt(keys::xplevel, 500);
-    store().SetInt(keys::unlockLevelNo, 1);
-    store().SetString(keys::steeringmode, "wheel");
-    store().SetInt(keys::ShowTutorial, 1);
-    store().SetInt(keys::LastSelectedHammer, 1);
-    store().SetInt(keys::cash, 100);
-}
+// The game start has written them already; this keeps the menu's own guarantee.
+void MainMenuScript::InitialValues() { SavedProgress::WriteFirstRunValues(store()); }
 
 void MainMenuScript::Start() {
     exit_Dialog->SetActive(false);

@@ -13,6 +13,7 @@
 #include "state/GameConstants.h"
 #include "state/LevelConstants.h"
 #include "state/PersistentKeys.h"
+#include "state/SavedProgress.h"
 #include "state/SceneNames.h"
 #include "state/GameCounts.h"
 
@@ -36,13 +37,16 @@ void GameOverScript::LevelComplete() {
     completedLevel = completed;
     const int reward = LevelConstants::levelReward[completed - 1];
     Cash_Text->text = std::to_string(reward);
-    store().SetInt(keys::cash, store().GetInt(keys::cash) + reward);
+    // The reward and the unlock land together: a stop between them would pay the level twice.
+    qt::Store::Transaction levelEnd(store());
+    store().SetInt(keys::cash, SavedProgress::AddCash(store().GetInt(keys::cash), reward));
     TotalCash_Text->text = std::to_string(store().GetInt(keys::cash));
     if (GameConstants::levelNo < GameCounts::levels) GameConstants::levelNo += 1;
     if (GameConstants::levelNo >= store().GetInt(keys::unlockLevelNo))
         store().SetInt(keys::unlockLevelNo, GameConstants::levelNo);
     // A fresh store has no answer yet: ask once the player has enjoyed a few levels.
     if (store().GetInt(keys::rateus) == 0 && completed >= kFirstRateUsLevel) store().SetInt(keys::rateus, 1);
+    levelEnd.Commit();
     if (store().GetInt(keys::rateus) == 1) rateUs_Dialog->SetActive(true);
     if (completed == GameCounts::levels) {
         NextButton->SetActive(false);

@@ -96,6 +96,7 @@ void Engine::Frame() {
     input_.BeginFrame();
     PumpEvents();
     for (size_t i = 0; i < frameHooks_.size(); ++i) frameHooks_[i]();
+    for (std::string& text : store_->TakeNotices()) notice_.Show(std::move(text));
     if (!suspended_) {
         pointer_.Route(*this);
         AdvanceTime();
@@ -107,6 +108,7 @@ void Engine::Frame() {
     if (ShouldDraw()) {
         graphics_->Render(*scene_);
         for (size_t i = 0; i < renderHooks_.size(); ++i) renderHooks_[i]();
+        notice_.Draw(*graphics_, time_.unscaledTime);
     }
     TakeScreenshots();
     graphics_->Present();

@@ -14,6 +14,7 @@
 #include "runtime/Graphics.h"
 #include "runtime/Input.h"
 #include "runtime/Log.h"
+#include "runtime/Notice.h"
 #include "runtime/PointerRouter.h"
 #include "runtime/Scene.h"
 #include "runtime/Store.h"
@@ -41,6 +42,8 @@ public:
     PointerRouter& pointer() { return pointer_; }
     // The ad SDK: on desktop the simulated network in the --ads mode.
     AdNetwork& ads() { return *ads_; }
+    // What the player is told about their save, over every scene.
+    Notice& notice() { return notice_; }
 
     void RegisterScene(const std::string& name, SceneBuilder builder);
     bool HasScene(const std::string& name) const { return scenes_.count(name) > 0; }
@@ -79,6 +82,7 @@ private:
     EngineConfig config_;
     Log log_;
     std::unique_ptr<Store> store_;
+    Notice notice_;
     Time time_;
     Input input_;
     PointerRouter pointer_;

@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "runtime/Assets.h"
+#include "runtime/DataReader.h"
 #include "runtime/Engine.h"
 
 namespace qt {
@@ -47,19 +48,23 @@ SimulatedAdNetwork::Settings SimulatedAdNetwork::LoadSettings(const std::string&
     Settings s;
     try {
         std::string error;
-        std::optional<std::string> text = Assets::ReadText(path, error);
+        const std::optional<std::string> text = Assets::ReadText(path, error);
         if (!text) throw std::runtime_error(error);
-        nlohmann::json j = nlohmann::json::parse(*text);
-        s.name = j.at("network").get<std::string>();
-        const nlohmann::json& sim = j.at("simulation");
-        s.initSeconds = sim.at("initSeconds").get<double>();
-        s.loadSeconds = sim.at("loadSeconds").get<double>();
-        s.closeButtonSeconds = sim.at("closeButtonSeconds").get<double>();
-        s.rewardedSeconds = sim.at("rewardedSeconds").get<double>();
-        const nlohmann::json& gdpr = sim.at("gdprApplies");
-        s.gdprApplies = gdpr.is_null() ? std::nullopt : std::optional<bool>(gdpr.get<bool>());
-        s.rewardLabel = sim.at("rewardLabel").get<std::string>();
-        s.rewardAmount = sim.at("rewardAmount").get<float>();
+        const nlohmann::json j = nlohmann::json::parse(*text);
+        // All or nothing: the first wrong value throws and every timing stays built in.
+        const DataReader root(j, path, nullptr);
+        root.At("network").Text(s.name, 40);
+        const DataReader sim = root.At("simulation");
+        sim.At("initSeconds").Number(s.initSeconds, 0, 60);
+        sim.At("loadSeconds").Number(s.loadSeconds, 0, 60);
+        sim.At("closeButtonSeconds").Number(s.closeButtonSeconds, 0, 60);
+        sim.At("rewardedSeconds").Number(s.rewardedSeconds, 0, 300);
+        const DataReader gdpr = sim.At("gdprApplies");
+        bool applies = true;
+        if (gdpr.IsNull()) s.gdprApplies = std::nullopt;
+        else if (gdpr.Flag(applies)) s.gdprApplies = applies;
+        sim.At("rewardLabel").Text(s.rewardLabel, 40);
+        sim.At("rewardAmount").Number(s.rewardAmount, 0, 1e6);
     } catch (const std::exception& e) {
         log.Warning(fmt::format("ad network settings {}: {}; using built-in timings", Assets::PathOf(path), e.what()));
         return Settings{};

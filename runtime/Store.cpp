@@ -1,14 +1,14 @@
 #include "runtime/Store.h"
 
 #include <SDL.h>
-#include <fmt/chrono.h>
 #include <fmt/format.h>
 #include <sqlite3.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cassert>
 #include <climits>
-#include <ctime>
+#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -21,9 +21,12 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr const char* kFileName = "progress.db";
-// The file itself and what SQLite keeps beside it; they belong together and move together.
-constexpr const char* kFileSuffixes[] = {"", "-wal", "-shm", "-journal"};
 constexpr const char* kInMemory = "progress is kept in memory for this run only";
+
+// What the player reads: plain words, once per problem.
+constexpr const char* kNotSavedTitle = "Progress can't be saved";
+constexpr const char* kKeepPlaying = "You can keep playing, but this session won't be kept.";
+constexpr const char* kSetAside = "Your save was damaged\nIt was put aside and a new save has started.";
 
 // Each step brings a file from the version before it to `version`. Add steps; never edit one.
 struct SchemaStep {
@@ -76,50 +79,26 @@ std::string OneLine(std::string text) {
 
 bool CanWrite(const std::string& path) { return access(path.c_str(), W_OK) == 0; }
 
-bool AnyExists(const std::string& file) {
-    std::error_code ec;
-    return std::any_of(std::begin(kFileSuffixes), std::end(kFileSuffixes),
-                       [&](const char* suffix) { return fs::exists(file + suffix, ec); });
-}
-
-// progress.db.broken-<local time>, with a counter when that name is taken: nothing is overwritten.
-std::string AsideName(const std::string& file) {
-    const std::string base = fmt::format("{}.broken-{:%Y%m%d-%H%M%S}", file, fmt::localtime(std::time(nullptr)));
-    std::string name = base;
-    for (int n = 2; AnyExists(name); ++n) name = fmt::format("{}-{}", base, n);
-    return name;
-}
-
-// A file: URI, so that SQLite takes the query; the path's own '?', '#' and '%' stay path.
-std::string FileUri(const std::string& path, const char* query) {
-    std::string uri = "file:";
-    for (unsigned char c : path) {
-        if (std::isalnum(c) || std::string_view("/-._~").find(static_cast<char>(c)) != std::string_view::npos)
-            uri += static_cast<char>(c);
-        else
-            uri += fmt::format("%{:02X}", c);
-    }
-    return uri + "?" + query;
-}
-
 }  // namespace
 
 Store::Store(Log& log, std::string dataDir) : log_(log), dataDir_(std::move(dataDir)) {
     if (dataDir_.empty()) {
         log_.Warning(fmt::format("store: no data folder; {}", kInMemory));
+        NotifyNotSaved("There is no folder to keep it in.");
         return;
     }
     std::error_code ec;
     fs::create_directories(dataDir_, ec);
     if (ec) {
         log_.Warning(fmt::format("store: cannot create the data folder {} ({}); {}", dataDir_, ec.message(), kInMemory));
+        NotifyNotSaved("The save folder can't be made.");
         return;
     }
-    filePath_ = (fs::path(dataDir_) / kFileName).string();
+    files_ = SaveFiles((fs::path(dataDir_) / kFileName).string());
     if (!CanWrite(dataDir_))
-        OpenReadOnly(dataDir_);
-    else if (fs::exists(filePath_, ec) && !CanWrite(filePath_))
-        OpenReadOnly(filePath_);
+        KeepInMemory(dataDir_ + " is not writable", "The save folder is read-only.");
+    else if (files_.Exists() && !CanWrite(files_.path()))
+        KeepInMemory(files_.path() + " is not writable", "The save file is read-only.");
     else
         OpenWritable();
 }
@@ -130,37 +109,55 @@ Store::~Store() {
 }
 
 void Store::OpenWritable() {
-    if (AnyExists(filePath_) && !TakeExistingFile()) return;
-    if (!db_ && !OpenDatabase(filePath_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE)) {
-        log_.Warning(fmt::format("store: cannot create {} ({}); {}", filePath_, LastError(), kInMemory));
+    if (files_.AnyExists() && !TakeExistingFile()) return;
+    const bool carried = !values_.empty();
+    if (!db_ && !OpenDatabase(files_.path(), SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE)) {
+        log_.Warning(fmt::format("store: cannot create {} ({}); {}", files_.path(), LastError(), kInMemory));
+        NotifyNotSaved(PlainWhy());
         Close();
         return;
     }
     std::string problem = Migrate();
     if (problem.empty()) problem = LoadAll();
     if (problem.empty()) problem = PrepareWrites();
-    if (!problem.empty()) {
-        log_.Warning(fmt::format("store: cannot use {} ({}); left it as it is, {}", filePath_, problem, kInMemory));
-        Close();
-    }
+    if (problem.empty() && carried) problem = SaveAll();
+    if (problem.empty()) return;
+    const std::string plainWhy = PlainWhy();
+    Close();
+    values_.clear();
+    KeepInMemory(fmt::format("cannot use {} ({})", files_.path(), problem), plainWhy);
 }
 
-// True with db_ open on the file, or with the file moved aside for a fresh one; false when the
-// game has to go on in memory.
+// True with db_ open on the file, or with the file moved aside for a fresh one (and what it held
+// in values_ when that can be carried over); false when the game has to go on in memory.
 bool Store::TakeExistingFile() {
+    ReportSkippedWal(files_.SkippedWalFrames());
+    if (files_.WriteVersion() > 2 || files_.ReadVersion() > 2)
+        return CarryOver(fmt::format("a file format this build cannot write (versions {} and {})", files_.WriteVersion(),
+                                     files_.ReadVersion()));
+    if (files_.Empty())
+        log_.Warning(fmt::format("store: {} was empty (a first start that never finished); started a fresh store in it",
+                                 files_.path()));
+    if (const std::string shm = files_.MendSharedMemory(); !shm.empty()) log_.Warning("store: " + shm);
     const Problem problem = OpenExisting();
-    if (!problem) return true;
+    if (!problem) {
+        sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
+        return true;
+    }
+    const std::string plainWhy = PlainWhy();
     Close();
-    if (problem.fileAtFault) return MoveAside(problem.reason);
-    log_.Warning(fmt::format("store: cannot open {} ({}); left it as it is, {}", filePath_, problem.reason, kInMemory));
+    if (problem.fileAtFault) return SetAside(problem.reason);
+    KeepInMemory(fmt::format("cannot open {} ({}); left it as it is", files_.path(), problem.reason), plainWhy);
     return false;
 }
 
-// Leaves db_ open on a file that this build can use.
+// Leaves db_ open on a file that this build can use. Until the file is accepted, closing it
+// folds nothing: a file that goes aside goes with its -wal as it was.
 Store::Problem Store::OpenExisting() {
-    std::error_code ec;
-    if (!fs::exists(filePath_, ec)) return {"journal files without their database", true};
-    if (!OpenDatabase(filePath_, SQLITE_OPEN_READWRITE)) return SqliteProblem();
+    if (!files_.Exists()) return {"journal files without their database", true};
+    const bool opened = OpenDatabase(files_.path(), SQLITE_OPEN_READWRITE);
+    if (db_) sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    if (!opened) return SqliteProblem();
     int version = 0;
     return CheckFile(version);
 }
@@ -187,6 +184,42 @@ Store::Problem Store::SqliteProblem() const {
     return {LastError(), primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT || code == SQLITE_IOERR_SHORT_READ};
 }
 
+// A sound save that SQLite will not write (a newer format byte): its values go into a fresh
+// file and the original goes aside untouched, so the player loses nothing.
+bool Store::CarryOver(const std::string& why) {
+    const std::string unreadable = LoadImage();
+    if (!unreadable.empty()) {
+        values_.clear();
+        return SetAside(fmt::format("{}; {}", why, unreadable));
+    }
+    std::string error;
+    const std::string aside = files_.MoveAside(error);
+    if (aside.empty()) {
+        log_.Warning(fmt::format("store: {} cannot be written ({}) and could not be moved aside ({}); read the saved "
+                                 "progress from it, {}", files_.path(), why, error, kInMemory));
+        NotifyNotSaved("The save can't be written.");
+        return false;
+    }
+    log_.Warning(fmt::format("store: {} cannot be written ({}); moved it to {} and carried its {} values into a "
+                             "fresh store", files_.path(), why, aside, values_.size()));
+    return true;
+}
+
+bool Store::SetAside(const std::string& why) {
+    std::string error;
+    const std::string aside = files_.MoveAside(error);
+    if (aside.empty()) {
+        log_.Warning(fmt::format("store: {} cannot be used ({}) and could not be moved aside ({}); {}", files_.path(),
+                                 why, error, kInMemory));
+        NotifyNotSaved("The save is damaged and can't be replaced.");
+        return false;
+    }
+    log_.Warning(fmt::format("store: {} cannot be used ({}); moved it to {} and started a fresh store", files_.path(),
+                             why, aside));
+    notices_.push_back(kSetAside);
+    return true;
+}
+
 std::string Store::Migrate() {
     const std::optional<int> version = QueryInt(db_, "PRAGMA user_version");
     if (!version) return LastError();
@@ -211,7 +244,7 @@ std::string Store::LoadAll() {
         if (!LoadRow(select.get())) ++skipped;
     }
     if (rc != SQLITE_DONE) return LastError();
-    if (skipped > 0) log_.Warning(fmt::format("store: ignored {} values of an unknown type in {}", skipped, filePath_));
+    if (skipped > 0) log_.Warning(fmt::format("store: ignored {} values of an unknown type in {}", skipped, files_.path()));
     return "";
 }
 
@@ -235,71 +268,83 @@ bool Store::LoadRow(sqlite3_stmt* row) {
 
 // Writes are rare and progress is precious: WAL with a full sync on every commit.
 std::string Store::PrepareWrites() {
-    sqlite3_exec(db_, "PRAGMA journal_mode = WAL", nullptr, nullptr, nullptr);
+    const std::optional<std::string> mode = QueryText(db_, "PRAGMA journal_mode = WAL");
+    if (!mode || *mode != "wal") return mode ? "journal mode " + *mode : LastError();
     if (sqlite3_exec(db_, "PRAGMA synchronous = FULL", nullptr, nullptr, nullptr) != SQLITE_OK) return LastError();
     if (sqlite3_prepare_v2(db_, kUpsert, -1, &upsert_, nullptr) != SQLITE_OK) return LastError();
     return "";
 }
 
-void Store::OpenReadOnly(const std::string& locked) {
-    std::error_code ec;
-    if (!fs::exists(filePath_, ec)) {
-        log_.Warning(fmt::format("store: {} is not writable; {}", locked, kInMemory));
-        return;
-    }
-    const std::string problem = ReadOnlyLoad();
-    if (problem.empty())
-        log_.Warning(fmt::format("store: {} is not writable; read the saved progress from {}, new progress is kept "
-                                 "in memory for this run only", locked, filePath_));
-    else
-        log_.Warning(fmt::format("store: {} is not writable and {} cannot be read ({}); left it as it is, {}", locked,
-                                 filePath_, problem, kInMemory));
+// Every value at once, in one transaction (a fresh file taking what an old one held).
+std::string Store::SaveAll() {
+    if (!Exec("BEGIN IMMEDIATE")) return LastError();
+    for (const auto& [key, value] : values_)
+        if (std::string error = WriteThrough(key, value); !error.empty()) return error;
+    return Exec("COMMIT") ? "" : LastError();
 }
 
-// A WAL file cannot be opened plainly read-only when SQLite may not create its -shm beside it;
-// immutable reads it without. Either way the connection is closed after reading.
-std::string Store::ReadOnlyLoad() {
-    std::string problem;
-    for (const char* query : {"mode=ro", "immutable=1"}) {
-        values_.clear();
-        problem = ReadOnlyLoadFrom(FileUri(filePath_, query));
-        Close();
-        if (problem.empty()) break;
+// Reads what is saved without SQLite opening the files (which needs a writable -shm and no other
+// process's lock) and goes on in memory.
+void Store::KeepInMemory(const std::string& why, const std::string& plainWhy) {
+    NotifyNotSaved(plainWhy);
+    if (!files_.Exists()) {
+        log_.Warning(fmt::format("store: {}; {}", why, kInMemory));
+        return;
     }
+    const std::string problem = LoadImage();
+    if (problem.empty())
+        log_.Warning(fmt::format("store: {}; read the saved progress from {}, new progress is kept in memory for this "
+                                 "run only", why, files_.path()));
+    else
+        log_.Warning(fmt::format("store: {} and {} cannot be read ({}); left it as it is, {}", why, files_.path(),
+                                 problem, kInMemory));
+}
+
+// The saved database with its -wal applied, opened from a private copy in memory.
+std::string Store::LoadImage() {
+    values_.clear();
+    SaveFiles::Image image = files_.ReadImage();
+    if (!image.error.empty()) return image.error;
+    ReportSkippedWal(image.skippedWalFrames);
+    if (image.bytes.empty()) return "";
+    if (!OpenDatabase(":memory:", SQLITE_OPEN_READWRITE)) return LastError();
+    auto* buffer = static_cast<unsigned char*>(sqlite3_malloc64(image.bytes.size()));
+    if (!buffer) {
+        Close();
+        return "out of memory";
+    }
+    std::memcpy(buffer, image.bytes.data(), image.bytes.size());
+    const auto size = sqlite3_int64(image.bytes.size());
+    std::string problem;
+    if (sqlite3_deserialize(db_, "main", buffer, size, size, SQLITE_DESERIALIZE_FREEONCLOSE | SQLITE_DESERIALIZE_RESIZEABLE) !=
+        SQLITE_OK)
+        problem = LastError();
+    int version = 0;
+    if (problem.empty()) problem = CheckFile(version).reason;
+    if (problem.empty()) problem = Migrate();
+    if (problem.empty()) problem = LoadAll();
+    Close();
+    if (!problem.empty()) values_.clear();
     return problem;
 }
 
-std::string Store::ReadOnlyLoadFrom(const std::string& uri) {
-    if (!OpenDatabase(uri, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI)) return LastError();
-    int version = 0;
-    const Problem problem = CheckFile(version);
-    if (problem || version == 0) return problem.reason;
-    if (version < kSchemaVersion) return fmt::format("schema version {} needs an upgrade", version);
-    return LoadAll();
-}
-
-bool Store::MoveAside(const std::string& problem) {
-    const std::string aside = AsideName(filePath_);
-    std::error_code ec;
-    for (const char* suffix : kFileSuffixes) {
-        const std::string from = filePath_ + suffix;
-        if (fs::exists(from, ec)) fs::rename(from, aside + suffix, ec);
-        if (ec) break;
-    }
-    if (ec) {
-        log_.Warning(fmt::format("store: {} cannot be used ({}) and could not be moved aside ({}); {}", filePath_,
-                                 problem, ec.message(), kInMemory));
-        return false;
-    }
-    log_.Warning(fmt::format("store: {} cannot be used ({}); moved it to {} and started a fresh store", filePath_,
-                             problem, aside));
-    return true;
+void Store::ReportSkippedWal(int frames) {
+    if (frames == 0 || walReported_) return;
+    walReported_ = true;
+    log_.Warning(fmt::format("store: skipped {} damaged or unfinished frames at the end of {}-wal (a change that never "
+                             "finished saving)", frames, files_.path()));
 }
 
 int Store::GetInt(std::string_view key, int defaultValue) const {
     const auto it = values_.find(key);
-    const int* value = it == values_.end() ? nullptr : std::get_if<int>(&it->second);
-    return value ? *value : defaultValue;
+    if (it == values_.end()) return defaultValue;
+    if (const int* value = std::get_if<int>(&it->second)) return *value;
+    if (std::find(reportedTextKeys_.begin(), reportedTextKeys_.end(), key) == reportedTextKeys_.end()) {
+        reportedTextKeys_.emplace_back(key);
+        log_.Warning(fmt::format("store: \"{}\" holds the text \"{}\" where a number belongs; it reads as {}", key,
+                                 OneLine(std::get<std::string>(it->second)), defaultValue));
+    }
+    return defaultValue;
 }
 
 std::string Store::GetString(std::string_view key, std::string_view defaultValue) const {
@@ -314,18 +359,21 @@ void Store::SetInt(std::string_view key, int value) { Put(key, value); }
 
 void Store::SetString(std::string_view key, std::string_view value) { Put(key, std::string(value)); }
 
-// The cache answers every read; the file gets each change at once (autocommit).
+// The cache answers every read; the file gets each change at once (its own commit, or the open
+// transaction's).
 void Store::Put(std::string_view key, Value value) {
-    const auto it = values_.find(key);
+    auto it = values_.find(key);
     if (it != values_.end() && it->second == value) return;
-    if (db_) WriteThrough(key, value);
-    if (it != values_.end())
-        it->second = std::move(value);
-    else
-        values_.emplace(std::string(key), std::move(value));
+    if (depth_ > 0) {
+        undo_.emplace_back(std::string(key), it == values_.end() ? std::nullopt : std::optional(it->second));
+        if (db_ && !sqlOpen_ && !(sqlOpen_ = Exec("BEGIN IMMEDIATE"))) WriteFailed();
+    }
+    if (db_ && !WriteThrough(key, value).empty()) WriteFailed();
+    if (it == values_.end()) it = values_.emplace(std::string(key), Value()).first;
+    it->second = std::move(value);
 }
 
-void Store::WriteThrough(std::string_view key, const Value& value) {
+std::string Store::WriteThrough(std::string_view key, const Value& value) {
     // An empty view may carry a null pointer, which SQLite would bind as NULL.
     const auto bindText = [&](int index, std::string_view text) {
         sqlite3_bind_text(upsert_, index, text.empty() ? "" : text.data(), static_cast<int>(text.size()), SQLITE_STATIC);
@@ -339,16 +387,69 @@ void Store::WriteThrough(std::string_view key, const Value& value) {
     const std::string error = rc == SQLITE_DONE ? "" : LastError();
     sqlite3_reset(upsert_);
     sqlite3_clear_bindings(upsert_);
-    if (rc == SQLITE_DONE) return;
-    log_.Warning(fmt::format("store: cannot write to {} ({}); progress is kept in memory from now on", filePath_, error));
+    return error;
+}
+
+bool Store::Exec(const std::string& sql) { return sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK; }
+
+// Closing drops the open transaction, if any: the file keeps only what was committed.
+void Store::WriteFailed() {
+    log_.Warning(fmt::format("store: cannot write to {} ({}); progress is kept in memory from now on", files_.path(),
+                             LastError()));
+    NotifyNotSaved(PlainWhy());
     Close();
 }
 
+Store::Transaction::Transaction(Store& store) : store_(store), undoMark_(store.undo_.size()), depth_(++store.depth_) {}
+
+void Store::Transaction::Commit() {
+    if (done_) return;
+    done_ = true;
+    assert(store_.depth_ == depth_ && "transactions end in the reverse order of their start");
+    if (--store_.depth_ > 0) return;
+    if (store_.db_ && store_.sqlOpen_ && !store_.Exec("COMMIT")) store_.WriteFailed();
+    store_.sqlOpen_ = false;
+    store_.undo_.clear();
+}
+
+Store::Transaction::~Transaction() {
+    if (done_) return;
+    assert(store_.depth_ == depth_ && "transactions end in the reverse order of their start");
+    --store_.depth_;
+    store_.Rollback(undoMark_);
+}
+
+// The outermost transaction drops its SQLite transaction; an inner one writes back what it replaced.
+void Store::Rollback(size_t undoMark) {
+    const bool outermost = depth_ == 0;
+    for (size_t i = undo_.size(); i > undoMark; --i) {
+        auto& [key, old] = undo_[i - 1];
+        std::string error;
+        if (db_ && sqlOpen_ && !outermost) error = old ? WriteThrough(key, *old) : Delete(key);
+        if (old)
+            values_.insert_or_assign(key, std::move(*old));
+        else
+            values_.erase(key);
+        if (!error.empty()) WriteFailed();
+    }
+    undo_.resize(undoMark);
+    if (!outermost) return;
+    if (db_ && sqlOpen_ && !Exec("ROLLBACK")) WriteFailed();
+    sqlOpen_ = false;
+}
+
+std::string Store::Delete(std::string_view key) {
+    const Statement remove = Prepare(db_, "DELETE FROM progress WHERE key = ?1");
+    if (!remove) return LastError();
+    sqlite3_bind_text(remove.get(), 1, key.empty() ? "" : key.data(), int(key.size()), SQLITE_STATIC);
+    return sqlite3_step(remove.get()) == SQLITE_DONE ? "" : LastError();
+}
+
 void Store::Flush() {
-    if (!db_) return;
+    if (!db_ || depth_ > 0) return;
     // Every commit is already synced; the checkpoint folds the WAL into the file itself.
     const int rc = sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
-    if (rc != SQLITE_OK && rc != SQLITE_BUSY) log_.Warning(fmt::format("store: cannot flush {} ({})", filePath_, LastError()));
+    if (rc != SQLITE_OK && rc != SQLITE_BUSY) log_.Warning(fmt::format("store: cannot flush {} ({})", files_.path(), LastError()));
 }
 
 std::vector<std::pair<std::string, std::string>> Store::AllSorted() const {
@@ -370,7 +471,23 @@ bool Store::OpenDatabase(const std::string& name, int flags) {
 
 std::string Store::LastError() const { return db_ ? OneLine(sqlite3_errmsg(db_)) : "out of memory"; }
 
+// Why SQLite failed, as the player would put it.
+std::string Store::PlainWhy() const {
+    switch (db_ ? sqlite3_errcode(db_) : SQLITE_NOMEM) {
+        case SQLITE_FULL: return "The disk is full.";
+        case SQLITE_READONLY: return "The save is read-only.";
+        case SQLITE_BUSY:
+        case SQLITE_LOCKED: return "Another copy of the game is using the save.";
+        default: return "The save can't be written.";
+    }
+}
+
+void Store::NotifyNotSaved(const std::string& plainWhy) {
+    notices_.push_back(fmt::format("{}\n{} {}", kNotSavedTitle, plainWhy, kKeepPlaying));
+}
+
 void Store::Close() {
+    sqlOpen_ = false;
     sqlite3_finalize(upsert_);
     upsert_ = nullptr;
     sqlite3_close(db_);

@@ -12,6 +12,7 @@
 #include "state/GameConstants.h"
 #include "state/GameCounts.h"
 #include "state/GameUtilities.h"
+#include "state/SavedProgress.h"
 #include "state/SceneNames.h"
 
 void RegisterGameScenes(qt::Engine& engine) {
@@ -21,6 +22,8 @@ void RegisterGameScenes(qt::Engine& engine) {
     engine.RegisterScene(SceneNames::RockSmash, BuildRockSmashScene);
     engine.RegisterScene("Demo", BuildDemoScene);
     GameUtilities::LoadSettings(engine.log());
+    // Before any scene reads a key, whichever scene comes first.
+    SavedProgress::Prepare(engine.store(), engine.log());
     AdsManager::Attach(engine);
     // `--scene GamePlay --level N --car N` starts straight in a level; the menu sets both itself.
     GameConstants::levelNo = engine.config().level;

@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "runtime/Assets.h"
+#include "runtime/DataReader.h"
 #include "runtime/Log.h"
 #include "state/GameCounts.h"
 
@@ -26,16 +27,9 @@ json ReadJson(const std::string& path, std::string& error) {
     }
 }
 
-qt::Color ColorOf(const json& j) {
-    if (!j.is_array() || j.size() < 3) throw std::runtime_error("a colour is three numbers from 0 to 1");
-    float a = j.size() > 3 ? j[3].get<float>() : 1.0f;
-    return {j[0].get<float>(), j[1].get<float>(), j[2].get<float>(), a};
-}
-
-glm::vec2 Vec2Of(const json& j) {
-    if (!j.is_array() || j.size() != 2) throw std::runtime_error("a point is two numbers");
-    return {j[0].get<float>(), j[1].get<float>()};
-}
+// Where a level's road and props may lie: far enough for any level, near enough that a float
+// still counts centimetres there.
+constexpr glm::vec2 kWorldLow{-1000, -1000}, kWorldHigh{10000, 1000};
 
 // A plain level: a gentle road with one crate, so a broken file still plays.
 LevelSpec StandInLevel(int number) {
@@ -51,56 +45,6 @@ LevelSpec StandInLevel(int number) {
     return level;
 }
 
-LevelSpec ParseLevel(const json& j, int number) {
-    LevelSpec level;
-    level.name = j.value("name", fmt::format("Level {}", number));
-    level.sky = ColorOf(j.at("sky"));
-    level.groundTop = ColorOf(j.at("groundTop"));
-    level.groundBottom = ColorOf(j.at("groundBottom"));
-    level.road = ColorOf(j.at("road"));
-    level.finish = j.at("finish").get<float>();
-    for (const auto& p : j.at("path")) level.path.push_back(Vec2Of(p));
-    if (level.path.size() < 2) throw std::runtime_error("the path needs at least two points");
-    for (size_t i = 1; i < level.path.size(); ++i)
-        if (level.path[i].x <= level.path[i - 1].x) throw std::runtime_error("the path must run left to right");
-    for (const auto& p : j.at("props"))
-        level.props.push_back({p.at("kind").get<std::string>(), {p.at("x").get<float>(), p.at("y").get<float>()}});
-    if (level.props.empty()) throw std::runtime_error("a level needs at least one prop");
-    return level;
-}
-
-CarSpec ParseCar(const json& j) {
-    CarSpec car;
-    car.name = j.at("name").get<std::string>();
-    car.power = j.at("power").get<std::string>();
-    car.weight = j.at("weight").get<std::string>();
-    car.damage = j.at("damage").get<std::string>();
-    car.price = j.at("price").get<int>();
-    car.bodySprite = j.at("body").get<std::string>();
-    car.bodySize = Vec2Of(j.at("bodySize"));
-    for (const auto& p : j.at("hull")) car.hull.push_back(Vec2Of(p));
-    if (car.hull.size() < 3 || car.hull.size() > 8) throw std::runtime_error("a hull has 3 to 8 points");
-    car.mass = j.at("mass").get<float>();
-    car.force = Vec2Of(j.at("force"));
-    car.maxVelocity = j.at("maxVelocity").get<float>();
-    car.torque = j.at("torque").get<float>();
-    const json& w = j.at("wheels");
-    car.wheels.sprite = w.at("sprite").get<std::string>();
-    car.wheels.radius = w.at("radius").get<float>();
-    car.wheels.front = Vec2Of(w.at("front"));
-    car.wheels.back = Vec2Of(w.at("back"));
-    car.wheels.mass = w.value("mass", 1.0f);
-    car.wheels.suspensionHz = w.value("suspensionHz", 4.0f);
-    car.wheels.suspensionDamping = w.value("suspensionDamping", 0.7f);
-    const json& s = j.at("slingshot");
-    car.slingshot = Vec2Of(s.at("anchor"));
-    car.postGap = s.value("postGap", 0.3f);
-    car.maxStretch = s.value("maxStretch", 1.6f);
-    car.springHz = s.value("springHz", 1.6f);
-    car.springDamping = s.value("springDamping", 0.05f);
-    return car;
-}
-
 CarSpec StandInCar(int index) {
     CarSpec car;
     car.name = fmt::format("Car {}", index + 1);
@@ -112,6 +56,87 @@ CarSpec StandInCar(int index) {
     car.hull = {{-1.4f, -0.3f}, {1.4f, -0.3f}, {1.3f, 0.2f}, {0.4f, 0.55f}, {-1.3f, 0.5f}};
     car.wheels.sprite = "cars/wheel_small.svg";
     return car;
+}
+
+bool IsKindOf(const std::vector<PropKind>& kinds, const std::string& name) {
+    return std::any_of(kinds.begin(), kinds.end(), [&](const PropKind& k) { return k.name == name; });
+}
+
+std::string KindNames(const std::vector<PropKind>& kinds) {
+    std::string names;
+    for (const PropKind& k : kinds) names += (names.empty() ? "" : ", ") + k.name;
+    return "one of " + names;
+}
+
+// A level makes sense only whole: the first wrong value throws, naming the field.
+LevelSpec ParseLevel(const qt::DataReader j, int number, const std::vector<PropKind>& kinds) {
+    LevelSpec level;
+    level.name = fmt::format("Level {}", number);
+    j.At("name", qt::DataReader::Need::Optional).Text(level.name, 40);
+    j.At("sky").Colour(level.sky);
+    j.At("groundTop").Colour(level.groundTop);
+    j.At("groundBottom").Colour(level.groundBottom);
+    j.At("road").Colour(level.road);
+    j.At("path").Points(level.path, 2, 20000, kWorldLow, kWorldHigh);
+    for (size_t i = 1; i < level.path.size(); ++i)
+        if (level.path[i].x <= level.path[i - 1].x) throw std::runtime_error("the path must run left to right");
+    j.At("finish").Number(level.finish, level.path.front().x, level.path.back().x);
+    const qt::DataReader props = j.At("props");
+    for (size_t i = 0, n = props.List(1, 1000); i < n; ++i) {
+        PropPlacement prop;
+        props.At(i).At("kind").Text(prop.kind, [&](const std::string& k) { return IsKindOf(kinds, k); },
+                                    KindNames(kinds));
+        props.At(i).At("x").Number(prop.position.x, kWorldLow.x, kWorldHigh.x);
+        props.At(i).At("y").Number(prop.position.y, kWorldLow.y, kWorldHigh.y);
+        level.props.push_back(prop);
+    }
+    return level;
+}
+
+// Each value that is missing or wrong keeps the plain car's, with one line saying so.
+CarSpec ParseCar(const qt::DataReader j, int index) {
+    using Need = qt::DataReader::Need;
+    CarSpec car = StandInCar(index);
+    j.At("name").Text(car.name, 40);
+    j.At("power").Text(car.power, 12);
+    j.At("weight").Text(car.weight, 12);
+    j.At("damage").Text(car.damage, 12);
+    j.At("price").Integer(car.price, 0, 10'000'000);
+    j.At("body").Text(car.bodySprite, 200);
+    j.At("bodySize").Point(car.bodySize, {0.5f, 0.2f}, {10, 10});
+    j.At("hull").Points(car.hull, 3, 8, {-10, -10}, {10, 10});
+    j.At("mass").Number(car.mass, 0.5, 1000);
+    j.At("force").Point(car.force, {0, -5000}, {5000, 5000});
+    j.At("maxVelocity").Number(car.maxVelocity, 0.1, 50);
+    j.At("torque").Number(car.torque, 0, 5000);
+    const qt::DataReader w = j.Section("wheels");
+    w.At("sprite").Text(car.wheels.sprite, 200);
+    w.At("radius").Number(car.wheels.radius, 0.05, 2);
+    w.At("front").Point(car.wheels.front, {-5, -5}, {5, 5});
+    w.At("back").Point(car.wheels.back, {-5, -5}, {5, 5});
+    w.At("mass", Need::Optional).Number(car.wheels.mass, 0.05, 100);
+    w.At("suspensionHz", Need::Optional).Number(car.wheels.suspensionHz, 0.1, 60);
+    w.At("suspensionDamping", Need::Optional).Number(car.wheels.suspensionDamping, 0, 10);
+    const qt::DataReader s = j.Section("slingshot");
+    s.At("anchor").Point(car.slingshot, {-5, -5}, {5, 5});
+    s.At("postGap", Need::Optional).Number(car.postGap, 0, 2);
+    s.At("maxStretch", Need::Optional).Number(car.maxStretch, 0.1, 10);
+    s.At("springHz", Need::Optional).Number(car.springHz, 0.1, 60);
+    s.At("springDamping", Need::Optional).Number(car.springDamping, 0, 10);
+    return car;
+}
+
+std::vector<PropKind> ParseKinds(const json& j, const std::string& file, qt::Log& log) {
+    std::vector<PropKind> kinds;
+    if (!j.is_object()) return kinds;
+    const qt::DataReader all(j, file, &log);
+    for (const auto& [name, value] : j.items()) {
+        PropKind kind{name, "props/crate.svg", {0.6f, 0.6f}};
+        all.At(name).At("sprite").Text(kind.sprite, 200);
+        all.At(name).At("size").Point(kind.size, {0.05f, 0.05f}, {10, 10});
+        kinds.push_back(kind);
+    }
+    return kinds;
 }
 
 }  // namespace
@@ -130,12 +155,12 @@ const PropKind& GameData::Kind(const std::string& name) const {
     return propKinds.front();
 }
 
-LevelSpec LoadLevel(const std::string& path, int number, qt::Log& log) {
+LevelSpec LoadLevel(const std::string& path, int number, const std::vector<PropKind>& kinds, qt::Log& log) {
     std::string error;
     json j = ReadJson(path, error);
     if (error.empty()) {
         try {
-            return ParseLevel(j, number);
+            return ParseLevel(qt::DataReader(j, path, nullptr), number, kinds);
         } catch (const std::exception& e) {
             error = e.what();
         }
@@ -144,34 +169,26 @@ LevelSpec LoadLevel(const std::string& path, int number, qt::Log& log) {
     return StandInLevel(number);
 }
 
-GameData LoadGameData(qt::Log& log) {
+GameData LoadGameData(qt::Log& log, const std::string& folder) {
+    const std::string under = folder.empty() ? "" : folder + "/";
     GameData data;
     std::string error;
-    json kinds = ReadJson("levels/props.json", error);
-    try {
-        if (error.empty())
-            for (auto& [name, k] : kinds.items())
-                data.propKinds.push_back({name, k.at("sprite").get<std::string>(), Vec2Of(k.at("size"))});
-    } catch (const std::exception& e) {
-        error = e.what();
-    }
+    const std::string kindsPath = under + "levels/props.json";
+    data.propKinds = ParseKinds(ReadJson(kindsPath, error), qt::Assets::PathOf(kindsPath), log);
     if (!error.empty() || data.propKinds.empty()) {
-        log.Error(fmt::format("prop kinds in {} are broken ({}); using crates", qt::Assets::PathOf("levels/props.json"), error));
+        log.Error(fmt::format("prop kinds in {} are broken ({}); using crates", qt::Assets::PathOf(kindsPath),
+                              error.empty() ? "no kinds" : error));
         data.propKinds = {{"crate", "props/crate.svg", {0.7f, 0.7f}}};
     }
     for (int n = 1; n <= GameCounts::levels; ++n)
-        data.levels.push_back(LoadLevel(fmt::format("levels/level{:02d}.json", n), n, log));
+        data.levels.push_back(LoadLevel(fmt::format("{}levels/level{:02d}.json", under, n), n, data.propKinds, log));
     error.clear();
-    json cars = ReadJson("cars/cars.json", error);
-    for (int i = 0; i < GameCounts::cars; ++i) {
-        try {
-            if (!error.empty()) throw std::runtime_error(error);
-            data.cars.push_back(ParseCar(cars.at("cars").at(static_cast<size_t>(i))));
-        } catch (const std::exception& e) {
-            log.Error(fmt::format("car {} in {} is broken ({}); using a plain car", i + 1,
-                                  qt::Assets::PathOf("cars/cars.json"), e.what()));
-            data.cars.push_back(StandInCar(i));
-        }
-    }
+    const std::string carsPath = under + "cars/cars.json";
+    const json cars = ReadJson(carsPath, error);
+    if (!error.empty())
+        log.Error(fmt::format("cars in {} are broken ({}); using plain cars", qt::Assets::PathOf(carsPath), error));
+    const qt::DataReader list = qt::DataReader(cars, qt::Assets::PathOf(carsPath), &log).At("cars");
+    list.List(GameCounts::cars, GameCounts::cars, "plain cars where they are missing");
+    for (int i = 0; i < GameCounts::cars; ++i) data.cars.push_back(ParseCar(list.Section(size_t(i)), i));
     return data;
 }

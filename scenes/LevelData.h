@@ -75,7 +75,8 @@ struct GameData {
 // The road's height at x, between the path's points (clamped to its ends).
 float RoadHeightAt(const std::vector<glm::vec2>& path, float x);
 
-// Reads every level and car from the assets; problems are logged and stand-ins used.
-GameData LoadGameData(qt::Log& log);
-// `path` is an asset name ("levels/level07.json") or an absolute file.
-LevelSpec LoadLevel(const std::string& path, int number, qt::Log& log);
+// Reads every level and car from the assets (or from the same files under `folder`); problems
+// are logged and stand-ins used.
+GameData LoadGameData(qt::Log& log, const std::string& folder = "");
+// `path` is an asset name ("levels/level07.json") or an absolute file; its props must be of these kinds.
+LevelSpec LoadLevel(const std::string& path, int number, const std::vector<PropKind>& kinds, qt::Log& log);

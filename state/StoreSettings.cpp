@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "runtime/Assets.h"
+#include "runtime/DataReader.h"
 
 namespace {
 
@@ -47,14 +48,12 @@ std::string PercentEncode(std::string_view text) {
 }
 
 // Takes the field when it is a fitting string; otherwise keeps the built-in value and says why.
-void ReadField(const nlohmann::json& json, const char* name, bool (*fits)(const std::string&), std::string& field,
-               std::string& problem) {
-    const auto it = json.find(name);
-    if (it == json.end()) return;
-    if (it->is_string() && fits(it->get<std::string>())) {
-        field = it->get<std::string>();
-    } else if (problem.empty()) {
-        problem = std::string("field \"") + name + "\" is not valid";
+void ReadField(const qt::DataReader& file, const char* name, bool (*fits)(const std::string&),
+               std::string_view allowed, std::string& field, std::string& problem) {
+    try {
+        file.At(name, qt::DataReader::Need::Optional).Text(field, fits, allowed);
+    } catch (const std::runtime_error& e) {
+        if (problem.empty()) problem = e.what();
     }
 }
 
@@ -69,11 +68,13 @@ StoreSettings StoreSettings::Load(const std::string& path) {
     } else if (!json.is_object()) {
         problem = "is not a JSON object";
     } else {
-        ReadField(json, "packageName", IsPackageName, settings.packageName, problem);
-        ReadField(json, "developerName", IsName, settings.developerName, problem);
-        ReadField(json, "privacyUrl", IsWebAddress, settings.privacyUrl, problem);
+        const qt::DataReader file(json, path, nullptr);
+        ReadField(file, "packageName", IsPackageName, "dotted segments of letters, digits and '_'",
+                  settings.packageName, problem);
+        ReadField(file, "developerName", IsName, "a name", settings.developerName, problem);
+        ReadField(file, "privacyUrl", IsWebAddress, "an http or https address", settings.privacyUrl, problem);
     }
-    if (!problem.empty()) settings.problem = "store settings " + qt::Assets::PathOf(path) + " " + problem + "; using the built-in values";
+    if (!problem.empty()) settings.problem = "store settings " + qt::Assets::PathOf(path) + ": " + problem + "; using the built-in values";
     return settings;
 }
 

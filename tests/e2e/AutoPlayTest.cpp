@@ -42,7 +42,7 @@ TEST(AutoPlayTest, WinsTheFirstLevelsAndIsPaidForEach) {
         EXPECT_EQ(r.stonesGiven, int(r.level == 1 ? 5 : r.level == 2 ? 5 : 6)) << "props + 2 on level " << r.level;
         EXPECT_LE(r.stonesUsed, r.stonesGiven);
     }
-    EXPECT_EQ(run.t->store().GetInt(PersistentKeys::cash), 500 + 1000 + 1500);
+    EXPECT_EQ(run.t->store().GetInt(PersistentKeys::cash), 100 + 500 + 1000 + 1500);  // first-run cash + rewards
     EXPECT_EQ(run.t->store().GetInt(PersistentKeys::unlockLevelNo), 4);
 }
 
@@ -54,7 +54,7 @@ TEST(AutoPlayTest, WinsTheLastLevelFromAFreshStart) {
     ASSERT_EQ(run.bot->Results().size(), 1u);
     EXPECT_TRUE(run.bot->Results()[0].won);
     EXPECT_EQ(run.bot->Results()[0].stonesGiven, 20);
-    EXPECT_EQ(run.t->store().GetInt(PersistentKeys::cash), LevelConstants::levelReward[49]);
+    EXPECT_EQ(run.t->store().GetInt(PersistentKeys::cash), 100 + LevelConstants::levelReward[49]);
     EXPECT_EQ(GameConstants::levelNo, 50);
 }
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "runtime/Assets.h"
 #include "runtime/Button.h"
 #include "runtime/Canvas.h"
 #include "runtime/Scene.h"
@@ -191,4 +192,24 @@ TEST(SimulatedAdNetwork, ModesAndSettingsFromOutside) {
     s = SimulatedAdNetwork::LoadSettings("config/ads.json", log);
     EXPECT_EQ(log.Entries().size(), 1u);
     EXPECT_EQ(s.name, "pebblenet");
+    // A value out of range keeps every timing built in and names itself.
+    const std::pair<const char*, const char*> wrong[] = {
+        {"\"loadSeconds\": 1.0", "\"loadSeconds\": -1"},
+        {"\"rewardedSeconds\": 5.0", "\"rewardedSeconds\": 1e9"},
+        {"\"gdprApplies\": true", "\"gdprApplies\": \"yes\""},
+    };
+    const std::string shipped = ReadFile(Assets::PathOf("config/ads.json"));
+    for (const auto& [from, to] : wrong) {
+        SCOPED_TRACE(to);
+        std::string text = shipped;
+        ASSERT_NE(text.find(from), std::string::npos);
+        WriteFile(dir / "ads.json", text.replace(text.find(from), std::string(from).size(), to));
+        log.Clear();
+        s = SimulatedAdNetwork::LoadSettings(dir / "ads.json", log);
+        EXPECT_EQ(s.loadSeconds, SimulatedAdNetwork::Settings{}.loadSeconds);
+        EXPECT_EQ(s.rewardedSeconds, SimulatedAdNetwork::Settings{}.rewardedSeconds);
+        ASSERT_EQ(log.Entries().size(), 1u);
+        const std::string field = std::string(to).substr(1, std::string(to).find('"', 1) - 1);
+        EXPECT_NE(log.Entries()[0].text.find("simulation." + field + " is "), std::string::npos) << log.Entries()[0].text;
+    }
 }

@@ -12,6 +12,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <stdexcept>
+#include <tuple>
 
 #include "runtime/Log.h"
 #include "tests/TestSupport.h"
@@ -78,7 +80,10 @@ TEST(StoreTest, MissingKeysAndOtherTypesReadAsTheDefault) {
     EXPECT_EQ(store.GetString("cash", "none"), "none");
     EXPECT_TRUE(store.HasKey("steeringmode"));
     EXPECT_TRUE(store.HasKey("cash"));
-    EXPECT_TRUE(log.Warnings().empty());
+    EXPECT_EQ(store.GetInt("steeringmode", 5), 5);
+    // Text where a number belongs is worth one line, however often it is read.
+    ASSERT_EQ(log.Warnings().size(), 1u);
+    EXPECT_NE(log.Warnings()[0].find("\"steeringmode\" holds the text \"wheel\""), std::string::npos) << log.Warnings()[0];
 }
 
 TEST(StoreTest, ProgressSurvivesARestart) {
@@ -123,6 +128,77 @@ TEST(StoreTest, ValuesOfATypeTheGameNeverWritesAreSkippedOnce) {
     EXPECT_EQ(store.AllSorted(), (Pairs{{"cash", "100"}, {"ok", "text"}}));
     EXPECT_EQ(log.Warnings().size(), 1u);
     EXPECT_TRUE(store.IsPersistent());
+}
+
+// Groups of writes, each ended by Commit() or left (an early return, an exception): what the
+// game sees at once and what the file holds after a restart agree, with a data folder or without.
+TEST(StoreTest, ATransactionLandsWhole) {
+    using Body = std::function<void(Store&)>;
+    const Pairs before = {{"cash", "100"}, {"unlockLevelNo", "1"}};
+    const Pairs won = {{"cash", "600"}, {"rateus", "1"}, {"unlockLevelNo", "2"}};
+    const auto win = [](Store& store) {
+        store.SetInt("cash", 600);
+        store.SetInt("unlockLevelNo", 2);
+        store.SetInt("rateus", 1);
+    };
+    const std::vector<std::tuple<const char*, Body, Pairs>> cases = {
+        {"committed", [&](Store& store) { Store::Transaction t(store); win(store); t.Commit(); }, won},
+        {"left without a commit", [&](Store& store) { Store::Transaction t(store); win(store); }, before},
+        {"an exception inside",
+         [&](Store& store) {
+             try {
+                 Store::Transaction t(store);
+                 win(store);
+                 throw std::runtime_error("stop");
+             } catch (const std::runtime_error&) {
+             }
+         },
+         before},
+        {"inner committed, outer left",
+         [&](Store& store) {
+             Store::Transaction outer(store);
+             Store::Transaction inner(store);
+             win(store);
+             inner.Commit();
+         },
+         before},
+        {"inner left, outer committed",
+         [&](Store& store) {
+             Store::Transaction outer(store);
+             store.SetInt("cash", 600);
+             {
+                 Store::Transaction inner(store);
+                 store.SetInt("cash", 900);
+                 store.SetInt("rateus", 1);
+             }
+             store.SetInt("unlockLevelNo", 2);
+             outer.Commit();
+         },
+         (Pairs{{"cash", "600"}, {"unlockLevelNo", "2"}})},
+    };
+    for (const auto& [name, body, expected] : cases) {
+        for (const bool onDisk : {true, false}) {
+            SCOPED_TRACE(std::string(name) + (onDisk ? " on disk" : " in memory"));
+            TempDir dir;
+            {
+                QuietLog log;
+                Store store(log, onDisk ? dir.path() : "");
+                store.SetInt("cash", 100);
+                store.SetInt("unlockLevelNo", 1);
+                body(store);
+                EXPECT_EQ(store.AllSorted(), expected);
+                store.SetInt("later", 1);  // the store goes on writing after any of them
+                EXPECT_EQ(store.IsPersistent(), onDisk);
+                EXPECT_EQ(log.Warnings().size(), onDisk ? 0u : 1u);
+            }
+            if (!onDisk) continue;
+            QuietLog log;
+            Pairs reopened = expected;
+            reopened.insert(std::lower_bound(reopened.begin(), reopened.end(), Pairs::value_type{"later", ""}),
+                            {"later", "1"});
+            EXPECT_EQ(Store(log, dir.path()).AllSorted(), reopened);
+        }
+    }
 }
 
 // A copy of the files taken while the game still runs is what a crash or a killed app leaves.

@@ -1,0 +1,67 @@
+#include "state/SavedProgress.h"
+
+#include <algorithm>
+#include <climits>
+#include <string>
+#include <variant>
+
+#include "runtime/Log.h"
+#include "runtime/Store.h"
+#include "state/GameCounts.h"
+#include "state/PersistentKeys.h"
+
+namespace keys = PersistentKeys;
+
+namespace {
+
+struct FirstRunValue {
+    const char* key;
+    std::variant<int, const char*> value;
+};
+// In the order a first run has always written them.
+const FirstRunValue kFirstRun[] = {
+    {keys::xplevel, 500},      {keys::unlockLevelNo, 1},      {keys::steeringmode, "wheel"},
+    {keys::ShowTutorial, 1},   {keys::LastSelectedHammer, 1}, {keys::cash, 100},
+};
+
+void Clamp(qt::Store& store, qt::Log& log, const char* key, int low, int high, const std::string& range) {
+    if (!store.HasKey(key)) return;
+    const int value = store.GetInt(key);
+    const int clamped = std::clamp(value, low, high);
+    if (clamped == value) return;
+    log.Warning("saved progress: \"" + std::string(key) + "\" was " + std::to_string(value) + ", outside " + range +
+                "; it is now " + std::to_string(clamped));
+    store.SetInt(key, clamped);
+}
+
+}  // namespace
+
+void SavedProgress::Prepare(qt::Store& store, qt::Log& log) {
+    WriteFirstRunValues(store);
+    CheckRanges(store, log);
+}
+
+void SavedProgress::WriteFirstRunValues(qt::Store& store) {
+    if (store.GetInt(keys::initialvalue) != 0) return;
+    qt::Store::Transaction firstRun(store);
+    for (const FirstRunValue& entry : kFirstRun) {
+        if (store.HasKey(entry.key)) continue;
+        if (const int* number = std::get_if<int>(&entry.value))
+            store.SetInt(entry.key, *number);
+        else
+            store.SetString(entry.key, std::get<const char*>(entry.value));
+    }
+    store.SetInt(keys::initialvalue, 1);
+    firstRun.Commit();
+}
+
+void SavedProgress::CheckRanges(qt::Store& store, qt::Log& log) {
+    qt::Store::Transaction repairs(store);
+    Clamp(store, log, keys::unlockLevelNo, 1, GameCounts::levels, "1 to " + std::to_string(GameCounts::levels));
+    Clamp(store, log, keys::cash, 0, INT_MAX, "0 and up");
+    repairs.Commit();
+}
+
+int SavedProgress::AddCash(int cash, long long amount) {
+    return int(std::clamp<long long>(cash + amount, INT_MIN, INT_MAX));
+}

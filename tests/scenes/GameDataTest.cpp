@@ -1,0 +1,169 @@
+// Damaged data files: each wrong value gives one line naming the file, the field and the range, the
+// game plays on with a stand-in, and a level built from it neither aborts nor hangs.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "runtime/Assets.h"
+#include "runtime/CircleCollider2D.h"
+#include "runtime/Rigidbody2D.h"
+#include "scenes/GameplaySettings.h"
+#include "scenes/GameplayWorld.h"
+#include "scenes/LevelData.h"
+#include "tests/TestSupport.h"
+
+using namespace qt;
+using qt::test::ReadFile;
+using qt::test::TempDir;
+using qt::test::TestEngine;
+using qt::test::WriteFile;
+using nlohmann::json;
+
+namespace {
+
+// A copy of the game's data files that a case may damage.
+struct DataCopy {
+    TempDir dir;
+    DataCopy() {
+        namespace fs = std::filesystem;
+        for (const char* sub : {"levels", "cars"})
+            fs::copy(Assets::PathOf(sub), dir / sub, fs::copy_options::recursive);
+    }
+    void Edit(const std::string& file, const std::function<void(json&)>& edit) {
+        json j = json::parse(ReadFile(dir / file));
+        edit(j);
+        WriteFile(dir / file, j.dump());
+    }
+};
+
+std::vector<std::string> Lines(const Log& log) {
+    std::vector<std::string> lines;
+    for (const LogEntry& e : log.Entries()) lines.push_back(e.text);
+    return lines;
+}
+
+TEST(GameData, TheShippedFilesLoadWithoutAWord) {
+    Log log;
+    log.SetEcho(false);
+    const GameData data = LoadGameData(log);
+    LoadGameplaySettings("gameplay.json", log);
+    EXPECT_EQ(Lines(log), std::vector<std::string>{});
+    EXPECT_EQ(data.levels.size(), 50u);
+    EXPECT_EQ(data.cars[5].price, 35000);
+}
+
+struct Case {
+    const char* name;
+    const char* file;
+    std::function<void(json&)> edit;
+    std::vector<std::string> lines;  // the log, without the folder
+    std::function<bool(const GameData&)> standIn;
+};
+
+TEST(GameData, AWrongValueIsOneLineAndAStandIn) {
+    const LevelSpec plain = [] {
+        Log log;
+        log.SetEcho(false);
+        return LoadLevel("/nonexistent", 1, {}, log);
+    }();
+    const Case cases[] = {
+        {"a huge prop", "levels/props.json", [](json& j) { j["crate"]["size"] = {1e30, 0.7}; },
+         {"levels/props.json: crate.size is [1e+30,0.7], allowed [x, y] with x 0.05 to 10 and y 0.05 to 10; using "
+         "[0.6, 0.6]"},
+         [](const GameData& d) { return d.Kind("crate").size == glm::vec2(0.6f, 0.6f); }},
+        {"a road far from the origin", "levels/level01.json",
+         [](json& j) {
+             for (auto& p : j["path"]) p[0] = p[0].get<double>() + 1e9;
+         },
+         {"level file levels/level01.json is broken (path[0] is [999999980.0,0.0], allowed points [x, y] with x "
+         "-1000 to 10000 and y -1000 to 1000); playing a plain level instead"},
+         [&](const GameData& d) { return d.levels[0].path == plain.path; }},
+        {"a finish off the road", "levels/level02.json", [](json& j) { j["finish"] = 5000; },
+         {"level file levels/level02.json is broken (finish is 5000, allowed -20 to 115.5); playing a plain level "
+         "instead"},
+         [&](const GameData& d) { return d.levels[1].props.size() == plain.props.size(); }},
+        {"a prop of no known kind", "levels/level03.json", [](json& j) { j["props"][0]["kind"] = "crat"; },
+         {"level file levels/level03.json is broken (props[0].kind is \"crat\", allowed one of barrel, cone, crate, "
+         "fence, log, rock, tnt, tyres); playing a plain level instead"},
+         [&](const GameData& d) { return d.levels[2].props.size() == plain.props.size(); }},
+        {"a price past int", "cars/cars.json", [](json& j) { j["cars"][2]["price"] = 1e12; },
+         {"cars/cars.json: cars[2].price is 1000000000000.0, allowed a whole number from 0 to 10000000; using 10000"},
+         [](const GameData& d) { return d.cars[2].price == 10000 && d.cars[2].name == "Rally Hatch"; }},
+        {"a slingshot that cannot stretch", "cars/cars.json",
+         [](json& j) { j["cars"][0]["slingshot"]["maxStretch"] = -1; },
+         {"cars/cars.json: cars[0].slingshot.maxStretch is -1, allowed 0.1 to 10; using 1.6"},
+         [](const GameData& d) { return d.cars[0].maxStretch == 1.6f; }},
+        {"a car without wheels", "cars/cars.json", [](json& j) { j["cars"][4].erase("wheels"); },
+         {"cars/cars.json: cars[4].wheels is missing, allowed an object; using the stand-in values"},
+         [](const GameData& d) { return d.cars[4].wheels.radius == 0.3f && d.cars[4].mass == 8; }},
+        {"five cars", "cars/cars.json", [](json& j) { j["cars"].erase(5); },
+         {"cars/cars.json: cars is [{\"body\":\"cars/car1_body.svg\",\"bodySi..., allowed a list of 6 to 6 entries; "
+         "using plain cars where they are missing",
+         "cars/cars.json: cars[5] is missing, allowed an object; using the stand-in values"},
+         [](const GameData& d) { return d.cars[5].name == "Car 6" && d.cars[4].name == "Sand Hopper"; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DataCopy copy;
+        copy.Edit(c.file, c.edit);
+        Log log;
+        log.SetEcho(false);
+        const GameData data = LoadGameData(log, copy.dir.path());
+        std::vector<std::string> lines = Lines(log);
+        for (std::string& l : lines)
+            if (auto at = l.find(copy.dir.path() + "/"); at != std::string::npos) l.erase(at, copy.dir.path().size() + 1);
+        EXPECT_EQ(lines, c.lines);
+        EXPECT_TRUE(c.standIn(data));
+        // The world that the game builds from it stands (no endless scenery), and stones thrown at
+        // its props land (no physics abort).
+        TestEngine t;
+        Props props;
+        GameObject* viewer = t.scene().CreateObject("Viewer");
+        for (int n : {1, 2, 3}) BuildLevel(t.scene(), n, data.levels[size_t(n - 1)], data, viewer, props)->SetActive(true);
+        for (const Ref<GameObject>& prop : props.LevelProps) {
+            GameObject* stone = t.scene().CreateObject("Stone");
+            stone->transform().SetPosition(prop->transform().Position() + glm::vec3(0, 2, 0));
+            stone->AddComponent<CircleCollider2D>(0.2f);
+            auto* body = stone->AddComponent<Rigidbody2D>();
+            body->SetBullet(true);
+            body->SetVelocity({0, -30});
+        }
+        t.Frames(20);
+    }
+}
+
+TEST(GameData, ABadGameplaySettingKeepsItsDefault) {
+    const GameplaySettings defaults;
+    const std::pair<const char*, std::string> cases[] = {
+        {R"({"cameraSize": 0})", "cameraSize is 0, allowed 1 to 50; using 6.2"},
+        {R"({"cameraSize": -4})", "cameraSize is -4, allowed 1 to 50; using 6.2"},
+        {R"({"maxStretch": 0})", "maxStretch is 0, allowed 0.2 to 10; using 1.7"},
+        {R"({"BombCounterFillValue": 2.5})",
+         "BombCounterFillValue is 2.5, allowed a whole number from 1 to 100; using 3"},
+        {R"({"followOffset": [1, 2]})",
+         "followOffset is [1,2], allowed [x, y, z] with x -50 to 50, y -50 to 50 and z -50 to 50; using [-5.5, -1.8, "
+         "10]"},
+        {R"({"StoneSoundEffect": ["BombHit"]})",
+         "StoneSoundEffect is [\"BombHit\"], allowed a list of 2 to 2 entries; using the default sounds"},
+        {R"({"stratCountDown": 1})", "stratCountDown is 1, allowed true or false; using true"},
+    };
+    for (const auto& [text, line] : cases) {
+        SCOPED_TRACE(text);
+        TempDir dir;
+        WriteFile(dir / "gameplay.json", text);
+        Log log;
+        log.SetEcho(false);
+        const GameplaySettings s = LoadGameplaySettings(dir / "gameplay.json", log);
+        EXPECT_EQ(Lines(log), std::vector<std::string>{dir / "gameplay.json: " + line});
+        EXPECT_EQ(s.cameraSize, defaults.cameraSize);
+        EXPECT_EQ(s.maxStretch, defaults.maxStretch);
+        EXPECT_EQ(s.BombCounterFillValue, defaults.BombCounterFillValue);
+        EXPECT_EQ(s.followOffset, defaults.followOffset);
+    }
+}
+
+}  // namespace
