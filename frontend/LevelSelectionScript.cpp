@@ -27,6 +27,17 @@ void LevelSelectionScript::Start() {
     RemoveLockImages();
 }
 
+LevelSelectionScript::Choice LevelSelectionScript::Current() const {
+    Choice c;
+    c.shown = levelSelection_UI && levelSelection_UI->activeInHierarchy();
+    c.starting = loadingImage && loadingImage->activeInHierarchy();
+    c.unlocked = UnLockedLevelNumber;
+    c.page = ii;
+    c.turning = !readyToClick;
+    c.selected = currentLevelNumber;
+    return c;
+}
+
 void LevelSelectionScript::Click() { soundManager_Script->PlayAudioClip(Sounds::buttonClick); }
 
 void LevelSelectionScript::Tint(const qt::Ref<qt::GameObject>& arrow, qt::Color color) {
