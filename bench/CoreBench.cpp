@@ -3,14 +3,15 @@
 // loop of virtual calls through pointers to the same components.
 #include <benchmark/benchmark.h>
 
-#include <chrono>
+#include <ctime>
 #include <vector>
 
 #include "runtime/Engine.h"
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+// Processor time, not wall time: on a shared machine the other processes' turns stay out.
+double CpuSeconds() { return double(std::clock()) / CLOCKS_PER_SEC; }
 
 class Spinner : public qt::Component {
 public:
@@ -27,9 +28,9 @@ qt::EngineConfig BenchConfig() {
 }
 
 double SecondsPer(int count, auto&& work) {
-    const auto start = Clock::now();
+    const double start = CpuSeconds();
     for (int i = 0; i < count; ++i) work();
-    return std::chrono::duration<double>(Clock::now() - start).count() / count;
+    return (CpuSeconds() - start) / count;
 }
 
 // A frame of the same engine with nothing in its scene: what every frame costs anyway.
@@ -37,7 +38,7 @@ double EmptyFrameSeconds() {
     qt::Engine engine(BenchConfig());
     engine.log().SetEcho(false);
     SecondsPer(100, [&] { engine.Frame(); });
-    return SecondsPer(3000, [&] { engine.Frame(); });
+    return SecondsPer(20000, [&] { engine.Frame(); });
 }
 
 // Arg 0: objects with a per-frame hook; arg 1: inactive objects with the same hook beside them.
@@ -54,13 +55,10 @@ void BM_FrameWithObjects(benchmark::State& state) {
         if (i < active) spinners.push_back(c);
     }
     engine.Frame();
-    double frames = 0;
-    for (auto _ : state) {
-        const auto start = Clock::now();
-        engine.Frame();
-        frames += std::chrono::duration<double>(Clock::now() - start).count();
-    }
-    const double virtualLoop = SecondsPer(3000, [&] {
+    const double start = CpuSeconds();
+    for (auto _ : state) engine.Frame();
+    const double frames = CpuSeconds() - start;
+    const double virtualLoop = SecondsPer(20000, [&] {
         for (qt::Component* c : spinners) c->Update();
         benchmark::ClobberMemory();
     });
