@@ -53,31 +53,31 @@ bool IsDynamic(const Collider2D* c) {
 }
 
 // Fixtures on other bodies that Box2D will not pair with a kinematic one (kinematic or
-// static) and that overlap it, where one side is a trigger and the filter lets them meet.
-class KinematicOverlapQuery : public b2QueryCallback {
+// static) and that overlap it, where one side is a trigger and the filter lets them meet. It
+// walks the broad phase itself to learn which child (a chain's edge) each hit is, and tests
+// that one child only.
+class KinematicOverlapQuery {
 public:
-    KinematicOverlapQuery(b2Fixture& mine, int child, std::vector<b2Fixture*>& found)
-        : found(found), mine_(mine), child_(child) {}
-    bool ReportFixture(b2Fixture* other) override {
+    KinematicOverlapQuery(const b2BroadPhase& broadPhase, b2Fixture& mine, int child, std::vector<b2Fixture*>& found)
+        : found(found), broadPhase_(broadPhase), mine_(mine), child_(child) {}
+    bool QueryCallback(int32 proxyId) {
+        const auto* proxy = static_cast<const b2FixtureProxy*>(broadPhase_.GetUserData(proxyId));
+        b2Fixture* other = proxy->fixture;
         b2Body* body = other->GetBody();
         if (body == mine_.GetBody() || body->GetType() == b2_dynamicBody) return true;
         if (!mine_.IsSensor() && !other->IsSensor()) return true;
         if (!ColliderOf(other) || !b2ContactFilter().ShouldCollide(&mine_, other)) return true;
-        if (Overlaps(*other) && std::find(found.begin(), found.end(), other) == found.end()) found.push_back(other);
+        if (std::find(found.begin(), found.end(), other) != found.end()) return true;
+        if (b2TestOverlap(mine_.GetAABB(child_), proxy->aabb) &&
+            b2TestOverlap(mine_.GetShape(), child_, other->GetShape(), proxy->childIndex,
+                          mine_.GetBody()->GetTransform(), body->GetTransform()))
+            found.push_back(other);
         return true;
     }
     std::vector<b2Fixture*>& found;
 
 private:
-    bool Overlaps(b2Fixture& other) const {
-        const b2AABB& box = mine_.GetAABB(child_);
-        for (int j = 0; j < other.GetShape()->GetChildCount(); ++j)
-            if (b2TestOverlap(box, other.GetAABB(j)) &&
-                b2TestOverlap(mine_.GetShape(), child_, other.GetShape(), j, mine_.GetBody()->GetTransform(),
-                              other.GetBody()->GetTransform()))
-                return true;
-        return false;
-    }
+    const b2BroadPhase& broadPhase_;
     b2Fixture& mine_;
     int child_;
 };
@@ -232,10 +232,16 @@ void PhysicsWorld::CountKinematicOverlaps() {
     auto byKey = [](const Overlap& x, const Overlap& y) { return x.key < y.key; };
     auto sameKey = [](const Overlap& x, const Overlap& y) { return x.key == y.key; };
     overlapsNow_.clear();
+    std::optional<bool> triggersOffDynamic;  // looked at once a solid kinematic fixture needs it
     for (Rigidbody2D* r : bodies_) {
         b2Body* body = r->Body();
         if (!body || !body->IsEnabled() || body->GetType() != b2_kinematicBody) continue;
-        for (b2Fixture* f = body->GetFixtureList(); f; f = f->GetNext()) FindKinematicOverlaps(*f);
+        for (b2Fixture* f = body->GetFixtureList(); f; f = f->GetNext()) {
+            // A solid one can only meet a trigger on a body that is not dynamic: with none in the
+            // world, there is nothing to look for.
+            if (!f->IsSensor() && !triggersOffDynamic) triggersOffDynamic = AnyTriggerOffDynamicBodies();
+            if (f->IsSensor() || *triggersOffDynamic) FindKinematicOverlaps(*f);
+        }
     }
     std::sort(overlapsNow_.begin(), overlapsNow_.end(), byKey);
     overlapsNow_.erase(std::unique(overlapsNow_.begin(), overlapsNow_.end(), sameKey), overlapsNow_.end());
@@ -263,13 +269,26 @@ void PhysicsWorld::CountKinematicOverlaps() {
     kinematicOverlaps_.swap(overlapsNow_);
 }
 
+bool PhysicsWorld::AnyTriggerOffDynamicBodies() const {
+    for (const Collider2D* c : staticColliders_)
+        if (c->isTrigger()) return true;
+    for (const Rigidbody2D* r : bodies_) {
+        const b2Body* body = r->Body();
+        if (!body || body->GetType() == b2_dynamicBody) continue;
+        for (const b2Fixture* f = body->GetFixtureList(); f; f = f->GetNext())
+            if (f->IsSensor()) return true;
+    }
+    return false;
+}
+
 void PhysicsWorld::FindKinematicOverlaps(b2Fixture& mine) {
     Collider2D* me = ColliderOf(&mine);
     if (!me) return;
     for (int i = 0; i < mine.GetShape()->GetChildCount(); ++i) {
         overlapFixtures_.clear();
-        KinematicOverlapQuery query(mine, i, overlapFixtures_);
-        world_->QueryAABB(&query, mine.GetAABB(i));
+        const b2BroadPhase& broadPhase = world_->GetContactManager().m_broadPhase;
+        KinematicOverlapQuery query(broadPhase, mine, i, overlapFixtures_);
+        broadPhase.Query(&query, mine.GetAABB(i));
         for (b2Fixture* f : overlapFixtures_) {
             Collider2D* other = ColliderOf(f);
             auto [x, y] = me->id() < other->id() ? std::pair(me, other) : std::pair(other, me);

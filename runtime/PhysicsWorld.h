@@ -117,6 +117,8 @@ private:
     // overlaps (or that overlap it) on kinematic and static bodies are counted here.
     void CountKinematicOverlaps();
     void FindKinematicOverlaps(b2Fixture& mine);
+    // A trigger on a static or kinematic body, the only kind a solid kinematic fixture can meet.
+    bool AnyTriggerOffDynamicBodies() const;
     void QueuePairEvents();
     void Deliver(const Event& event);
     void Send(const Event& event, Collider2D& mine, const Ref<Collider2D>& other, bool mineIsA);
