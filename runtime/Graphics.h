@@ -34,6 +34,7 @@ struct GraphicsConfig {
     int width = 1280;  // window points, or the headless surface's pixels
     int height = 720;
     std::string title = "Quarrytrek";
+    std::string cacheDir;  // where rasterised pictures are kept between runs ("" for nowhere)
     // Sorting layers from back to front.
     std::vector<std::string> sortingLayers = {"Default", "BackGround", "Middle", "ForeGround", "Front"};
 };

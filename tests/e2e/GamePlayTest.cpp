@@ -60,14 +60,18 @@ struct GamePlayRig {
             if (!s->isReleased) return s;
         return nullptr;
     }
+    glm::vec2 OnCar(const Rigidbody2D& stone) {
+        Rigidbody2D* body = car().GetComponent<Rigidbody2D>();
+        return stone.velocity() - body->GetPointVelocity(stone.position());
+    }
     void Unscaled(double seconds) {
         double end = t->time().unscaledTime + seconds;
         while (t->time().unscaledTime < end - 1e-9) t->Frame();
     }
 
     // Pulls the loaded stone by `pull` (world units, from the anchor) over a few frames and
-    // lets go, all through the pointer. Returns the stone; its speed on every frame from the
-    // let-go until the release goes into `speeds`.
+    // lets go, all through the pointer. Returns the stone; its speed on the car on every frame
+    // from the let-go until the release goes into `speeds`.
     Ref<SlingShotScript> Pull(glm::vec2 pull, std::vector<float>* speeds = nullptr) {
         RunUntil(t, [&] { return Loaded() != nullptr; }, 120);
         Ref<SlingShotScript> stone = Loaded();
@@ -90,7 +94,7 @@ struct GamePlayRig {
         });
         t.Frames(kSteps + 2);
         for (int i = 0; i < 300 && stone && !stone->isReleased; ++i) {
-            if (speeds) speeds->push_back(glm::length(stone->rigidbody2d->velocity()));
+            if (speeds) speeds->push_back(glm::length(OnCar(*stone->rigidbody2d)));
             t.Frames(1);
         }
         EXPECT_TRUE(stone && stone->isReleased);
@@ -129,31 +133,42 @@ struct GamePlayRig {
 
 }  // namespace
 
-TEST(GamePlay, APullReleasesAtThePeakSpeedAndCountsTheStone) {
+// The bands fling the stone from the driving car: it leaves them at its fastest on the car,
+// away from the pull, whichever side of the anchor it was pulled to.
+TEST(GamePlay, APullReleasesAtThePeakSpeedOnTheCarAndCountsTheStone) {
     GamePlayRig g;
     const int stones = int(g.standing().size()) + 2;
     EXPECT_EQ(g.stones().TotalStones, stones);
     EXPECT_EQ(g.gamePlay().StonesLeft->text, std::to_string(stones));
+    g.t.Seconds(1.5);  // the car under way
+    Rigidbody2D* car = g.car().GetComponent<Rigidbody2D>();
+    ASSERT_GT(car->velocity().x, 1.0f);
 
-    std::vector<float> speeds;
-    Ref<SlingShotScript> stone = g.Pull({-1.3f, -0.7f}, &speeds);
-    ASSERT_TRUE(stone);
-    ASSERT_GE(speeds.size(), 2u);
-    float peak = *std::max_element(speeds.begin(), speeds.end());
-    EXPECT_GT(peak, 3.0f) << "the spring never threw the stone";
-    EXPECT_FLOAT_EQ(glm::length(stone->rigidbody2d->velocity()), peak);
-    EXPECT_FLOAT_EQ(glm::length(stone->prevVelocity), peak);
-    EXPECT_GT(stone->rigidbody2d->velocity().x, 0.0f) << "flies away from the pull";
-    EXPECT_EQ(g.EffectPlayed(), "ThrowingSound");
-    EXPECT_EQ(g.stones().TotalStones, stones - 1);
-    g.t.Frames(1);
-    EXPECT_EQ(g.gamePlay().StonesLeft->text, std::to_string(stones - 1));
-
-    // The next stone lies in the slingshot half a second later.
-    g.t.Seconds(0.45);
-    EXPECT_EQ(g.Loaded(), nullptr);
-    g.t.Seconds(0.1);
-    EXPECT_NE(g.Loaded(), nullptr);
+    struct Case { const char* name; glm::vec2 pull; };
+    int used = 0;
+    for (const Case& c : {Case{"behind", {-1.3f, -0.7f}}, Case{"in front", {1.3f, -0.4f}}, Case{"below", {0, -1.4f}}}) {
+        std::vector<float> speeds;
+        Ref<SlingShotScript> stone = g.Pull(c.pull, &speeds);
+        ASSERT_TRUE(stone) << c.name;
+        ++used;
+        ASSERT_GE(speeds.size(), 2u) << c.name;
+        float peak = *std::max_element(speeds.begin(), speeds.end());
+        EXPECT_GT(peak, 3.0f) << c.name << ": the spring never threw the stone";
+        // It flies on with the velocity of its fastest frame; the car's changed by a frame's worth.
+        glm::vec2 onCar = g.OnCar(*stone->rigidbody2d);
+        EXPECT_NEAR(glm::length(onCar), peak, 0.1f) << c.name;
+        EXPECT_EQ(stone->prevVelocity, onCar) << c.name;
+        EXPECT_GT(glm::dot(onCar, -c.pull), 0.8f * peak * glm::length(c.pull)) << c.name << ": flies away from the pull";
+        EXPECT_EQ(g.EffectPlayed(), "ThrowingSound") << c.name;
+        EXPECT_EQ(g.stones().TotalStones, stones - used) << c.name;
+        g.t.Frames(1);
+        EXPECT_EQ(g.gamePlay().StonesLeft->text, std::to_string(stones - used)) << c.name;
+        // The next stone lies in the slingshot half a second later.
+        g.t.Seconds(0.45);
+        EXPECT_EQ(g.Loaded(), nullptr) << c.name;
+        g.t.Seconds(0.1);
+        EXPECT_NE(g.Loaded(), nullptr) << c.name;
+    }
 }
 
 TEST(GamePlay, HitsBreakPropsMoveTheBarsAndArmTheBomb) {
