@@ -9,7 +9,7 @@
 
 #include "frontend/LevelSelectionScript.h"
 #include "frontend/MainMenuScript.h"
-#include "gameplay/LevelFlow.h"
+#include "state/LevelFlow.h"
 #include "runtime/ChainCollider2D.h"
 #include "runtime/Engine.h"
 #include "runtime/PolygonCollider2D.h"

@@ -6,7 +6,6 @@
 
 #include "gameplay/BombTriggerScript.h"
 #include "gameplay/GamePlayScript.h"
-#include "gameplay/LevelFlow.h"
 #include "gameplay/PropsManagerScript.h"
 #include "gameplay/PropsScript.h"
 #include "gameplay/SlingShotScript.h"
@@ -18,6 +17,7 @@
 #include "runtime/Scene.h"
 #include "runtime/SpriteRenderer.h"
 #include "state/GameConstants.h"
+#include "state/LevelFlow.h"
 
 namespace {
 bool Shown(const qt::Ref<qt::GameObject>& o) { return o && o->activeInHierarchy(); }

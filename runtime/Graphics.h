@@ -10,7 +10,6 @@
 #include <string_view>
 #include <vector>
 
-#include <SDL_events.h>
 #include <glm/glm.hpp>
 
 #include "runtime/Painter.h"
@@ -20,7 +19,10 @@
 #include "runtime/TextureCache.h"
 #include "runtime/UiSystem.h"
 
+struct SDL_Renderer;
+struct SDL_Surface;
 struct SDL_Window;
+union SDL_Event;
 
 namespace qt {
 

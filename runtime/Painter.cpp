@@ -2,10 +2,23 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
+#include <SDL_render.h>
+
+#include "runtime/DrawList.h"
 #include "runtime/Texture.h"
 
 namespace qt {
+
+struct Painter::Recording {
+    std::optional<SDL_Rect> clip;
+    DrawList list;
+    std::vector<SDL_Vertex> scratch;
+};
+
+Painter::Painter() : rec_(std::make_unique<Recording>()) {}
+Painter::~Painter() { Release(); }
 
 namespace {
 Uint8 Byte(float v) { return Uint8(std::lround(std::clamp(v, 0.0f, 1.0f) * 255)); }
@@ -21,22 +34,22 @@ constexpr double kWorthKeeping = 1.0;
 void Painter::BeginFrame() {
     drawCalls_ = 0;
     ++frame_;
-    clip_.reset();
-    list_.Clear();
+    rec_->clip.reset();
+    rec_->list.Clear();
 }
 
 void Painter::Clear(Color color) {
     if (!renderer_) return;
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(renderer_, &w, &h);
-    list_.ClearScreen(ToSdl(color), float(w) * float(h));
+    rec_->list.ClearScreen(ToSdl(color), float(w) * float(h));
     ++drawCalls_;
 }
 
 void Painter::FillRect(const Rect& pixels, Color color) {
     if (!renderer_ || color.a <= 0) return;
     const SDL_Color c = ToSdl(color);
-    list_.Fill({pixels.x, pixels.y, pixels.width, pixels.height}, c, clip_ ? &*clip_ : nullptr);
+    rec_->list.Fill({pixels.x, pixels.y, pixels.width, pixels.height}, c, rec_->clip ? &*rec_->clip : nullptr);
     ++drawCalls_;
 }
 
@@ -58,8 +71,8 @@ void Painter::DrawTexture(Texture& texture, const Rect& source, const Rect& dest
     }
     const int flip = (flipX ? SDL_FLIP_HORIZONTAL : 0) | (flipY ? SDL_FLIP_VERTICAL : 0);
     // SDL turns clockwise on a y-down screen; ours is counter-clockwise as in the world.
-    list_.Copy(raster.handle, raster.id, ToSdl(tint), src, dst, -angle, {pivot.x, pivot.y}, SDL_RendererFlip(flip),
-               clip_ ? &*clip_ : nullptr);
+    rec_->list.Copy(raster.handle, raster.id, ToSdl(tint), src, dst, -angle, {pivot.x, pivot.y}, SDL_RendererFlip(flip),
+               rec_->clip ? &*rec_->clip : nullptr);
     ++drawCalls_;
 }
 
@@ -72,31 +85,31 @@ void Painter::DrawTriangles(Texture* texture, std::span<const Vertex> vertices, 
         raster = texture->ForSize(drawn.x > 0 && drawn.y > 0 ? drawn : size, frame_);
         if (!raster.handle) return;
     }
-    scratch_.clear();
+    rec_->scratch.clear();
     bool opaque = !raster.handle;
     for (const Vertex& v : vertices) {
-        scratch_.push_back({{v.position.x, v.position.y}, ToSdl(v.color), {v.uv.x, v.uv.y}});
-        opaque = opaque && scratch_.back().color.a == 255;
+        rec_->scratch.push_back({{v.position.x, v.position.y}, ToSdl(v.color), {v.uv.x, v.uv.y}});
+        opaque = opaque && rec_->scratch.back().color.a == 255;
     }
-    list_.Geometry(raster.handle, raster.id, scratch_.data(), int(scratch_.size()),
-                   indices.empty() ? nullptr : indices.data(), int(indices.size()), opaque, clip_ ? &*clip_ : nullptr);
+    rec_->list.Geometry(raster.handle, raster.id, rec_->scratch.data(), int(rec_->scratch.size()),
+                   indices.empty() ? nullptr : indices.data(), int(indices.size()), opaque, rec_->clip ? &*rec_->clip : nullptr);
     ++drawCalls_;
 }
 
 void Painter::SetClip(const Rect* pixels) {
     if (!pixels) {
-        clip_.reset();
+        rec_->clip.reset();
         return;
     }
-    clip_ = SDL_Rect{int(std::lround(pixels->x)), int(std::lround(pixels->y)), int(std::lround(pixels->width)),
+    rec_->clip = SDL_Rect{int(std::lround(pixels->x)), int(std::lround(pixels->y)), int(std::lround(pixels->width)),
                      int(std::lround(pixels->height))};
 }
 
 size_t Painter::SameStart() const {
-    const size_t n = std::min({list_.size(), last_.size(), beforeLast_.size()});
+    const size_t n = std::min({rec_->list.size(), last_.size(), beforeLast_.size()});
     size_t same = 0;
     // Hashes run on from call to call: equal at k means equal everywhere before k.
-    while (same < n && list_.HashUpTo(same + 1) == last_[same] && last_[same] == beforeLast_[same]) ++same;
+    while (same < n && rec_->list.HashUpTo(same + 1) == last_[same] && last_[same] == beforeLast_[same]) ++same;
     return same;
 }
 
@@ -122,26 +135,26 @@ size_t Painter::Keep(size_t from, size_t calls, int width, int height) {
     if (!MakeKept(width, height)) return from;
     if (pixels_ && pixels_->w == width && pixels_->h == height && pixels_->format->format == SDL_PIXELFORMAT_ARGB8888) {
         if (from > 0) ShowKept();
-        list_.Run(renderer_, from, calls, pixels_);
+        rec_->list.Run(renderer_, from, calls, pixels_);
         SDL_RenderFlush(renderer_);
         if (SDL_UpdateTexture(kept_, nullptr, pixels_->pixels, pixels_->pitch) != 0) return calls;
     } else {
         if (SDL_SetRenderTarget(renderer_, kept_) != 0) return from;
-        list_.Run(renderer_, 0, calls);
+        rec_->list.Run(renderer_, 0, calls);
         SDL_SetRenderTarget(renderer_, nullptr);
         ShowKept();
     }
     keptCalls_ = calls;
-    keptHash_ = list_.HashUpTo(calls);
+    keptHash_ = rec_->list.HashUpTo(calls);
     return calls;
 }
 
 void Painter::Finish() {
-    if (!renderer_ || list_.size() == 0) return;
+    if (!renderer_ || rec_->list.size() == 0) return;
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(renderer_, &w, &h);
     const double screen = double(w) * double(h);
-    const bool keptHolds = keptCalls_ > 0 && keptCalls_ <= list_.size() && list_.HashUpTo(keptCalls_) == keptHash_ &&
+    const bool keptHolds = keptCalls_ > 0 && keptCalls_ <= rec_->list.size() && rec_->list.HashUpTo(keptCalls_) == keptHash_ &&
                            w == keptWidth_ && h == keptHeight_;
     if (!keptHolds) keptCalls_ = 0;
     size_t from = keptCalls_;
@@ -149,15 +162,15 @@ void Painter::Finish() {
     // Keep a (longer) start once it has repeated and is worth a picture (the dialog on top
     // settling after its opening animation, say).
     const size_t same = SameStart();
-    if (same > from && list_.CostUpTo(same) - list_.CostUpTo(from) >= kWorthKeeping * screen)
+    if (same > from && rec_->list.CostUpTo(same) - rec_->list.CostUpTo(from) >= kWorthKeeping * screen)
         from = Keep(from, same, w, h);
     else if (from > 0)
         ShowKept();
-    list_.Run(renderer_, from, list_.size(), pixels_);
+    rec_->list.Run(renderer_, from, rec_->list.size(), pixels_);
     beforeLast_.swap(last_);
-    last_.resize(list_.size());
-    for (size_t i = 0; i < list_.size(); ++i) last_[i] = list_.HashUpTo(i + 1);
-    list_.Clear();
+    last_.resize(rec_->list.size());
+    for (size_t i = 0; i < rec_->list.size(); ++i) last_[i] = rec_->list.HashUpTo(i + 1);
+    rec_->list.Clear();
 }
 
 void Painter::Release() {

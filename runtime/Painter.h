@@ -7,17 +7,19 @@
 // repeats the two before it (the world under a pause dialog, say), that start is drawn once
 // into a picture of the screen and the following frames copy it instead, until it changes.
 #include <cstdint>
-#include <optional>
+#include <memory>
 #include <span>
 #include <vector>
 
-#include <SDL_render.h>
 #include <glm/glm.hpp>
 
 #include "runtime/Color.h"
-#include "runtime/DrawList.h"
 #include "runtime/Rect.h"
 #include "runtime/ScreenMapping.h"
+
+struct SDL_Renderer;
+struct SDL_Surface;
+struct SDL_Texture;
 
 namespace qt {
 
@@ -34,7 +36,8 @@ struct Vertex {
 
 class Painter {
 public:
-    ~Painter() { Release(); }
+    Painter();
+    ~Painter();
     // pixels: the surface the renderer draws the screen into, when the game owns it (headless).
     void SetRenderer(SDL_Renderer* renderer, SDL_Surface* pixels = nullptr) {
         renderer_ = renderer;
@@ -88,9 +91,9 @@ private:
     SDL_Surface* pixels_ = nullptr;
     TextureCache* textures_ = nullptr;
     ScreenMapping world_;
-    std::optional<SDL_Rect> clip_;
-    DrawList list_;
-    std::vector<SDL_Vertex> scratch_;
+    // The frame written down, in SDL's own types (Painter.cpp), so this header needs no SDL.
+    struct Recording;
+    std::unique_ptr<Recording> rec_;
     int drawCalls_ = 0;
     long frame_ = 0;
     // The kept picture: the first keptCalls_ calls of a frame whose hash was keptHash_.
