@@ -85,8 +85,10 @@ void AutoPlayer::Tick() {
         state_ = State::Menu;
         MenuStep();
     } else if (scene == SceneNames::GamePlay) {
-        if (engine_.SceneLoadCount() != sceneLoads_) EnterLevel();
-        if (view_ && view_->Valid()) LevelStep();
+        if (engine_.SceneLoadCount() != sceneLoads_)
+            EnterLevel();  // and a frame for the level to settle
+        else if (view_ && view_->Valid())
+            LevelStep();
     }
 }
 

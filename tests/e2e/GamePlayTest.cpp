@@ -24,6 +24,7 @@
 #include "state/GameConstants.h"
 #include "state/PersistentKeys.h"
 #include "tests/ads/AdTestSupport.h"
+#include "tests/e2e/PlaySupport.h"
 
 using namespace qt;
 using namespace qt::test;
@@ -55,11 +56,7 @@ struct GamePlayRig {
     bool ResultsShown() { return results().gameOver_Dialog->activeInHierarchy(); }
     std::string EffectPlayed() { return stones().soundManager->GameEffects_AudioSource->lastPlayed(); }
 
-    SlingShotScript* Loaded() {
-        for (SlingShotScript* s : t.scene().FindObjectsOfType<SlingShotScript>())
-            if (!s->isReleased) return s;
-        return nullptr;
-    }
+    SlingShotScript* Loaded() { return LoadedStone(t); }
     glm::vec2 OnCar(const Rigidbody2D& stone) {
         Rigidbody2D* body = car().GetComponent<Rigidbody2D>();
         return stone.velocity() - body->GetPointVelocity(stone.position());
@@ -68,47 +65,13 @@ struct GamePlayRig {
         double end = t->time().unscaledTime + seconds;
         while (t->time().unscaledTime < end - 1e-9) t->Frame();
     }
-
-    // Pulls the loaded stone by `pull` (world units, from the anchor) over a few frames and
-    // lets go, all through the pointer. Returns the stone; its speed on the car on every frame
-    // from the let-go until the release goes into `speeds`.
+    // Pulls the loaded stone through the pointer; its speed on the car on every frame from the
+    // let-go until the release goes into `speeds`.
     Ref<SlingShotScript> Pull(glm::vec2 pull, std::vector<float>* speeds = nullptr) {
-        RunUntil(t, [&] { return Loaded() != nullptr; }, 120);
-        Ref<SlingShotScript> stone = Loaded();
-        EXPECT_TRUE(stone);
-        if (!stone) return stone;
-        static constexpr int kSteps = 8;
-        auto step = std::make_shared<int>(0);
-        Engine& engine = *t.engine;
-        Ref<SlingShotScript> s = stone;
-        engine.AddFrameHook([step, s, pull, &engine] {
-            if (!s || *step > kSteps + 1) return;
-            glm::vec3 anchor = s->catapult->transform().Position();
-            float k = float(std::min(*step, kSteps)) / kSteps;
-            glm::vec2 at = engine.graphics().WorldToScreen(engine.scene(), anchor + glm::vec3(pull * k, 0));
-            if (*step == 0) engine.input().InjectPointerDown(
-                engine.graphics().WorldToScreen(engine.scene(), s->transform().Position()));
-            else if (*step <= kSteps) engine.input().InjectPointerMove(at);
-            else engine.input().InjectPointerUp(at);
-            ++*step;
-        });
-        t.Frames(kSteps + 2);
-        for (int i = 0; i < 300 && stone && !stone->isReleased; ++i) {
-            if (speeds) speeds->push_back(glm::length(OnCar(*stone->rigidbody2d)));
-            t.Frames(1);
-        }
-        EXPECT_TRUE(stone && stone->isReleased);
-        return stone;
+        if (!speeds) return PullStone(t, pull);
+        return PullStone(t, pull, [&](const SlingShotScript& s) { speeds->push_back(glm::length(OnCar(*s.rigidbody2d))); });
     }
-    // Fires a stone and puts it, still flying, just above `prop`, so that it falls on it.
-    void FireOnto(GameObject* prop) {
-        Ref<SlingShotScript> stone = Pull({-1.2f, -0.6f});
-        ASSERT_TRUE(stone);
-        glm::vec3 at = prop->transform().Position();
-        stone->transform().SetPosition({at.x, at.y + 1.2f, 0});
-        stone->rigidbody2d->SetVelocity({0, -6});
-        for (int i = 0; i < 120 && stone; ++i) t.Frames(1);
-    }
+    void FireOnto(GameObject* prop) { qt::test::FireOnto(t, prop); }
     // Breaks every standing prop the way the game does when a stone touches it.
     void BreakAll() {
         std::vector<Ref<GameObject>> all = standing();
