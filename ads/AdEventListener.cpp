@@ -3,10 +3,10 @@
 #include <fmt/format.h>
 
 #include "ads/AdsManager.h"
-#include "gameplay/LevelFlow.h"
-#include "gameplay/PropsManagerScript.h"
-#include "gameplay/StoneManager.h"
 #include "state/GameConstants.h"
+#include "state/LevelFlow.h"
+#include "state/ReviveReward.h"
+#include "state/StoneReward.h"
 
 namespace {
 const char* TrueFalse(bool b) { return b ? "True" : "False"; }

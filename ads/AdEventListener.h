@@ -10,14 +10,15 @@
 #include "runtime/Component.h"
 #include "runtime/Signal.h"
 
-class StoneManager;
-class PropsManagerScript;
+class StoneReward;
+class ReviveReward;
 class LevelFlow;
 
 class AdEventListener : public qt::Component {
 public:
-    qt::Ref<StoneManager> stoneManager;
-    qt::Ref<PropsManagerScript> propsManager;
+    // Who pays a watched video: the stones and the revive.
+    qt::Ref<StoneReward> stoneManager;
+    qt::Ref<ReviveReward> propsManager;
     // The level whose offer a video answers; none outside a level. A video that goes away
     // unpaid ends the offer there, and a reward pays only what an open offer is pending for.
     qt::Ref<LevelFlow> levelFlow;

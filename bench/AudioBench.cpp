@@ -3,8 +3,8 @@
 
 #include <string>
 
+#include "frontend/GameClips.h"
 #include "runtime/AudioClip.h"
-#include "runtime/GameClips.h"
 
 namespace {
 
@@ -12,16 +12,16 @@ void BM_SynthesiseEveryGameClip(benchmark::State& state) {
     double seconds = 0;
     for (auto _ : state) {
         seconds = 0;
-        for (const qt::GameClipInfo& info : qt::GameClips()) seconds += qt::SynthesiseGameClip(info.name)->length();
+        for (const GameClipInfo& info : GameClips()) seconds += SynthesiseGameClip(info.name)->length();
     }
     state.counters["audioSeconds"] = seconds;
 }
 BENCHMARK(BM_SynthesiseEveryGameClip)->Unit(benchmark::kMillisecond);
 
 void BM_SynthesiseGameClip(benchmark::State& state) {
-    const qt::GameClipInfo& info = qt::GameClips()[static_cast<std::size_t>(state.range(0))];
+    const GameClipInfo& info = GameClips()[static_cast<std::size_t>(state.range(0))];
     state.SetLabel(std::string(info.name));
-    for (auto _ : state) benchmark::DoNotOptimize(qt::SynthesiseGameClip(info.name));
+    for (auto _ : state) benchmark::DoNotOptimize(SynthesiseGameClip(info.name));
 }
 BENCHMARK(BM_SynthesiseGameClip)->DenseRange(0, 15)->Unit(benchmark::kMillisecond);
 

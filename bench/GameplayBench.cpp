@@ -7,6 +7,8 @@
 #include <chrono>
 #include <map>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "runtime/Engine.h"
 #include "runtime/SimulatedAdNetwork.h"
@@ -38,8 +40,8 @@ double SecondsSince(Clock::time_point start) { return std::chrono::duration<doub
 // The process reads the level and car files on the first load only: that first load is kept.
 double firstLoadSeconds = -1;
 
-std::unique_ptr<qt::Engine> GameEngine(bool skipRender, int level) {
-    auto engine = std::make_unique<qt::Engine>(BenchConfig(skipRender));
+std::unique_ptr<qt::Engine> GameEngine(const qt::EngineConfig& config, int level) {
+    auto engine = std::make_unique<qt::Engine>(config);
     engine->log().SetEcho(false);
     // A returning player has answered the consent question; its dialog would cover the game.
     engine->store().SetInt(qt::SimulatedAdNetwork::kConsentKey, int(qt::ConsentStatus::Denied));
@@ -76,38 +78,90 @@ double EmptyFrameSeconds(bool skipRender) {
     return measured[skipRender] = SecondsSince(start) / kFrames;
 }
 
-// Arg 0: frames drawn; arg 1: simulation only.
+// What the drawn frames show: the level in play, the pause dialog over it, or the results
+// after the car crashed into a prop (nobody shoots; with no video to offer, the level fails).
+enum class Screen { Play, Pause, GameOver };
+
+// Presses and lets go of a button the way a player does: down in one frame, up in the next
+// (input is injected from a frame hook, where the frame's input is gathered).
+void Press(qt::Engine& engine, const std::string& button) {
+    static std::string pressing;
+    static int step = 0;
+    static bool hooked = false;
+    if (!hooked) {
+        engine.AddFrameHook([&engine] {
+            if (pressing.empty()) return;
+            auto at = engine.graphics().ui().WindowCenterOf(engine.scene(), pressing);
+            if (at && step == 0) engine.input().InjectPointerDown(*at);
+            if (at && step == 1) engine.input().InjectPointerUp(*at);
+            if (!at || ++step == 2) pressing.clear();
+        });
+        hooked = true;
+    }
+    pressing = button;
+    step = 0;
+    Frames(engine, 3);
+}
+
+bool Showing(qt::Engine& engine, const std::string& name) {
+    qt::GameObject* o = engine.scene().Find(name);
+    return o != nullptr;  // finds active objects only
+}
+
+// Loads the level and plays on until the screen asked for is up.
+void StartScreen(qt::Engine& engine, Screen screen) {
+    LoadGamePlay(engine, kFrameLevel);
+    Frames(engine, kWarmUpFrames);
+    if (screen == Screen::Pause) Press(engine, "PauseButton");
+    for (int i = 0; screen == Screen::GameOver && i < 1200 && !Showing(engine, "ResultsDialog"); ++i) engine.Frame();
+}
+
+// Args: simulation only (1) or drawn (0); window width and height; the screen shown.
 void BM_GamePlayFrame(benchmark::State& state) {
     const bool skipRender = state.range(0) != 0;
+    const auto screen = Screen(state.range(3));
+    qt::EngineConfig config = BenchConfig(skipRender);
+    config.width = int(state.range(1));
+    config.height = int(state.range(2));
     const double emptyFrame = EmptyFrameSeconds(skipRender);
-    auto engine = GameEngine(skipRender, kFrameLevel);
+    auto engine = GameEngine(config, kFrameLevel);
     int inPlay = kFramesInPlay;
-    double wall = 0;
+    std::vector<double> frames;
     for (auto _ : state) {
-        if (inPlay++ == kFramesInPlay) {
+        // In play the level is reloaded before the car reaches a prop; the dialogs stay up.
+        if (screen == Screen::Play ? inPlay++ == kFramesInPlay : frames.empty()) {
             state.PauseTiming();
-            LoadGamePlay(*engine, kFrameLevel);
-            Frames(*engine, kWarmUpFrames);
+            StartScreen(*engine, screen);
             inPlay = 1;
             state.ResumeTiming();
         }
         const auto start = Clock::now();
         engine->Frame();
-        wall += SecondsSince(start);
+        frames.push_back(SecondsSince(start));
     }
     state.counters["empty_frame_us"] = emptyFrame * 1e6;
-    state.counters["ratio_to_empty"] = wall / double(state.iterations()) / emptyFrame;
+    double wall = 0;
+    for (double f : frames) wall += f;
+    state.counters["ratio_to_empty"] = wall / double(frames.size()) / emptyFrame;
+    std::sort(frames.begin(), frames.end());
+    state.counters["p50_ms"] = frames[frames.size() / 2] * 1e3;
+    state.counters["p99_ms"] = frames[std::min(frames.size() - 1, frames.size() * 99 / 100)] * 1e3;
 }
-// Whole stretches of play: one load for the drawn frames, ten for the simulated ones.
+// Whole stretches of play: for the drawn frames two loads (or one dialog), ten for the simulated ones.
 BENCHMARK(BM_GamePlayFrame)
-    ->ArgName("skipRender")
-    ->Args({0})
+    ->ArgNames({"skipRender", "w", "h", "screen"})
+    ->Args({0, 1280, 720, int(Screen::Play)})
+    ->Args({0, 2400, 1080, int(Screen::Play)})
+    ->Args({0, 1280, 720, int(Screen::Pause)})
+    ->Args({0, 2400, 1080, int(Screen::Pause)})
+    ->Args({0, 1280, 720, int(Screen::GameOver)})
+    ->Args({0, 2400, 1080, int(Screen::GameOver)})
     ->Iterations(2 * kFramesInPlay)
     ->UseRealTime()
     ->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_GamePlayFrame)
-    ->ArgName("skipRender")
-    ->Args({1})
+    ->ArgNames({"skipRender", "w", "h", "screen"})
+    ->Args({1, 1280, 720, int(Screen::Play)})
     ->Iterations(10 * kFramesInPlay)
     ->UseRealTime()
     ->Unit(benchmark::kMicrosecond);
@@ -122,14 +176,23 @@ void BM_EmptySceneFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_EmptySceneFrame)->ArgName("skipRender")->Arg(0)->Arg(1)->UseRealTime()->Unit(benchmark::kMicrosecond)->MinTime(0.2);
 
-// Each load replaces the previous scene, as a restart does.
+// The engine's first load apart from the later ones (each replaces the previous scene, as a
+// restart does; the iterations time those). The first load builds every level and car; its
+// pictures get their pixels in the first drawn frame, counted on its own. The process's
+// first load also reads the level files and makes the sounds, kept for the process's life.
 void BM_LoadGamePlay(benchmark::State& state) {
-    auto engine = GameEngine(false, kFrameLevel);
+    auto engine = GameEngine(BenchConfig(false), kFrameLevel);
+    auto start = Clock::now();
+    LoadGamePlay(*engine, kFrameLevel);
+    state.counters["first_load_ms"] = SecondsSince(start) * 1e3;
+    start = Clock::now();
+    engine->Frame();
+    state.counters["first_frame_ms"] = SecondsSince(start) * 1e3;
     for (auto _ : state) LoadGamePlay(*engine, kFrameLevel);
-    state.counters["first_load_ms"] = firstLoadSeconds * 1e3;
+    state.counters["process_first_load_ms"] = firstLoadSeconds * 1e3;
     qt::Log log;
     log.SetEcho(false);
-    const auto start = Clock::now();
+    start = Clock::now();
     benchmark::DoNotOptimize(LoadGameData(log));
     state.counters["data_files_ms"] = SecondsSince(start) * 1e3;
 }
@@ -150,7 +213,7 @@ int HeaviestLevel() {
 void BM_HeaviestLevelSimulation(benchmark::State& state) {
     const int level = HeaviestLevel();
     const int frames = int(state.range(0)) * 60;
-    auto engine = GameEngine(true, level);
+    auto engine = GameEngine(BenchConfig(true), level);
     double wall = 0;
     for (auto _ : state) {
         LoadGamePlay(*engine, level);

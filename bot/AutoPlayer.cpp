@@ -6,30 +6,19 @@
 #include <cstdio>
 
 #include <fmt/format.h>
-#include <glm/gtc/constants.hpp>
 
 #include "frontend/LevelSelectionScript.h"
 #include "frontend/MainMenuScript.h"
-#include "gameplay/BombTriggerScript.h"
-#include "gameplay/GamePlayScript.h"
-#include "gameplay/PropsManagerScript.h"
-#include "gameplay/PropsScript.h"
-#include "gameplay/SlingShotScript.h"
-#include "gameplay/StoneManager.h"
-#include "results/GameOverScript.h"
-#include "runtime/BoxCollider2D.h"
+#include "state/LevelFlow.h"
 #include "runtime/ChainCollider2D.h"
-#include "runtime/CircleCollider2D.h"
 #include "runtime/Engine.h"
 #include "runtime/PolygonCollider2D.h"
 #include "runtime/Rigidbody2D.h"
-#include "runtime/SpriteRenderer.h"
 #include "runtime/UiSystem.h"
-#include "scenes/LevelData.h"
-#include "state/GameConstants.h"
+#include "scenes/GameScenes.h"
+#include "state/GameCounts.h"
 #include "state/SceneNames.h"
 #include "state/Tags.h"
-#include "state/GameCounts.h"
 
 namespace {
 
@@ -53,14 +42,6 @@ std::vector<glm::vec2> ActivePath(qt::Scene& scene) {
     return {};
 }
 
-SlingShotScript* WaitingStone(qt::Scene& scene) {
-    for (SlingShotScript* s : scene.FindObjectsOfType<SlingShotScript>())
-        if (!s->isReleased && !s->clickedOn && s->rigidbody2d && s->rigidbody2d->isKinematic() && s->catapult &&
-            s->spring)
-            return s;
-    return nullptr;
-}
-
 }  // namespace
 
 AutoPlayer::AutoPlayer(qt::Engine& engine, Mode mode, int lastLevel)
@@ -73,64 +54,72 @@ std::shared_ptr<AutoPlayer> AutoPlayer::Install(qt::Engine& engine, Mode mode, i
 }
 
 void AutoPlayer::Tick() {
-    if (finished_) return;
+    if (state_ == State::Finished) return;
     if (pressCooldown_ > 0) --pressCooldown_;
-    if (engine_.scene().name() == SceneNames::MainMenu) {
-        if (!HandleAds()) MenuStep();
-        return;
+    if (HandleAdScreens()) return;
+    const std::string& scene = engine_.scene().name();
+    if (scene == SceneNames::MainMenu) {
+        state_ = State::Menu;
+        MenuStep();
+    } else if (scene == SceneNames::GamePlay) {
+        if (engine_.SceneLoadCount() != sceneLoads_)
+            EnterLevel();  // and a frame for the level to settle
+        else if (view_ && view_->Valid())
+            LevelStep();
     }
-    if (engine_.scene().name() != SceneNames::GamePlay) return;
-    if (engine_.SceneLoadCount() != sceneLoads_) {
-        // A fresh level: forget the last one's stones, keep what was learned.
-        sceneLoads_ = engine_.SceneLoadCount();
-        levelOver_ = false;
-        recorded_ = false;
-        restartingStuck_ = false;
-        furthest_ = -1e9f;
-        stuckSince_ = -1;
-        currentLevel_ = GameConstants::levelNo;
-        levelStart_ = engine_.time().time;
-        stonesGiven_ = -1;
-        releases_ = 0;
-        shots_.clear();
-        dragStone_.Reset();
-        pressCooldown_ = 30;
-        return;
-    }
-    if (HandleAds()) return;
-    if (stonesGiven_ < 0)
-        if (auto* stones = engine_.scene().FindObjectOfType<StoneManager>(); stones && stones->TotalStones > 0)
-            stonesGiven_ = stones->TotalStones;
+}
+
+// A fresh level: forget the last one's stones, keep what was learned.
+void AutoPlayer::EnterLevel() {
+    sceneLoads_ = engine_.SceneLoadCount();
+    view_.emplace(engine_.scene());
+    state_ = State::Aiming;
+    furthest_ = -1e9f;
+    stuckSince_ = -1;
+    currentLevel_ = view_->Level();
+    levelStart_ = engine_.time().time;
+    levelEnd_ = -1;
+    stonesGiven_ = -1;
+    releases_ = 0;
+    shots_.clear();
+    dragStone_.Reset();
+    pressCooldown_ = 30;
+}
+
+void AutoPlayer::LevelStep() {
+    const LevelView& view = *view_;
+    if (stonesGiven_ < 0 && view.StonesLeft() > 0) stonesGiven_ = view.StonesLeft();
     for (Shot& shot : shots_) Learn(shot);
     std::erase_if(shots_, [](const Shot& s) { return s.framesLeft <= 0; });
-    if (!GameConstants::isGameStarted && !levelOver_) {
-        levelOver_ = true;
-        levelEnd_ = engine_.time().time;
-    }
-    auto* results = engine_.scene().FindObjectOfType<GameOverScript>();
-    if (results && results->gameOver_Dialog && results->gameOver_Dialog->activeInHierarchy()) {
-        HandleLevelEnd();
+    if (levelEnd_ < 0 && !view.Flow().InPlay()) levelEnd_ = engine_.time().time;
+    if (state_ == State::Drawing) return Drag();
+    if (state_ == State::Unsticking) return Unstick();
+    if (state_ == State::Leaving) return GoOn(view.Won());
+    if (view.ResultsOpen()) return HandleResults();
+    if (view.OfferOpen()) {
+        // A video is ready: watch it for the revive or the extra stones.
+        if (PressUi("ReviveYesButton")) {
+            watchVideoUntil_ = engine_.time().unscaledTime + kVideoSeconds;
+            state_ = State::Watching;
+        }
         return;
     }
-    if (restartingStuck_) {
-        Stuck();
+    if (state_ == State::Watching) {
+        if (view.Flow().Phase() == LevelPhase::OfferingVideo) return;  // still on, or paying
+        state_ = State::Aiming;
+    }
+    if (!view.Flow().InPlay()) {
+        state_ = State::Ending;
         return;
     }
-    if (dragStone_) {
-        Drag();
-        return;
-    }
-    if (GameConstants::isGameStarted && !GameConstants::isGamePause) {
-        if (Stuck()) return;
-        PlayLevel();
-    }
+    if (view.Flow().Held() || Stuck()) return;
+    PlayLevel();
 }
 
 // A car that has stopped getting anywhere (stuck in a dip, on its roof) never ends its level:
 // the time-out ends nothing. Do what a player would: pause and restart.
 bool AutoPlayer::Stuck() {
-    auto* gamePlay = engine_.scene().FindObjectOfType<GamePlayScript>();
-    qt::GameObject* car = gamePlay ? gamePlay->Cars[size_t(GameConstants::carNo - 1)].Get() : nullptr;
+    qt::GameObject* car = view_->Car();
     if (!car) return false;
     float x = car->transform().Position().x;
     double now = engine_.time().time;
@@ -139,34 +128,23 @@ bool AutoPlayer::Stuck() {
         stuckSince_ = now;
         return false;
     }
-    if (!restartingStuck_ && now - stuckSince_ < kStuckSeconds) return false;
-    if (!restartingStuck_) {
-        if (PressUi("PauseButton")) restartingStuck_ = true;
-        return true;
-    }
-    if (!gamePlay->pauseDialog_UI || !gamePlay->pauseDialog_UI->activeInHierarchy()) return true;
-    if (!recorded_) {
-        levelEnd_ = now;
-        LevelResult r{currentLevel_, false, releases_, std::max(stonesGiven_, 0), levelEnd_ - levelStart_};
-        Report(r, "stuck");
-    }
-    if (mode_ == Mode::EveryLevel) {
-        if (currentLevel_ >= lastLevel_) {
-            Finish();
-            return true;
-        }
-        GameConstants::levelNo = std::min(GameCounts::levels, currentLevel_ + 1);
-    }
-    PressUi("PauseRestartButton");
+    if (now - stuckSince_ < kStuckSeconds) return false;
+    if (PressUi("PauseButton")) state_ = State::Unsticking;
     return true;
 }
 
-// The ad SDK's screens come first: say yes to the consent dialog, close a card once it can
-// be closed, and take the revive and extra-stones offers, watching each video to its end.
-bool AutoPlayer::HandleAds() {
+void AutoPlayer::Unstick() {
+    if (!view_->PauseOpen()) return;
+    levelEnd_ = engine_.time().time;
+    Report(Result(false), "stuck");
+    state_ = State::Leaving;
+}
+
+// The ad SDK's screens come first: say yes to the consent dialog, and close a card once it
+// can be closed; a rewarded video pays only when watched to its end, so keep it up until then.
+bool AutoPlayer::HandleAdScreens() {
     qt::AdNetwork& ads = engine_.ads();
-    // A rewarded video pays only when watched to its end: keep the card up until then.
-    bool watching = engine_.time().unscaledTime < watchVideoUntil_;
+    bool watching = state_ == State::Watching && engine_.time().unscaledTime < watchVideoUntil_;
     for (const char* name : {"AdConsentYes", "AdClose"})
         if (auto at = ads.WindowCenterOf(name); at && pressCooldown_ == 0 && !(watching && name[2] == 'C')) {
             engine_.input().InjectPointerDown(*at);
@@ -174,12 +152,7 @@ bool AutoPlayer::HandleAds() {
             pressCooldown_ = 20;
             return true;
         }
-    if (ads.CoversScreen()) return true;
-    auto* results = engine_.scene().FindObjectOfType<GameOverScript>();
-    if (!results || !results->revive_Dialog || !results->revive_Dialog->activeInHierarchy()) return false;
-    // A video is ready: watch it for the revive or the extra stones.
-    if (PressUi("ReviveYesButton")) watchVideoUntil_ = engine_.time().unscaledTime + kVideoSeconds;
-    return true;
+    return ads.CoversScreen();
 }
 
 void AutoPlayer::MenuStep() {
@@ -194,16 +167,17 @@ void AutoPlayer::MenuStep() {
         PressUi("PlayButton");
         return;
     }
-    if (!levels || !levels->levelSelection_UI || !levels->levelSelection_UI->activeInHierarchy()) return;
-    if (levels->loadingImage && levels->loadingImage->activeInHierarchy()) return;
+    if (!levels) return;
+    LevelSelectionScript::Choice choice = levels->Current();
+    if (!choice.shown || choice.starting) return;
     // The highest unlocked level: turn to its page, pick it, start.
-    int level = std::clamp(levels->UnLockedLevelNumber, 1, GameCounts::levels);
+    int level = std::clamp(choice.unlocked, 1, GameCounts::levels);
     int page = (level - 1) / GameCounts::levelsPerPage;
-    if (levels->ii < page) {
-        if (levels->readyToClick) PressUi("NextPageButton");
+    if (choice.page < page) {
+        if (!choice.turning) PressUi("NextPageButton");
         return;
     }
-    if (levels->currentLevelNumber != level) {
+    if (choice.selected != level) {
         PressUi(fmt::format("Level {}", level));
         return;
     }
@@ -220,26 +194,32 @@ bool AutoPlayer::PressUi(const std::string& objectName) {
     return true;
 }
 
-void AutoPlayer::HandleLevelEnd() {
-    auto* results = engine_.scene().FindObjectOfType<GameOverScript>();
-    if (results->rateUs_Dialog && results->rateUs_Dialog->activeInHierarchy()) {
+LevelResult AutoPlayer::Result(bool won) const {
+    return {currentLevel_, won, releases_, std::max(stonesGiven_, 0), levelEnd_ - levelStart_};
+}
+
+void AutoPlayer::HandleResults() {
+    if (view_->RateUsOpen()) {
         PressUi("RateUsNoButton");
         return;
     }
-    if (pressCooldown_ > 0 || (results->loading_Image && results->loading_Image->activeInHierarchy())) return;
-    bool won = GameConstants::levelComplete;
+    if (pressCooldown_ > 0 || view_->Flow().Leaving()) return;
+    Report(Result(view_->Won()), "");
+    state_ = State::Leaving;
+    GoOn(view_->Won());
+}
+
+// After a result: the next level after a win; after a loss the same one again when climbing,
+// the next one when proving every level (started straight in it, as the command line does).
+void AutoPlayer::GoOn(bool won) {
+    if (view_->Flow().Leaving()) return;  // on its way
     int played = currentLevel_;
-    if (!recorded_) Report({played, won, releases_, std::max(stonesGiven_, 0), levelEnd_ - levelStart_}, "");
-    if (played >= lastLevel_ && (won || mode_ == Mode::EveryLevel)) {
-        Finish();
+    if (played >= lastLevel_ && (won || mode_ == Mode::EveryLevel)) return Finish();
+    if (mode_ == Mode::EveryLevel && !won) {
+        StartInLevel(engine_, std::min(GameCounts::levels, played + 1));
         return;
     }
-    if (won) {
-        PressUi("NextButton");
-    } else {
-        if (mode_ == Mode::EveryLevel) GameConstants::levelNo = std::min(GameCounts::levels, played + 1);
-        PressUi("RestartButton");
-    }
+    PressUi(won ? "NextButton" : view_->PauseOpen() ? "PauseRestartButton" : "RestartButton");
 }
 
 void AutoPlayer::Report(const LevelResult& r, const char* why) {
@@ -249,11 +229,10 @@ void AutoPlayer::Report(const LevelResult& r, const char* why) {
     std::printf("%s\n", line.c_str());
     std::fflush(stdout);
     engine_.log().Info("autoplay " + line);
-    recorded_ = true;
 }
 
 void AutoPlayer::Finish() {
-    finished_ = true;
+    state_ = State::Finished;
     std::printf("%s\n", Summary().c_str());
     engine_.Quit();
 }
@@ -264,7 +243,7 @@ std::string AutoPlayer::Summary() const {
 }
 
 void AutoPlayer::PlayLevel() {
-    SlingShotScript* sling = WaitingStone(engine_.scene());
+    std::optional<StoneView> sling = view_->WaitingStone();
     if (!sling) return;
     if (planCooldown_ > 0) {
         --planCooldown_;
@@ -275,11 +254,12 @@ void AutoPlayer::PlayLevel() {
         planCooldown_ = 2;  // planning is the bot's dearest step: not every frame while it waits
         return;
     }
-    dragStone_ = &sling->gameObject();
+    dragStone_ = sling->object;
     dragTarget_ = aim->target;
     dragPull_ = aim->shot.pull;
     dragFrame_ = 0;
-    glm::vec2 at = engine_.graphics().WorldToScreen(engine_.scene(), sling->transform().Position());
+    state_ = State::Drawing;
+    glm::vec2 at = engine_.graphics().WorldToScreen(engine_.scene(), glm::vec3(sling->position, 0));
     engine_.input().InjectPointerDown(at);
 }
 
@@ -291,40 +271,33 @@ struct Field {
     std::vector<qt::GameObject*> props;  // beside boxes
 };
 
-// Where a prop stands, or will once it has dropped.
-float RestOf(qt::GameObject* p) {
-    auto* script = p->GetComponent<PropsScript>();
-    return script ? script->restY : p->transform().Position().y;
-}
-
 // The props still standing and not already about to be hit, nearest the car's nose first, each
 // where it will stand once the stones on their way have broken what is under it (the props of
 // a stack drop into the places of the broken ones below).
-Field Survey(qt::Scene& scene, PropsManagerScript& manager, float nose,
+Field Survey(qt::Scene& scene, const std::vector<TargetView>& all, float nose,
              const std::vector<qt::GameObject*>& covered) {
     Field f;
     f.road = ActivePath(scene);
-    std::vector<qt::GameObject*> all;
-    for (const auto& ref : manager.CurrentLevel().LevelProps)
-        if (qt::GameObject* p = ref.Get()) all.push_back(p);
-    auto isCovered = [&](qt::GameObject* p) { return std::find(covered.begin(), covered.end(), p) != covered.end(); };
-    auto sameColumn = [](qt::GameObject* a, qt::GameObject* b) {
-        return std::abs(a->transform().Position().x - b->transform().Position().x) < 0.05f;
+    auto isCovered = [&](const TargetView& t) {
+        return std::find(covered.begin(), covered.end(), t.object.Get()) != covered.end();
     };
-    std::vector<std::pair<qt::GameObject*, glm::vec2>> ahead, behind;
-    for (qt::GameObject* p : all) {
+    auto sameColumn = [](const TargetView& a, const TargetView& b) {
+        return std::abs(a.position.x - b.position.x) < 0.05f;
+    };
+    std::vector<std::pair<const TargetView*, glm::vec2>> ahead, behind;
+    for (const TargetView& p : all) {
         if (isCovered(p)) continue;
         // Its place: the k-th lowest in its column, k counting the props under it that stay.
         std::vector<float> places;
         int below = 0;
-        for (qt::GameObject* q : all)
+        for (const TargetView& q : all)
             if (sameColumn(p, q)) {
-                places.push_back(RestOf(q));
-                if (q != p && !isCovered(q) && RestOf(q) < RestOf(p)) ++below;
+                places.push_back(q.restY);
+                if (&q != &p && !isCovered(q) && q.restY < p.restY) ++below;
             }
         std::sort(places.begin(), places.end());
-        glm::vec2 at(p->transform().Position().x, places[size_t(below)]);
-        (at.x > nose - 0.5f ? ahead : behind).push_back({p, at});
+        glm::vec2 at(p.position.x, places[size_t(below)]);
+        (at.x > nose - 0.5f ? ahead : behind).push_back({&p, at});
     }
     auto byX = [](const auto& a, const auto& b) {
         return std::abs(a.second.x - b.second.x) > 0.05f ? a.second.x < b.second.x : a.second.y < b.second.y;
@@ -333,21 +306,14 @@ Field Survey(qt::Scene& scene, PropsManagerScript& manager, float nose,
     std::sort(behind.begin(), behind.end(), [&](const auto& a, const auto& b) { return byX(b, a); });
     for (auto* list : {&ahead, &behind})
         for (const auto& [p, at] : *list) {
-            auto* box = p->GetComponent<qt::BoxCollider2D>();
-            glm::vec2 half = (box ? box->size() : glm::vec2(0.6f)) * 0.5f;
-            f.boxes.push_back({at, half});
-            f.props.push_back(p);
+            f.boxes.push_back({at, p->half});
+            f.props.push_back(p->object.Get());
         }
     return f;
 }
 
-float BlastRadius(const SlingShotScript& sling) {
-    auto* area = sling.bombScript ? sling.bombScript->GetComponent<qt::CircleCollider2D>() : nullptr;
-    return area ? area->radius() : 0.0f;
-}
-
 // Metres from the car's middle to its front bumper.
-float NoseOf(qt::GameObject& car) {
+float NoseOf(const qt::GameObject& car) {
     float nose = 1.4f;
     if (auto* hull = car.GetComponent<qt::PolygonCollider2D>())
         for (glm::vec2 p : hull->points()) nose = std::max(nose, p.x);
@@ -358,32 +324,24 @@ bot::CarState StateOf(const qt::Rigidbody2D& body) {
     return {body.velocity(), body.angularVelocity(), body.rotation()};
 }
 
-qt::Rigidbody2D* CarBody(qt::Scene& scene) {
-    auto* gamePlay = scene.FindObjectOfType<GamePlayScript>();
-    qt::GameObject* car = gamePlay ? gamePlay->Cars[size_t(GameConstants::carNo - 1)].Get() : nullptr;
-    return car ? car->GetComponent<qt::Rigidbody2D>() : nullptr;
-}
-
 }  // namespace
 
-std::optional<AutoPlayer::Aim> AutoPlayer::ChooseShot(const SlingShotScript& sling, qt::GameObject* only) {
+std::optional<AutoPlayer::Aim> AutoPlayer::ChooseShot(const StoneView& sling, qt::GameObject* only) {
     qt::Scene& scene = engine_.scene();
-    auto* manager = scene.FindObjectOfType<PropsManagerScript>();
-    qt::Rigidbody2D* carBody = CarBody(scene);
-    if (!manager || !carBody) return std::nullopt;
+    const qt::Rigidbody2D* carBody = view_->CarBody();
+    if (!carBody) return std::nullopt;
     bot::CarState car = StateOf(*carBody);
     float nose = carBody->transform().Position().x + NoseOf(carBody->gameObject());
-    Field field = Survey(scene, *manager, nose, Covered());
+    Field field = Survey(scene, view_->Targets(), nose, Covered());
     bot::Sling plan;
     plan.model = &model_;
     plan.car = car;
     float lead = float(kDragFrames - std::min(dragFrame_, kDragFrames)) / 60.0f;
-    plan.anchor = glm::vec2(sling.catapult->transform().Position()) + car.velocity * lead;
-    plan.reach = sling.maxStretch * 0.97f;
-    plan.radius = sling.circle ? sling.circle->radius() : 0.2f;
-    if (sling.spring) plan.stiffness = std::pow(glm::two_pi<float>() * sling.spring->frequency(), 2.0f);
-    auto* stones = scene.FindObjectOfType<StoneManager>();
-    int spare = (stones ? stones->TotalStones : 0) - int(field.props.size());
+    plan.anchor = sling.anchor + car.velocity * lead;
+    plan.reach = sling.reach * 0.97f;
+    plan.radius = sling.radius;
+    if (sling.stiffness > 0) plan.stiffness = sling.stiffness;
+    int spare = view_->StonesLeft() - int(field.props.size());
     bool waiting = false;
     for (size_t i = 0; i < field.props.size(); ++i) {
         qt::GameObject* prop = field.props[i];
@@ -422,7 +380,7 @@ std::optional<AutoPlayer::Aim> AutoPlayer::ChooseShot(const SlingShotScript& sli
             }
         }
         Aim aim{*shot, prop};
-        if (float blast = BlastRadius(sling); blast > 0 && !only) {
+        if (float blast = sling.blastRadius; blast > 0 && !only) {
             // A bomb takes every prop its blast area passes near: of the throws that take this
             // prop, the one that takes the most.
             auto swept = [&](const bot::PlannedShot& s) {
@@ -459,12 +417,11 @@ std::vector<qt::GameObject*> AutoPlayer::Covered() const {
 }
 
 void AutoPlayer::Drag() {
-    qt::Scene& scene = engine_.scene();
-    qt::GameObject* stone = dragStone_.Get();
-    auto* sling = stone ? stone->GetComponent<SlingShotScript>() : nullptr;
-    if (!sling || !sling->catapult) {
+    std::optional<StoneView> sling = LevelView::Stone(dragStone_.Get());
+    if (!sling || sling->spent) {
         engine_.input().InjectPointerUp();
         dragStone_.Reset();
+        state_ = State::Aiming;
         return;
     }
     ++dragFrame_;
@@ -472,48 +429,47 @@ void AutoPlayer::Drag() {
     if (dragFrame_ == kDragFrames)
         if (qt::GameObject* target = dragTarget_.Get())
             if (auto again = ChooseShot(*sling, target)) dragPull_ = again->shot.pull;
-    glm::vec2 anchor(sling->catapult->transform().Position());
-    glm::vec2 goal = anchor + dragPull_ * std::min(1.0f, float(dragFrame_) / kDragFrames);
-    glm::vec2 window = engine_.graphics().WorldToScreen(scene, glm::vec3(goal, 0));
+    glm::vec2 goal = sling->anchor + dragPull_ * std::min(1.0f, float(dragFrame_) / kDragFrames);
+    glm::vec2 window = engine_.graphics().WorldToScreen(engine_.scene(), glm::vec3(goal, 0));
     if (dragFrame_ < kDragFrames + 1) {
         engine_.input().InjectPointerMove(window);
         return;
     }
     engine_.input().InjectPointerUp(window);
-    qt::Rigidbody2D* carBody = CarBody(scene);
     Shot shot;
-    shot.stone = stone;
-    shot.pull = glm::vec2(stone->transform().Position()) - anchor;
-    shot.anchor = anchor;
-    if (carBody) shot.car = StateOf(*carBody);
+    shot.stone = sling->object;
+    shot.pull = sling->position - sling->anchor;
+    shot.anchor = sling->anchor;
+    if (const qt::Rigidbody2D* carBody = view_->CarBody()) shot.car = StateOf(*carBody);
     shot.expected = model_.Velocity(-shot.pull, shot.car);
     shot.framesLeft = 240;
     shots_.push_back(shot);
     ++releases_;
     dragStone_.Reset();
+    state_ = State::Aiming;
 }
 
 void AutoPlayer::Learn(Shot& shot) {
     --shot.framesLeft;
-    qt::GameObject* stone = shot.stone.Get();
-    auto* sling = stone ? stone->GetComponent<SlingShotScript>() : nullptr;
-    auto* look = stone ? stone->GetComponent<qt::SpriteRenderer>() : nullptr;
-    if (!sling || (look && !look->enabled())) {
+    std::optional<StoneView> stone = LevelView::Stone(shot.stone.Get());
+    if (!stone || stone->spent) {
         // It has landed: whatever it covered is hit or still standing.
-        std::string standing;
-        for (const auto& ref : shot.covers)
-            if (auto* look = ref ? ref->GetComponent<qt::SpriteRenderer>() : nullptr; look && look->enabled())
-                standing += " short of " + ref->name;
-        if (stone && shot.measured)
-            engine_.log().Debug(fmt::format("autoplay landed at ({:.2f}, {:.2f}){}", stone->transform().Position().x,
-                                            stone->transform().Position().y, standing));
+        if (stone && shot.measured) {
+            std::string standing;
+            std::vector<TargetView> targets = view_->Targets();
+            for (const auto& ref : shot.covers)
+                if (std::any_of(targets.begin(), targets.end(), [&](const TargetView& t) { return t.object == ref; }))
+                    standing += " short of " + ref->name;
+            engine_.log().Debug(fmt::format("autoplay landed at ({:.2f}, {:.2f}){}", stone->position.x,
+                                            stone->position.y, standing));
+        }
         shot.framesLeft = 0;
         return;
     }
-    if (!sling->isReleased || shot.measured) return;
+    if (!stone->released || shot.measured) return;
     shot.measured = true;
-    glm::vec2 position(stone->transform().Position());
-    glm::vec2 velocity = sling->rigidbody2d->velocity();
+    glm::vec2 position = stone->position;
+    glm::vec2 velocity = stone->velocity;
     glm::vec2 miss = velocity - shot.expected;
     engine_.log().Debug(fmt::format("autoplay release: pull ({:.2f}, {:.2f}) gave ({:.2f}, {:.2f}), off by ({:.2f}, {:.2f})",
                                     shot.pull.x, shot.pull.y, velocity.x, velocity.y, miss.x, miss.y));
@@ -523,11 +479,9 @@ void AutoPlayer::Learn(Shot& shot) {
         model_.Learn(-shot.pull, shot.car, velocity, position - shot.anchor);
     // Where this stone is going is now known exactly: if it is going to hit a prop, the next
     // stone can go to another one.
-    auto* manager = engine_.scene().FindObjectOfType<PropsManagerScript>();
-    if (!manager) return;
-    Field field = Survey(engine_.scene(), *manager, -1e9f, Covered());
-    bot::Flight flight = bot::TraceFlight(position, velocity, sling->circle ? sling->circle->radius() : 0.2f,
-                                          field.road, field.boxes, 2.5f, BlastRadius(*sling));
+    Field field = Survey(engine_.scene(), view_->Targets(), -1e9f, Covered());
+    bot::Flight flight =
+        bot::TraceFlight(position, velocity, stone->radius, field.road, field.boxes, 2.5f, stone->blastRadius);
     if (flight.hit >= 0) shot.covers.emplace_back(field.props[size_t(flight.hit)]);
     for (size_t i = 0; i < field.props.size() && i < 64; ++i)
         if ((flight.swept >> i) & 1) shot.covers.emplace_back(field.props[i]);

@@ -12,13 +12,13 @@
 #include <glm/glm.hpp>
 
 #include "bot/ShotPlanner.h"
+#include "gameplay/LevelView.h"
 #include "runtime/GameObject.h"
 #include "state/GameCounts.h"
 
 namespace qt {
 class Engine;
 }
-class SlingShotScript;
 
 struct LevelResult {
     int level = 0;
@@ -38,12 +38,23 @@ public:
     static std::shared_ptr<AutoPlayer> Install(qt::Engine& engine, Mode mode, int lastLevel = GameCounts::levels);
 
     const std::vector<LevelResult>& Results() const { return results_; }
-    bool Finished() const { return finished_; }
+    bool Finished() const { return state_ == State::Finished; }
     std::string Summary() const;
     // Called each frame by the engine hook.
     void Tick();
 
 private:
+    // What the bot is doing; one at a time.
+    enum class State {
+        Menu,        // in the menus: on to the highest unlocked level
+        Aiming,      // a level in play: choosing the next throw
+        Drawing,     // pulling a stone back to let it go
+        Watching,    // a rewarded video is on: keeping it up until it pays
+        Unsticking,  // the car stopped getting anywhere: pause, then restart
+        Ending,      // the level has ended: waiting for its results
+        Leaving,     // the result is counted: on to the next level
+        Finished,
+    };
     struct Shot {
         qt::Ref<qt::GameObject> stone;
         std::vector<qt::Ref<qt::GameObject>> covers;  // the props its measured flight is going to take
@@ -58,35 +69,38 @@ private:
         bot::PlannedShot shot;
         qt::Ref<qt::GameObject> target;
     };
+    void EnterLevel();
+    void LevelStep();
     void PlayLevel();
     void MenuStep();
     bool Stuck();
+    void Unstick();
     void Report(const LevelResult& result, const char* why);
     void Finish();
-    void HandleLevelEnd();
-    bool HandleAds();
+    void HandleResults();
+    void GoOn(bool won);
+    bool HandleAdScreens();
     bool PressUi(const std::string& objectName);
     // The best shot now at the most pressing prop, if it is good enough to take; with `only`,
     // the best shot at that prop, however good.
-    std::optional<Aim> ChooseShot(const SlingShotScript& sling, qt::GameObject* only = nullptr);
+    std::optional<Aim> ChooseShot(const StoneView& sling, qt::GameObject* only = nullptr);
     std::vector<qt::GameObject*> Covered() const;
     void Learn(Shot& shot);
     void Drag();
+    LevelResult Result(bool won) const;
 
     qt::Engine& engine_;
     Mode mode_;
     int lastLevel_;
+    State state_ = State::Menu;
     std::vector<LevelResult> results_;
-    bool finished_ = false;
     int sceneLoads_ = -1;
-    bool levelOver_ = false;
-    bool recorded_ = false;
-    bool restartingStuck_ = false;
+    std::optional<LevelView> view_;  // the level being played
     float furthest_ = -1e9f;
     double stuckSince_ = -1;
     int currentLevel_ = 1;
     double levelStart_ = 0;
-    double levelEnd_ = 0;
+    double levelEnd_ = -1;  // game time the level ended, once it has
     int stonesGiven_ = 0;
     int releases_ = 0;
     int pressCooldown_ = 0;

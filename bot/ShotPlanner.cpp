@@ -220,8 +220,8 @@ std::optional<PlannedShot> PlanShot(const Sling& sling, const std::vector<glm::v
             push = inverse * (world - base);
         }
         if (!solved || glm::length(push) > sling.reach) continue;
-        // The bands let go at the stone's fastest: a pull that slows it from the start (against
-        // the car's travel) lets go at once.
+        // Throws against the car's travel are left out: the response is learnt from throws
+        // forward, and those are what the road ahead needs.
         glm::vec2 kick = sling.stiffness * push + glm::vec2(0, -kGravity);
         if (glm::length(sling.car.velocity) > 0.3f && glm::dot(sling.car.velocity, kick) <= 0) continue;
         Flight nominal = TraceFlight(release, world, sling.radius, road, boxes);

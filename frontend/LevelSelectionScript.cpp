@@ -3,16 +3,16 @@
 #include <algorithm>
 
 #include "frontend/SoundManagerScript.h"
-#include "gameplay/GamePlayScript.h"
 #include "runtime/Animation.h"
 #include "runtime/Button.h"
 #include "runtime/Engine.h"
 #include "runtime/Tween.h"
 #include "state/ClipNames.h"
 #include "state/GameConstants.h"
+#include "state/GameCounts.h"
+#include "state/LevelSelectionMark.h"
 #include "state/PersistentKeys.h"
 #include "state/SceneNames.h"
-#include "state/GameCounts.h"
 
 namespace {
 constexpr float kSlideSeconds = 0.5f;
@@ -21,10 +21,21 @@ constexpr float kSlideSeconds = 0.5f;
 void LevelSelectionScript::Awake() { GameConstants::levelNo = 1; }
 
 void LevelSelectionScript::Start() {
-    GamePlayScript::comingFromLS = true;
+    LevelSelectionMark::comingFromLS = true;
     lockDialog->SetActive(false);
     InitialValue();
     RemoveLockImages();
+}
+
+LevelSelectionScript::Choice LevelSelectionScript::Current() const {
+    Choice c;
+    c.shown = levelSelection_UI && levelSelection_UI->activeInHierarchy();
+    c.starting = loadingImage && loadingImage->activeInHierarchy();
+    c.unlocked = UnLockedLevelNumber;
+    c.page = ii;
+    c.turning = !readyToClick;
+    c.selected = currentLevelNumber;
+    return c;
 }
 
 void LevelSelectionScript::Click() { soundManager_Script->PlayAudioClip(Sounds::buttonClick); }

@@ -39,6 +39,17 @@ public:
     bool clicked = false;
     int globalIndex = 0;
 
+    // What the panel shows, read-only (for the bot).
+    struct Choice {
+        bool shown = false;     // the panel is open
+        bool starting = false;  // Start was pressed: the level is loading
+        int unlocked = 1;       // the highest unlocked level
+        int page = 0;
+        bool turning = false;   // a page slide is running
+        int selected = 1;
+    };
+    Choice Current() const;
+
     void Awake() override;
     void Start() override;
     void Update() override;

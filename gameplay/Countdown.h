@@ -6,11 +6,12 @@
 #include "runtime/Component.h"
 #include "runtime/Routine.h"
 #include "runtime/UIText.h"
+#include "state/LevelTimer.h"
 
 class GameOverScript;
 class SoundManagerScript;
 
-class Countdown : public qt::Component {
+class Countdown : public LevelTimer {
 public:
     qt::Ref<GameOverScript> gameOverScript;
     qt::Ref<SoundManagerScript> soundManager_Script;
@@ -21,7 +22,7 @@ public:
 
     void Start() override;
     void Update() override;
-    void startTimer(float from);
+    void startTimer(float from) override;
     qt::Routine updateCoroutine();
     qt::Routine TimerWarningSound();
 

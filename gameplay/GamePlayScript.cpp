@@ -3,15 +3,14 @@
 #include "ads/AdsManager.h"
 #include "frontend/SoundManagerScript.h"
 #include "gameplay/CameraCustomFollow2d.h"
-#include "gameplay/LevelFlow.h"
 #include "results/GameOverScript.h"
 #include "runtime/AudioSource.h"
 #include "runtime/Engine.h"
 #include "state/ClipNames.h"
 #include "state/GameConstants.h"
+#include "state/LevelFlow.h"
 #include "state/SceneNames.h"
 
-bool GamePlayScript::comingFromLS = true;
 
 void GamePlayScript::Awake() {
     InitialValues();

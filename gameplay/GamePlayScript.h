@@ -13,6 +13,7 @@
 #include "runtime/Routine.h"
 #include "runtime/UIImage.h"
 #include "runtime/UIText.h"
+#include "state/LevelSelectionMark.h"
 
 class SoundManagerScript;
 class GameOverScript;
@@ -43,7 +44,7 @@ public:
     qt::Ref<LevelFlow> flow;
 
     // Not read anywhere; kept with the class for the game's data model.
-    static bool comingFromLS;
+    static inline bool& comingFromLS = LevelSelectionMark::comingFromLS;
 
     void Awake() override;
     void Start() override;

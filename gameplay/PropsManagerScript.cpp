@@ -5,12 +5,12 @@
 
 #include "gameplay/CarControllerScript.h"
 #include "gameplay/GamePlayScript.h"
-#include "gameplay/LevelFlow.h"
 #include "gameplay/PropsScript.h"
 #include "runtime/Scene.h"
 #include "runtime/Time.h"
 #include "state/GameConstants.h"
 #include "state/GameCounts.h"
+#include "state/LevelFlow.h"
 
 Props& PropsManagerScript::CurrentLevel() { return props[GameConstants::levelNo - 1]; }
 

@@ -9,6 +9,7 @@
 #include "runtime/Component.h"
 #include "runtime/GameObject.h"
 #include "state/GameConstants.h"
+#include "state/ReviveReward.h"
 
 class SoundManagerScript;
 class GamePlayScript;
@@ -20,7 +21,7 @@ struct Props {
     std::vector<qt::Ref<qt::GameObject>> LevelProps;
 };
 
-class PropsManagerScript : public qt::Component {
+class PropsManagerScript : public ReviveReward {
 public:
     qt::Ref<SoundManagerScript> soundManager;
     qt::Ref<GamePlayScript> gamePlay;
@@ -34,7 +35,7 @@ public:
     void SettleAbove(qt::GameObject* broken);
     void CheckLevelComplete();
     void CheckLevelFailed();
-    void ReviveFromCollision();
+    void ReviveFromCollision() override;
     // The revive offer opened when the car ran into `prop` at `contact`: if it ends unpaid,
     // that crash takes its course.
     void OfferedAt(PropsScript* prop, glm::vec2 contact);

@@ -4,7 +4,6 @@
 
 #include "frontend/SoundManagerScript.h"
 #include "gameplay/GamePlayScript.h"
-#include "gameplay/LevelFlow.h"
 #include "gameplay/PropsManagerScript.h"
 #include "results/GameOverScript.h"
 #include "runtime/Collider2D.h"
@@ -13,6 +12,7 @@
 #include "runtime/Time.h"
 #include "state/ClipNames.h"
 #include "state/GameConstants.h"
+#include "state/LevelFlow.h"
 #include "state/Tags.h"
 
 namespace {

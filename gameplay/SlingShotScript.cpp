@@ -75,18 +75,34 @@ void SlingShotScript::Dragging() {
 void SlingShotScript::ReleasedCheck() {
     if (clickedOn) Dragging();
     if (!spring) return;
-    glm::vec2 velocity = rigidbody2d->velocity();
+    glm::vec2 velocity = VelocityOnCar();
     if (!rigidbody2d->isKinematic() && glm::dot(prevVelocity, prevVelocity) > glm::dot(velocity, velocity)) {
         Release();
-        velocity = rigidbody2d->velocity();
+        velocity = VelocityOnCar();
     }
-    if (!clickedOn) prevVelocity = velocity;
+    if (!clickedOn) {
+        prevVelocity = velocity;
+        prevCarVelocity_ = CarVelocity();
+    }
+}
+
+// The bands fling the stone from the car, so the peak is measured on the car: in the world, a
+// stone pulled out in front slows from the start (the fling works against the car's travel)
+// and would be let go at once, at the car's speed. Held kinematic, it rides with the car.
+glm::vec2 SlingShotScript::VelocityOnCar() const {
+    if (rigidbody2d->isKinematic()) return {0, 0};
+    return rigidbody2d->velocity() - CarVelocity();
+}
+
+glm::vec2 SlingShotScript::CarVelocity() const {
+    qt::Rigidbody2D* car = rigidbody2d->Carrier();
+    return car ? car->GetPointVelocity(rigidbody2d->position()) : glm::vec2(0, 0);
 }
 
 void SlingShotScript::Release() {
     scene().Destroy(spring.Get());
     spring = nullptr;
-    rigidbody2d->SetVelocity(prevVelocity);
+    rigidbody2d->SetVelocity(prevVelocity + prevCarVelocity_);
     stoneManager->soundManager->PlayAudioClip(Sounds::ThrowingSound);
     isReleased = true;
     catapultLineFront->SetEnabled(false);

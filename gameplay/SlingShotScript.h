@@ -43,7 +43,7 @@ public:
     float maxStretchSqr = 0;
     float circleRadius = 0;
     bool clickedOn = false;
-    glm::vec2 prevVelocity{0, 0};
+    glm::vec2 prevVelocity{0, 0};  // on the car that carries the stone
     qt::Ref<qt::Rigidbody2D> rigidbody2d;
     qt::Ref<qt::CircleCollider2D> circle;
     bool isReleased = false;
@@ -60,6 +60,12 @@ public:
 
 private:
     void Release();
+    glm::vec2 VelocityOnCar() const;
+    glm::vec2 CarVelocity() const;
+
+    // The car's velocity at the stone when prevVelocity was measured: the release gives the
+    // stone back the very velocity it had at its peak.
+    glm::vec2 prevCarVelocity_{0, 0};
     void UpdateBands();
     glm::vec3 AnchorPosition() const;
 };

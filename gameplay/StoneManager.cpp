@@ -2,7 +2,6 @@
 
 #include "gameplay/BombTriggerScript.h"
 #include "gameplay/GamePlayScript.h"
-#include "gameplay/LevelFlow.h"
 #include "gameplay/PropsManagerScript.h"
 #include "gameplay/SlingShotScript.h"
 #include "gameplay/StressReceiver.h"
@@ -11,6 +10,7 @@
 #include "runtime/SpringJoint2D.h"
 #include "runtime/Time.h"
 #include "state/GameConstants.h"
+#include "state/LevelFlow.h"
 
 void StoneManager::Start() {
     log().Info("Level NO :" + std::to_string(GameConstants::levelNo));

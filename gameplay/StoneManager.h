@@ -10,6 +10,7 @@
 #include "runtime/LineRenderer.h"
 #include "runtime/Routine.h"
 #include "runtime/Scene.h"
+#include "state/StoneReward.h"
 
 class SoundManagerScript;
 class GamePlayScript;
@@ -24,7 +25,7 @@ struct StonesData {
     qt::Ref<qt::LineRenderer> frontLineRenderer;
 };
 
-class StoneManager : public qt::Component {
+class StoneManager : public StoneReward {
 public:
     qt::Ref<SoundManagerScript> soundManager;
     qt::Ref<GamePlayScript> gamePlayScript;
@@ -46,5 +47,5 @@ public:
     qt::Routine ReviveDialogueDelay(float time);
     qt::Routine StopShakeDelay(float time);
     void StopCameraShake();
-    qt::Routine GiveStones(float time, int stones);
+    qt::Routine GiveStones(float time, int stones) override;
 };

@@ -2,20 +2,19 @@
 
 #include "ads/AdsManager.h"
 #include "frontend/SoundManagerScript.h"
-#include "gameplay/Countdown.h"
-#include "gameplay/GamePlayScript.h"
-#include "gameplay/LevelFlow.h"
 #include "runtime/AudioSource.h"
 #include "runtime/Engine.h"
 #include "runtime/RectTransform.h"
 #include "runtime/Store.h"
 #include "state/ClipNames.h"
 #include "state/GameConstants.h"
+#include "state/GameCounts.h"
 #include "state/LevelConstants.h"
+#include "state/LevelFlow.h"
+#include "state/LevelTimer.h"
 #include "state/PersistentKeys.h"
 #include "state/SavedProgress.h"
 #include "state/SceneNames.h"
-#include "state/GameCounts.h"
 
 namespace keys = PersistentKeys;
 
@@ -28,11 +27,11 @@ void GameOverScript::Click() { soundManager_Script->PlayAudioClip(Sounds::button
 void GameOverScript::LevelComplete() {
     log().Info("levelComplate");
     soundManager_Script->PlayAudioClip(Sounds::levelComplete);
-    gamePlayScript->flow->ShowResults();  // the level ended when its last prop went
+    flow->ShowResults();  // the level ended when its last prop went
     gameOver_Dialog->SetActive(true);
     gameOverTitle_text->text = "Level Complete";
     gamePlay_UI->SetActive(false);
-    gamePlayScript->flow->MarkComplete();
+    flow->MarkComplete();
     const int completed = GameConstants::levelNo;
     completedLevel = completed;
     const int reward = LevelConstants::levelReward[completed - 1];
@@ -58,7 +57,7 @@ void GameOverScript::LevelComplete() {
 void GameOverScript::LevelFailed() {
     log().Info("LevelFailed");
     soundManager_Script->PlayAudioClip(Sounds::levelFailed);
-    gamePlayScript->flow->ShowResults();
+    flow->ShowResults();
     next_Button->SetActive(false);
     gamePlay_UI->SetActive(false);
     gameOver_Dialog->SetActive(true);
@@ -78,7 +77,7 @@ void GameOverScript::MoveRestartIntoNextSlot() {
 }
 
 void GameOverScript::NextButton_OnClick() {
-    gamePlayScript->flow->Leave(false);  // the advanced level stays
+    flow->Leave(false);  // the advanced level stays
     Click();
     GameConstants::goingToLevelSelection = true;
     loading_Image->SetActive(true);
@@ -90,7 +89,7 @@ void GameOverScript::RestartButton_OnClick() {
     // Replays the level just completed; the last level is not advanced past, so it is
     // restored rather than counted back.
     if (GameConstants::levelComplete) GameConstants::levelNo = completedLevel > 0 ? completedLevel : GameConstants::levelNo - 1;
-    gamePlayScript->flow->Leave(false);
+    flow->Leave(false);
     if (soundManager_Script->GamePlaySound) soundManager_Script->GamePlaySound->gameObject().SetActive(true);
     loading_Image->SetActive(true);
     StartCoroutine(LoadScene(2, SceneNames::GamePlay));
@@ -98,7 +97,7 @@ void GameOverScript::RestartButton_OnClick() {
 
 // Leaves no level state behind: the next level, whichever the menu starts, begins afresh.
 void GameOverScript::MainMenuButton_OnClick() {
-    gamePlayScript->flow->Leave(false);
+    flow->Leave(false);
     StartCoroutine(LoadScene(2, SceneNames::MainMenu));
     Click();
     loading_Image->SetActive(true);
@@ -121,7 +120,7 @@ void GameOverScript::RateUs_No() {
 void GameOverScript::Revive_Yes() {
     Click();
     revive_Dialog->SetActive(false);
-    gamePlayScript->flow->WatchVideo();
+    flow->WatchVideo();
     AdsManager::Show_RewardedVideo();
 }
 
@@ -130,13 +129,13 @@ void GameOverScript::Revive_Yes() {
 void GameOverScript::Revive_No() {
     Click();
     revive_Dialog->SetActive(false);
-    gamePlayScript->flow->Decline();
+    flow->Decline();
 }
 
 void GameOverScript::FailChecker() {}
 
 void GameOverScript::GetMoreTime() {
-    gamePlayScript->flow->Begin();
+    flow->Begin();
     timer->startTimer(120);
 }
 

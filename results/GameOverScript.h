@@ -12,11 +12,14 @@
 
 class GamePlayScript;
 class SoundManagerScript;
-class Countdown;
+class LevelFlow;
+class LevelTimer;
 
 class GameOverScript : public qt::Component {
 public:
     qt::Ref<GamePlayScript> gamePlayScript;
+    // The level's state: the results screen ends, leaves and answers offers through it.
+    qt::Ref<LevelFlow> flow;
     qt::Ref<SoundManagerScript> soundManager_Script;
     qt::Ref<qt::GameObject> loading_Image;
     qt::Ref<qt::GameObject> gamePlay_UI;
@@ -35,7 +38,7 @@ public:
     qt::Ref<qt::UIText> TotalCash_Text;
     qt::Ref<qt::UIText> reviveDialogue_Text;
     bool IsLoaded = false;
-    qt::Ref<Countdown> timer;
+    qt::Ref<LevelTimer> timer;
 
     void LevelComplete();
     void LevelFailed();

@@ -1,11 +1,11 @@
 #include "rockmode/CastleScript.h"
 
 #include "gameplay/GamePlayScript.h"
-#include "gameplay/LevelFlow.h"
 #include "results/GameOverScript.h"
 #include "runtime/Collision2D.h"
 #include "runtime/Engine.h"
 #include "state/GameConstants.h"
+#include "state/LevelFlow.h"
 #include "state/Tags.h"
 
 void CastleScript::OnCollisionEnter2D(const qt::Collision2D& collision) {

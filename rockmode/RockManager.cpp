@@ -1,10 +1,10 @@
 #include "rockmode/RockManager.h"
 
 #include "gameplay/GamePlayScript.h"
-#include "gameplay/LevelFlow.h"
 #include "results/GameOverScript.h"
 #include "runtime/ConstantForce2D.h"
 #include "state/GameConstants.h"
+#include "state/LevelFlow.h"
 
 void RockManager::Start() { WaveNoForText = 1; }
 

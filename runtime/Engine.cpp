@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 
 #include <SDL.h>
 
@@ -37,8 +38,15 @@ Engine::Engine(EngineConfig config) : config_(std::move(config)), input_(log_) {
         sdlReady_ = true;
     else
         log_.Error(std::string("SDL could not start: ") + SDL_GetError());
-    store_ = std::make_unique<Store>(log_, ChooseDataDir(config_));
-    graphics_ = std::make_unique<Graphics>(log_, GraphicsConfig{config_.headless, config_.width, config_.height});
+    const std::string dataDir = ChooseDataDir(config_);
+    store_ = std::make_unique<Store>(log_, dataDir);
+    GraphicsConfig graphics;
+    graphics.headless = config_.headless;
+    graphics.width = config_.width;
+    graphics.height = config_.height;
+    // Beside the save, never in it: the cache may be deleted at any time.
+    if (!dataDir.empty()) graphics.cacheDir = (std::filesystem::path(dataDir) / "cache" / "images").string();
+    graphics_ = std::make_unique<Graphics>(log_, std::move(graphics));
     if (sdlReady_) graphics_->Init();
     audio_ = std::make_unique<Audio>(log_, config_.headless);
     audio_->Init();

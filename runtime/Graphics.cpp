@@ -18,11 +18,14 @@ Graphics::Graphics(Log& log, GraphicsConfig config)
       windowSize_(config_.width, config_.height),
       outputSize_(windowSize_),
       textures_(log),
-      text_(log, textures_) {}
+      text_(log, textures_) {
+    textures_.SetCacheFolder(config_.cacheDir);
+}
 
 Graphics::~Graphics() {
     // Textures belong to the renderer: let go of them while it still exists.
     textures_.ReleaseAll();
+    painter_.Release();
     if (renderer_) SDL_DestroyRenderer(renderer_);
     if (window_) SDL_DestroyWindow(window_);
     if (offscreen_) SDL_FreeSurface(offscreen_);
@@ -38,7 +41,8 @@ bool Graphics::Init() {
     IMG_Init(IMG_INIT_PNG);
     text_.Init();
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
-    painter_.SetRenderer(renderer_);
+    painter_.SetRenderer(renderer_, offscreen_);
+    painter_.SetTextures(&textures_);
     textures_.SetSmooth(!config_.headless);
     textures_.SetRenderer(renderer_);
     RefreshSizes();
@@ -78,6 +82,7 @@ void Graphics::HandleEvent(const SDL_Event& event) {
         case SDL_RENDER_TARGETS_RESET:
         case SDL_RENDER_DEVICE_RESET:
             textures_.RebuildAll();
+            painter_.Forget();
             log_.Info("render device reset: textures rebuilt");
             break;
         case SDL_WINDOWEVENT:
@@ -117,10 +122,8 @@ int Graphics::SortingLayerIndex(std::string_view name) {
 void Graphics::Render(Scene& scene) {
     if (!renderer_) return;
     RefreshSizes();
-    painter_.ResetCounters();
-    painter_.SetClip(nullptr);
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-    SDL_RenderClear(renderer_);
+    painter_.BeginFrame();
+    painter_.Clear(Color::Black());
     if (const Camera* camera = Camera::Main(scene)) DrawWorld(scene, *camera);
     painter_.SetClip(nullptr);
     ui_.Draw(scene, painter_);
@@ -144,7 +147,9 @@ void Graphics::DrawWorld(Scene& scene, const Camera& camera) {
 }
 
 void Graphics::Present() {
-    if (renderer_) SDL_RenderPresent(renderer_);
+    if (!renderer_) return;
+    painter_.Finish();
+    SDL_RenderPresent(renderer_);
 }
 
 bool Graphics::SaveScreenshot(const std::string& path) {
@@ -152,6 +157,7 @@ bool Graphics::SaveScreenshot(const std::string& path) {
         log_.Warning("could not write screenshot " + path + ": no renderer");
         return false;
     }
+    painter_.Finish();
     int w = int(outputSize_.x), h = int(outputSize_.y);
     SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
     bool ok = shot &&

@@ -10,7 +10,6 @@
 #include <string_view>
 #include <vector>
 
-#include <SDL_events.h>
 #include <glm/glm.hpp>
 
 #include "runtime/Painter.h"
@@ -20,7 +19,10 @@
 #include "runtime/TextureCache.h"
 #include "runtime/UiSystem.h"
 
+struct SDL_Renderer;
+struct SDL_Surface;
 struct SDL_Window;
+union SDL_Event;
 
 namespace qt {
 
@@ -34,6 +36,7 @@ struct GraphicsConfig {
     int width = 1280;  // window points, or the headless surface's pixels
     int height = 720;
     std::string title = "Quarrytrek";
+    std::string cacheDir;  // where rasterised pictures are kept between runs ("" for nowhere)
     // Sorting layers from back to front.
     std::vector<std::string> sortingLayers = {"Default", "BackGround", "Middle", "ForeGround", "Front"};
 };

@@ -2,72 +2,181 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
+#include <SDL_render.h>
+
+#include "runtime/DrawList.h"
 #include "runtime/Texture.h"
 
 namespace qt {
+
+struct Painter::Recording {
+    std::optional<SDL_Rect> clip;
+    DrawList list;
+    std::vector<SDL_Vertex> scratch;
+};
+
+Painter::Painter() : rec_(std::make_unique<Recording>()) {}
+Painter::~Painter() { Release(); }
 
 namespace {
 Uint8 Byte(float v) { return Uint8(std::lround(std::clamp(v, 0.0f, 1.0f) * 255)); }
 SDL_Color ToSdl(Color c) { return {Byte(c.r), Byte(c.g), Byte(c.b), Byte(c.a)}; }
 }  // namespace
 
+namespace {
+// The start of a frame is kept as a picture when drawing it costs at least this many screens
+// of plain copies (copying the picture back costs about a quarter of one).
+constexpr double kWorthKeeping = 1.0;
+}  // namespace
+
+void Painter::BeginFrame() {
+    drawCalls_ = 0;
+    ++frame_;
+    rec_->clip.reset();
+    rec_->list.Clear();
+}
+
+void Painter::Clear(Color color) {
+    if (!renderer_) return;
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(renderer_, &w, &h);
+    rec_->list.ClearScreen(ToSdl(color), float(w) * float(h));
+    ++drawCalls_;
+}
+
 void Painter::FillRect(const Rect& pixels, Color color) {
     if (!renderer_ || color.a <= 0) return;
-    SDL_Color c = ToSdl(color);
-    // Opaque fills skip blending: the software renderer's blended path is several times slower.
-    SDL_SetRenderDrawBlendMode(renderer_, c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-    SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
-    SDL_FRect r{pixels.x, pixels.y, pixels.width, pixels.height};
-    SDL_RenderFillRectF(renderer_, &r);
+    const SDL_Color c = ToSdl(color);
+    rec_->list.Fill({pixels.x, pixels.y, pixels.width, pixels.height}, c, rec_->clip ? &*rec_->clip : nullptr);
     ++drawCalls_;
 }
 
-void Painter::DrawTexture(const Texture& texture, const Rect& source, const Rect& dest, Color tint, float angle,
+void Painter::DrawTexture(Texture& texture, const Rect& source, const Rect& dest, Color tint, float angle,
                           glm::vec2 pivot, bool flipX, bool flipY) {
-    SDL_Texture* handle = texture.Handle();
-    if (!renderer_ || !handle || tint.a <= 0 || dest.width == 0 || dest.height == 0) return;
-    SDL_Color c = ToSdl(tint);
-    SDL_SetTextureColorMod(handle, c.r, c.g, c.b);
-    SDL_SetTextureAlphaMod(handle, c.a);
-    SDL_Rect src{int(source.x), int(source.y), int(source.width), int(source.height)};
+    if (!renderer_ || tint.a <= 0 || dest.width == 0 || dest.height == 0 || source.width <= 0 || source.height <= 0)
+        return;
+    const glm::vec2 size(texture.width(), texture.height());
+    const Texture::Raster raster = texture.ForSize(glm::abs(dest.Size()) * size / source.Size(), frame_);
+    if (!raster.handle) return;
+    const glm::vec2 k = raster.size / glm::max(size, glm::vec2(1, 1));
+    SDL_Rect src{int(std::lround(source.x * k.x)), int(std::lround(source.y * k.y)),
+                 int(std::lround(source.width * k.x)), int(std::lround(source.height * k.y))};
     SDL_FRect dst{dest.x, dest.y, dest.width, dest.height};
-    SDL_FPoint centre{pivot.x, pivot.y};
-    int flip = (flipX ? SDL_FLIP_HORIZONTAL : 0) | (flipY ? SDL_FLIP_VERTICAL : 0);
+    // Pixels made at about the drawn size are copied one for one, not stretched by a rounding.
+    if (std::abs(dst.w - float(src.w)) < 1.5f && std::abs(dst.h - float(src.h)) < 1.5f) {
+        dst.w = float(src.w);
+        dst.h = float(src.h);
+    }
+    const int flip = (flipX ? SDL_FLIP_HORIZONTAL : 0) | (flipY ? SDL_FLIP_VERTICAL : 0);
     // SDL turns clockwise on a y-down screen; ours is counter-clockwise as in the world.
-    SDL_RenderCopyExF(renderer_, handle, &src, &dst, -angle, &centre, SDL_RendererFlip(flip));
+    rec_->list.Copy(raster.handle, raster.id, ToSdl(tint), src, dst, -angle, {pivot.x, pivot.y}, SDL_RendererFlip(flip),
+               rec_->clip ? &*rec_->clip : nullptr);
     ++drawCalls_;
 }
 
-void Painter::DrawTriangles(const Texture* texture, std::span<const Vertex> vertices, std::span<const int> indices) {
+void Painter::DrawTriangles(Texture* texture, std::span<const Vertex> vertices, std::span<const int> indices,
+                            glm::vec2 drawn) {
     if (!renderer_ || vertices.empty()) return;
-    SDL_Texture* handle = texture ? texture->Handle() : nullptr;
-    if (texture && !handle) return;
-    scratch_.clear();
-    bool opaque = !handle;
+    Texture::Raster raster;
+    if (texture) {
+        const glm::vec2 size(texture->width(), texture->height());
+        raster = texture->ForSize(drawn.x > 0 && drawn.y > 0 ? drawn : size, frame_);
+        if (!raster.handle) return;
+    }
+    rec_->scratch.clear();
+    bool opaque = !raster.handle;
     for (const Vertex& v : vertices) {
-        scratch_.push_back({{v.position.x, v.position.y}, ToSdl(v.color), {v.uv.x, v.uv.y}});
-        opaque = opaque && scratch_.back().color.a == 255;
+        rec_->scratch.push_back({{v.position.x, v.position.y}, ToSdl(v.color), {v.uv.x, v.uv.y}});
+        opaque = opaque && rec_->scratch.back().color.a == 255;
     }
-    if (handle) {
-        SDL_SetTextureColorMod(handle, 255, 255, 255);
-        SDL_SetTextureAlphaMod(handle, 255);
-    }
-    SDL_SetRenderDrawBlendMode(renderer_, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-    SDL_RenderGeometry(renderer_, handle, scratch_.data(), int(scratch_.size()),
-                       indices.empty() ? nullptr : indices.data(), int(indices.size()));
+    rec_->list.Geometry(raster.handle, raster.id, rec_->scratch.data(), int(rec_->scratch.size()),
+                   indices.empty() ? nullptr : indices.data(), int(indices.size()), opaque, rec_->clip ? &*rec_->clip : nullptr);
     ++drawCalls_;
 }
 
 void Painter::SetClip(const Rect* pixels) {
-    if (!renderer_) return;
     if (!pixels) {
-        SDL_RenderSetClipRect(renderer_, nullptr);
+        rec_->clip.reset();
         return;
     }
-    SDL_Rect r{int(std::lround(pixels->x)), int(std::lround(pixels->y)), int(std::lround(pixels->width)),
-               int(std::lround(pixels->height))};
-    SDL_RenderSetClipRect(renderer_, &r);
+    rec_->clip = SDL_Rect{int(std::lround(pixels->x)), int(std::lround(pixels->y)), int(std::lround(pixels->width)),
+                     int(std::lround(pixels->height))};
+}
+
+size_t Painter::SameStart() const {
+    const size_t n = std::min({rec_->list.size(), last_.size(), beforeLast_.size()});
+    size_t same = 0;
+    // Hashes run on from call to call: equal at k means equal everywhere before k.
+    while (same < n && rec_->list.HashUpTo(same + 1) == last_[same] && last_[same] == beforeLast_[same]) ++same;
+    return same;
+}
+
+bool Painter::MakeKept(int width, int height) {
+    if (kept_ && keptWidth_ == width && keptHeight_ == height) return true;
+    if (kept_) SDL_DestroyTexture(kept_);
+    // With the screen's pixels at hand the picture is a copy of them, else drawn into a target.
+    kept_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,
+                              pixels_ ? SDL_TEXTUREACCESS_STREAMING : SDL_TEXTUREACCESS_TARGET, width, height);
+    if (!kept_) return false;  // no render targets here: every frame is drawn whole
+    SDL_SetTextureBlendMode(kept_, SDL_BLENDMODE_NONE);
+    keptWidth_ = width;
+    keptHeight_ = height;
+    return true;
+}
+
+void Painter::ShowKept() {
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    SDL_RenderCopy(renderer_, kept_, nullptr, nullptr);
+}
+
+size_t Painter::Keep(size_t from, size_t calls, int width, int height) {
+    if (!MakeKept(width, height)) return from;
+    if (pixels_ && pixels_->w == width && pixels_->h == height && pixels_->format->format == SDL_PIXELFORMAT_ARGB8888) {
+        if (from > 0) ShowKept();
+        rec_->list.Run(renderer_, from, calls, pixels_);
+        SDL_RenderFlush(renderer_);
+        if (SDL_UpdateTexture(kept_, nullptr, pixels_->pixels, pixels_->pitch) != 0) return calls;
+    } else {
+        if (SDL_SetRenderTarget(renderer_, kept_) != 0) return from;
+        rec_->list.Run(renderer_, 0, calls);
+        SDL_SetRenderTarget(renderer_, nullptr);
+        ShowKept();
+    }
+    keptCalls_ = calls;
+    keptHash_ = rec_->list.HashUpTo(calls);
+    return calls;
+}
+
+void Painter::Finish() {
+    if (!renderer_ || rec_->list.size() == 0) return;
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(renderer_, &w, &h);
+    const double screen = double(w) * double(h);
+    const bool keptHolds = keptCalls_ > 0 && keptCalls_ <= rec_->list.size() && rec_->list.HashUpTo(keptCalls_) == keptHash_ &&
+                           w == keptWidth_ && h == keptHeight_;
+    if (!keptHolds) keptCalls_ = 0;
+    size_t from = keptCalls_;
+    reused_ = from;
+    // Keep a (longer) start once it has repeated and is worth a picture (the dialog on top
+    // settling after its opening animation, say).
+    const size_t same = SameStart();
+    if (same > from && rec_->list.CostUpTo(same) - rec_->list.CostUpTo(from) >= kWorthKeeping * screen)
+        from = Keep(from, same, w, h);
+    else if (from > 0)
+        ShowKept();
+    rec_->list.Run(renderer_, from, rec_->list.size(), pixels_);
+    beforeLast_.swap(last_);
+    last_.resize(rec_->list.size());
+    for (size_t i = 0; i < rec_->list.size(); ++i) last_[i] = rec_->list.HashUpTo(i + 1);
+    rec_->list.Clear();
+}
+
+void Painter::Release() {
+    if (kept_) SDL_DestroyTexture(kept_);
+    kept_ = nullptr;
+    keptCalls_ = 0;
 }
 
 }  // namespace qt

@@ -81,7 +81,7 @@ void ParticleSystem::Update() {
 void ParticleSystem::Draw(Painter& painter) {
     if (particles_.empty()) return;
     const ScreenMapping& view = painter.world();
-    const Texture* texture = sprite ? sprite->texture().get() : nullptr;
+    Texture* texture = sprite ? sprite->texture().get() : nullptr;
     glm::vec2 uv0(0, 0), uv1(1, 1);
     if (sprite && texture->width() > 0 && texture->height() > 0) {
         glm::vec2 size(texture->width(), texture->height());

@@ -1,6 +1,7 @@
 #include "runtime/PolygonRenderer.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "runtime/GameObject.h"
 
@@ -8,9 +9,7 @@ namespace qt {
 
 namespace {
 
-struct Crossing {
-    float left, right;  // the edge's y at the strip's two sides
-};
+using Crossing = PolygonTiles::Crossing;
 
 // Files each edge under the strips between xs that it spans, in edge order, so that a long
 // outline costs its length rather than its length squared (the road is rebuilt on every load).
@@ -34,16 +33,25 @@ std::vector<std::vector<Crossing>> CrossingsByStrip(const std::vector<glm::vec2>
     return strips;
 }
 
-}  // namespace
+PolygonTiles::Shape Strips(const std::vector<glm::vec2>& pts) {
+    PolygonTiles::Shape shape;
+    if (pts.size() < 3) return shape;
+    for (glm::vec2 p : pts) shape.xs.push_back(p.x);
+    std::sort(shape.xs.begin(), shape.xs.end());
+    shape.xs.erase(std::unique(shape.xs.begin(), shape.xs.end()), shape.xs.end());
+    shape.strips = CrossingsByStrip(pts, shape.xs);
+    shape.bottom = shape.top = pts[0].y;
+    for (glm::vec2 p : pts) {
+        shape.bottom = std::min(shape.bottom, p.y);
+        shape.top = std::max(shape.top, p.y);
+    }
+    return shape;
+}
 
-std::vector<glm::vec2> PolygonRenderer::Triangulate(const std::vector<glm::vec2>& pts) {
+std::vector<glm::vec2> Trapezoids(const PolygonTiles::Shape& shape) {
     std::vector<glm::vec2> out;
-    if (pts.size() < 3) return out;
-    std::vector<float> xs;
-    for (glm::vec2 p : pts) xs.push_back(p.x);
-    std::sort(xs.begin(), xs.end());
-    xs.erase(std::unique(xs.begin(), xs.end()), xs.end());
-    const std::vector<std::vector<Crossing>> strips = CrossingsByStrip(pts, xs);
+    const std::vector<float>& xs = shape.xs;
+    const std::vector<std::vector<Crossing>>& strips = shape.strips;
     for (size_t s = 0; s < strips.size(); ++s) {
         const float x0 = xs[s], x1 = xs[s + 1];
         const std::vector<Crossing>& crossings = strips[s];
@@ -59,18 +67,40 @@ std::vector<glm::vec2> PolygonRenderer::Triangulate(const std::vector<glm::vec2>
     return out;
 }
 
+}  // namespace
+
+std::vector<glm::vec2> PolygonRenderer::Triangulate(const std::vector<glm::vec2>& pts) {
+    return Trapezoids(Strips(pts));
+}
+
 void PolygonRenderer::SetPoints(std::vector<glm::vec2> points) {
     points_ = std::move(points);
-    triangles_ = Triangulate(points_);
-    bottom_ = top_ = points_.empty() ? 0 : points_[0].y;
-    for (glm::vec2 p : points_) {
-        bottom_ = std::min(bottom_, p.y);
-        top_ = std::max(top_, p.y);
-    }
+    PolygonTiles::Shape shape = Strips(points_);
+    triangles_ = Trapezoids(shape);
+    bottom_ = shape.bottom;
+    top_ = shape.top;
+    tiles_.SetShape(std::move(shape));
 }
 
 void PolygonRenderer::Draw(Painter& painter) {
     if (triangles_.empty()) return;
+    const glm::vec2 scale(transform().LossyScale());
+    // Tiles hold the fill as it sits unturned; a turned or mirrored polygon is drawn as triangles.
+    const float turn = std::fmod(std::abs(transform().Angle2D()), 360.0f);
+    if (std::min(turn, 360 - turn) > 1e-3f || scale.x <= 0 || scale.y <= 0) return DrawTriangles(painter);
+    const PolygonTiles::Shape& shape = tiles_.shape();
+    if (shape.color != color || shape.bottomColor != bottomColor || shape.gradient != useGradient) {
+        PolygonTiles::Shape recoloured = shape;
+        recoloured.color = color;
+        recoloured.bottomColor = bottomColor;
+        recoloured.gradient = useGradient;
+        tiles_.SetShape(std::move(recoloured));
+    }
+    const ScreenMapping& view = painter.world();
+    tiles_.Draw(painter, view.WorldToPixel(glm::vec2(transform().Position())), scale * view.PixelsPerUnit());
+}
+
+void PolygonRenderer::DrawTriangles(Painter& painter) {
     const ScreenMapping& view = painter.world();
     const float height = std::max(top_ - bottom_, 1e-6f);
     vertices_.clear();

@@ -1,7 +1,8 @@
 #pragma once
 // Draws a filled polygon in the world (the mountain terrain): an outline of points local to
 // the object, in either winding, concave allowed (a self-crossing outline fills even-odd).
-// It is cut into triangles once per SetPoints. One colour, or with useGradient a vertical
+// It is cut into strips once per SetPoints and drawn from cached tiles (PolygonTiles); only a
+// turned or mirrored one is drawn as triangles. One colour, or with useGradient a vertical
 // blend from color at the top to bottomColor at the bottom. A component; world units.
 #include <vector>
 
@@ -9,6 +10,7 @@
 
 #include "runtime/Color.h"
 #include "runtime/Painter.h"
+#include "runtime/PolygonTiles.h"
 #include "runtime/Renderer.h"
 
 namespace qt {
@@ -34,10 +36,13 @@ public:
     void Draw(Painter& painter) override;
 
 private:
+    void DrawTriangles(Painter& painter);
+
     std::vector<glm::vec2> points_;
     std::vector<glm::vec2> triangles_;
     float bottom_ = 0, top_ = 0;
     std::vector<Vertex> vertices_;
+    PolygonTiles tiles_;
 };
 
 }  // namespace qt

@@ -45,14 +45,20 @@ void Rigidbody2D::SetBodyType(BodyType type) {
     RecordPose();
     // A body carried along by a moving one (a stone in the slingshot of a driving car) keeps
     // the carrier's motion when it is let go, as a thrown thing does.
-    if (old != BodyType::Dynamic && type == BodyType::Dynamic) {
-        for (Transform* t = transform().Parent(); t; t = t->Parent()) {
-            auto* carrier = t->gameObject().GetComponent<Rigidbody2D>();
-            if (!carrier || carrier->bodyType() != BodyType::Dynamic || !carrier->Body()) continue;
-            body_->SetLinearVelocity(carrier->Body()->GetLinearVelocityFromWorldPoint(body_->GetPosition()));
-            break;
-        }
+    if (old != BodyType::Dynamic && type == BodyType::Dynamic)
+        if (Rigidbody2D* carrier = Carrier()) body_->SetLinearVelocity(ToB2(carrier->GetPointVelocity(position())));
+}
+
+Rigidbody2D* Rigidbody2D::Carrier() const {
+    for (const Transform* t = transform().Parent(); t; t = t->Parent()) {
+        auto* carrier = t->gameObject().GetComponent<Rigidbody2D>();
+        if (carrier && carrier->bodyType() == BodyType::Dynamic && carrier->Body()) return carrier;
     }
+    return nullptr;
+}
+
+glm::vec2 Rigidbody2D::GetPointVelocity(glm::vec2 world) const {
+    return body_ ? ToGlm(body_->GetLinearVelocityFromWorldPoint(ToB2(world))) : initialVelocity_;
 }
 
 glm::vec2 Rigidbody2D::velocity() const { return body_ ? ToGlm(body_->GetLinearVelocity()) : initialVelocity_; }

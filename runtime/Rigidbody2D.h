@@ -29,6 +29,11 @@ public:
     glm::vec2 velocity() const;
     void SetVelocity(glm::vec2 metresPerSecond);
     float angularVelocity() const;  // degrees per second, positive counter-clockwise
+    // The velocity of the body's material at a world point: its own plus what its spin adds.
+    glm::vec2 GetPointVelocity(glm::vec2 world) const;
+    // The nearest dynamic body among the parents: what carries this one along while it
+    // follows its transform, and whose motion it keeps when it turns dynamic. None if none.
+    Rigidbody2D* Carrier() const;
     void SetAngularVelocity(float degreesPerSecond);
 
     // Derived from the colliders' density unless set; SetMass(0) goes back to that.

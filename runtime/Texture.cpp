@@ -1,17 +1,56 @@
 #include "runtime/Texture.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include <SDL_render.h>
 
 namespace qt {
 
+namespace {
+constexpr int kMaxSide = 4096;
+constexpr size_t kMaxRasters = 4;      // sizes kept per image
+constexpr size_t kSizesRemembered = 6;  // the sizes of the last draws
+constexpr long kUnusedFrames = 300;     // a raster not drawn for this long is let go
+constexpr long kRasterGap = 8;          // frames between new rasters of one image (zooms)
+
+std::uint64_t lastId = 0;
+
+bool Close(glm::ivec2 a, glm::ivec2 b) { return std::abs(a.x - b.x) <= 1 && std::abs(a.y - b.y) <= 1; }
+}  // namespace
+
 Texture::Texture(std::string name, Source source) : name_(std::move(name)), source_(std::move(source)) {}
+
+Texture::Texture(std::string name, SizedSource source, int width, int height)
+    : name_(std::move(name)), sized_(std::move(source)), width_(width), height_(height) {}
 
 Texture::~Texture() { Release(); }
 
+SDL_Texture* Texture::Handle() const {
+    if (!sized_) return handle_;
+    return rasters_.empty() ? nullptr : rasters_.back().handle;
+}
+
+SDL_Texture* Texture::Upload(SDL_Surface* surface, std::uint64_t& id) const {
+    SDL_Texture* made = SDL_CreateTextureFromSurface(renderer_, surface);
+    if (!made) return nullptr;
+    id = ++lastId;
+    SDL_SetTextureBlendMode(made, opaque_ ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(made, smooth_ ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+    return made;
+}
+
 bool Texture::Build(SDL_Renderer* renderer, bool smooth) {
+    renderer_ = renderer;
+    smooth_ = smooth;
+    if (sized_) {
+        Release();
+        return true;
+    }
     SDL_Surface* surface = source_ ? source_() : nullptr;
     if (!surface) return false;
-    SDL_Texture* made = renderer ? SDL_CreateTextureFromSurface(renderer, surface) : nullptr;
+    std::uint64_t id = 0;
+    SDL_Texture* made = renderer ? Upload(surface, id) : nullptr;
     const int w = surface->w, h = surface->h;
     SDL_FreeSurface(surface);
     if (renderer && !made) return false;
@@ -19,15 +58,79 @@ bool Texture::Build(SDL_Renderer* renderer, bool smooth) {
     width_ = w;
     height_ = h;
     handle_ = made;
-    if (!handle_) return true;
-    SDL_SetTextureBlendMode(handle_, SDL_BLENDMODE_BLEND);
-    SDL_SetTextureScaleMode(handle_, smooth ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+    id_ = id;
     return true;
+}
+
+Texture::Raster Texture::ForSize(glm::vec2 drawn, long frame) {
+    if (!sized_) return {handle_, {width_, height_}, id_};
+    if (!renderer_) return {};
+    const glm::ivec2 want = glm::clamp(glm::ivec2(glm::round(glm::abs(drawn))), glm::ivec2(1), glm::ivec2(kMaxSide));
+    Sized* best = Nearest(want);
+    const bool twice = AskedBefore(want);
+    asked_.push_back(want);
+    if (asked_.size() > kSizesRemembered) asked_.erase(asked_.begin());
+    if (!best || (!Close(best->asked, want) && twice && frame >= lastRaster_ + kRasterGap)) {
+        lastRaster_ = frame;
+        Rasterise(want, frame);
+        best = Nearest(want);
+    }
+    if (!best) return {};
+    best->lastUsed = frame;
+    return {best->handle, best->size, best->id};
+}
+
+Texture::Sized* Texture::Nearest(glm::ivec2 want) {
+    Sized* best = nullptr;
+    auto area = [](const Sized& s) { return long(s.size.x) * s.size.y; };
+    for (Sized& s : rasters_) {
+        if (Close(s.asked, want)) return &s;
+        const bool covers = s.size.x >= want.x && s.size.y >= want.y;
+        const bool bestCovers = best && best->size.x >= want.x && best->size.y >= want.y;
+        // The smallest that covers the size asked, else the largest.
+        if (!best || (covers && (!bestCovers || area(s) < area(*best))) || (!covers && !bestCovers && area(s) > area(*best)))
+            best = &s;
+    }
+    return best;
+}
+
+bool Texture::AskedBefore(glm::ivec2 want) const {
+    return std::any_of(asked_.begin(), asked_.end(), [want](glm::ivec2 a) { return Close(a, want); });
+}
+
+void Texture::Rasterise(glm::ivec2 want, long frame) {
+    std::erase_if(rasters_, [frame](const Sized& s) {
+        if (s.lastUsed + kUnusedFrames >= frame) return false;
+        SDL_DestroyTexture(s.handle);
+        return true;
+    });
+    if (rasters_.size() >= kMaxRasters) {
+        auto oldest = std::min_element(rasters_.begin(), rasters_.end(),
+                                       [](const Sized& a, const Sized& b) { return a.lastUsed < b.lastUsed; });
+        // This frame's drawing is sent at its end and may still name every one of them.
+        if (oldest->lastUsed == frame) return;
+        SDL_DestroyTexture(oldest->handle);
+        rasters_.erase(oldest);
+    }
+    SDL_Surface* surface = sized_(want.x, want.y);
+    if (!surface) return;
+    std::uint64_t id = 0;
+    SDL_Texture* made = Upload(surface, id);
+    const glm::ivec2 size(surface->w, surface->h);
+    SDL_FreeSurface(surface);
+    if (made) rasters_.push_back({made, id, size, want, frame});
+}
+
+void Texture::SetOpaque(bool opaque) {
+    opaque_ = opaque;
+    if (handle_) SDL_SetTextureBlendMode(handle_, opaque_ ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
 }
 
 void Texture::Release() {
     if (handle_) SDL_DestroyTexture(handle_);
     handle_ = nullptr;
+    for (Sized& s : rasters_) SDL_DestroyTexture(s.handle);
+    rasters_.clear();
 }
 
 }  // namespace qt

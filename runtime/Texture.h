@@ -2,8 +2,14 @@
 // One image on the renderer together with the recipe that makes it (a file, a shape, a line
 // of text), so that it can be made again after the render device is reset. Made and tracked
 // by TextureCache, shared by the sprites and texts that show it. Sizes in pixels.
+// A scalable image (an SVG) has a size that sprites count in, but its pixels are made when
+// it is drawn, at the size it is drawn, and kept for the few sizes it is drawn at.
+#include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
+
+#include <glm/glm.hpp>
 
 struct SDL_Renderer;
 struct SDL_Surface;
@@ -15,8 +21,11 @@ class Texture {
 public:
     // Makes a new surface that the texture then owns, or returns null (SDL's error set).
     using Source = std::function<SDL_Surface*()>;
+    // The same for a scalable image, at about width x height pixels (its aspect kept).
+    using SizedSource = std::function<SDL_Surface*(int width, int height)>;
 
     Texture(std::string name, Source source);
+    Texture(std::string name, SizedSource source, int width, int height);
     ~Texture();
     Texture(const Texture&) = delete;
     Texture& operator=(const Texture&) = delete;
@@ -24,23 +33,58 @@ public:
     const std::string& name() const { return name_; }
     int width() const { return width_; }
     int height() const { return height_; }
-    // Null until built, after a failed build, or once released.
-    SDL_Texture* Handle() const { return handle_; }
+    bool Scalable() const { return sized_ != nullptr; }
+    // Null until built, after a failed build, or once released; a scalable image's is its
+    // latest raster.
+    SDL_Texture* Handle() const;
+
+    // The pixels to draw the whole image `drawn` pixels large with, and their size. A scalable
+    // image is rasterised at that size when it has been asked for twice among the last few
+    // draws (a size seen once, as in the middle of a zoom, takes the nearest raster).
+    struct Raster {
+        SDL_Texture* handle = nullptr;
+        glm::vec2 size{0, 0};
+        std::uint64_t id = 0;  // new for every image made on the renderer, never reused
+    };
+    Raster ForSize(glm::vec2 drawn, long frame);
 
     // (Re)makes the image from its source. False when the source failed; the old image stays.
     // A null renderer only measures (the size is known, nothing is drawn). smooth: sampled
-    // linearly when drawn at another size, else nearest pixel.
+    // linearly when drawn at another size, else nearest pixel. A scalable image only drops
+    // its rasters here; they are made again when drawn.
     bool Build(SDL_Renderer* renderer, bool smooth = true);
     void SetSource(Source source) { source_ = std::move(source); }
+    // An image with no see-through pixels is copied without blending (much cheaper in software).
+    void SetOpaque(bool opaque);
     // Drops the image; the renderer it was made on is about to go.
     void Release();
 
 private:
+    struct Sized {
+        SDL_Texture* handle;
+        std::uint64_t id;
+        glm::ivec2 size;
+        glm::ivec2 asked;
+        long lastUsed;
+    };
+    SDL_Texture* Upload(SDL_Surface* surface, std::uint64_t& id) const;
+    Sized* Nearest(glm::ivec2 want);
+    bool AskedBefore(glm::ivec2 want) const;
+    void Rasterise(glm::ivec2 want, long frame);
+
     std::string name_;
     Source source_;
+    SizedSource sized_;
+    SDL_Renderer* renderer_ = nullptr;
+    bool smooth_ = true;
     SDL_Texture* handle_ = nullptr;
+    std::uint64_t id_ = 0;
+    std::vector<Sized> rasters_;
+    std::vector<glm::ivec2> asked_;
+    long lastRaster_ = -1000;
     int width_ = 0;
     int height_ = 0;
+    bool opaque_ = false;
 };
 
 }  // namespace qt

@@ -3,11 +3,19 @@
 // once and kept for the engine's life) and textures made from code (shapes, text). Owned by
 // Graphics, which rebuilds them all after a render-device reset and releases them before the
 // renderer goes. A file that cannot be read gets one warning and a magenta box. Main thread.
+// SVGs are read once and rasterised when drawn, at the size drawn, in the renderer's own
+// pixel format; with a cache folder the rasters are kept on disk for the next start.
+#include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include <glm/glm.hpp>
+
+#include "runtime/RasterCache.h"
 #include "runtime/Texture.h"
 
 namespace qt {
@@ -23,6 +31,13 @@ public:
     void SetRenderer(SDL_Renderer* renderer);
     // Linear filtering when scaled; off headless, where the software renderer pays double for it.
     void SetSmooth(bool smooth) { smooth_ = smooth; }
+    // Where rasterised SVGs are kept between runs ("" for nowhere).
+    void SetCacheFolder(std::string folder) { disk_ = RasterCache(std::move(folder)); }
+    const RasterCache& disk() const { return disk_; }
+
+    // The size an SVG document gives itself (its width and height, else its view box), in
+    // pixels; nothing when it gives none in plain pixels.
+    static std::optional<glm::vec2> SvgSize(std::string_view svg);
 
     static bool IsSvg(const std::string& path);
     // A PNG or SVG file; an SVG is rasterised at svgScale times its own size (others ignore it).
@@ -33,14 +48,22 @@ public:
     void RebuildAll();
     void ReleaseAll();
     size_t FileCount() const { return files_.size(); }
+    // SVG rasters made so far: rasterised, and read back from the disk cache.
+    long rasterisedCount() const { return rasterised_; }
+    long diskHits() const { return diskHits_; }
 
 private:
     template <class F>
     void ForEachLive(F&& f);
+    std::shared_ptr<Texture> LoadSvg(const std::string& path, float svgScale);
+    SDL_Surface* Rasterise(const std::string& path, const std::string& svg, std::uint64_t hash, int width, int height);
 
     Log& log_;
     SDL_Renderer* renderer_ = nullptr;
     bool smooth_ = true;
+    std::uint32_t format_;
+    RasterCache disk_;
+    long rasterised_ = 0, diskHits_ = 0;
     std::map<std::string, std::shared_ptr<Texture>> files_;
     std::vector<std::weak_ptr<Texture>> made_;
 };

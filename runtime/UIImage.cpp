@@ -25,7 +25,13 @@ void UIImage::DrawQuad(Painter& painter, const Rect& pixels, glm::vec2 from, glm
     vertices_ = {Corner(pixels, from), Corner(pixels, {to.x, from.y}), Corner(pixels, to),
                  Corner(pixels, {from.x, to.y})};
     indices_ = {0, 1, 2, 0, 2, 3};
-    painter.DrawTriangles(sprite ? sprite->texture().get() : nullptr, vertices_, indices_);
+    painter.DrawTriangles(sprite ? sprite->texture().get() : nullptr, vertices_, indices_, WholeSize(pixels));
+}
+
+glm::vec2 UIImage::WholeSize(const Rect& pixels) const {
+    if (!sprite || sprite->rect().width <= 0 || sprite->rect().height <= 0) return {0, 0};
+    const glm::vec2 texture(sprite->texture()->width(), sprite->texture()->height());
+    return pixels.Size() * texture / sprite->rect().Size();
 }
 
 void UIImage::DrawRadial(Painter& painter, const Rect& pixels) {
@@ -50,7 +56,7 @@ void UIImage::DrawRadial(Painter& painter, const Rect& pixels) {
     }
     indices_.clear();
     for (int i = 1; i + 1 < int(vertices_.size()); ++i) indices_.insert(indices_.end(), {0, i, i + 1});
-    painter.DrawTriangles(sprite ? sprite->texture().get() : nullptr, vertices_, indices_);
+    painter.DrawTriangles(sprite ? sprite->texture().get() : nullptr, vertices_, indices_, WholeSize(pixels));
 }
 
 void UIImage::Draw(Painter& painter, const Canvas& canvas) {

@@ -33,6 +33,8 @@ private:
     void DrawQuad(Painter& painter, const Rect& pixels, glm::vec2 from, glm::vec2 to);
     void DrawRadial(Painter& painter, const Rect& pixels);
     Vertex Corner(const Rect& pixels, glm::vec2 unit) const;
+    // The pixel size the whole texture would have at this rectangle.
+    glm::vec2 WholeSize(const Rect& pixels) const;
 
     float fillAmount_ = 1;
     std::vector<Vertex> vertices_;

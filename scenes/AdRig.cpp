@@ -1,10 +1,10 @@
 #include "scenes/AdRig.h"
 
 #include "ads/AdEventListener.h"
-#include "gameplay/LevelFlow.h"
 #include "gameplay/PropsManagerScript.h"
 #include "gameplay/StoneManager.h"
 #include "runtime/Scene.h"
+#include "state/LevelFlow.h"
 
 AdEventListener* AddAdListener(qt::Scene& scene, StoneManager* stoneManager, PropsManagerScript* propsManager,
                                LevelFlow* levelFlow) {

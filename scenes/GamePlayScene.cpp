@@ -3,16 +3,15 @@
 #include <memory>
 
 #include "ads/AdsManager.h"
+#include "frontend/GameClips.h"
 #include "gameplay/CameraCustomFollow2d.h"
 #include "gameplay/GamePlayScript.h"
-#include "gameplay/LevelFlow.h"
 #include "gameplay/PropsManagerScript.h"
 #include "gameplay/StoneManager.h"
 #include "gameplay/StressReceiver.h"
 #include "results/GameOverScript.h"
 #include "runtime/Camera.h"
 #include "runtime/Engine.h"
-#include "runtime/GameClips.h"
 #include "scenes/AdRig.h"
 #include "scenes/GameplayCars.h"
 #include "scenes/GameplayHud.h"
@@ -22,6 +21,7 @@
 #include "scenes/LevelData.h"
 #include "scenes/SoundRig.h"
 #include "state/ClipNames.h"
+#include "state/LevelFlow.h"
 
 namespace {
 
@@ -58,7 +58,7 @@ void BuildGamePlayScene(qt::Scene& scene) {
 
     qt::GameObject* cameraObject = BuildCamera(scene, settings);
     SoundManagerScript* sound = BuildSoundRig(scene, "gameplayMusic");
-    sound->CarSound = qt::MakeGameClip(Sounds::CarSound);
+    sound->CarSound = MakeGameClip(Sounds::CarSound);
 
     qt::GameObject* managers = scene.CreateObject("GameManager");
     auto* flow = managers->AddComponent<LevelFlow>();
@@ -70,6 +70,7 @@ void BuildGamePlayScene(qt::Scene& scene) {
     gamePlay->soundManager_Script = sound;
     gamePlay->gameOverScript = results;
     gamePlay->flow = flow;
+    results->flow = flow;
     gamePlay->GameplayCamera = cameraObject->GetComponent<qt::Camera>();
     props->soundManager = sound;
     props->gamePlay = gamePlay;

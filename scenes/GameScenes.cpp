@@ -30,6 +30,11 @@ void RegisterGameScenes(qt::Engine& engine) {
     GameConstants::carNo = engine.config().car;
 }
 
+void StartInLevel(qt::Engine& engine, int level) {
+    GameConstants::levelNo = level;
+    engine.LoadScene(SceneNames::GamePlay);
+}
+
 std::string FirstSceneName(const qt::EngineConfig&) { return SceneNames::Splash; }
 
 std::string GameConfigProblem(const qt::EngineConfig& config) {

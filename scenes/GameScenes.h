@@ -8,6 +8,9 @@ struct EngineConfig;
 }
 
 void RegisterGameScenes(qt::Engine& engine);
+// Starts straight into `level` with the chosen car, the way `--scene GamePlay --level N` does
+// (the scene loads at the end of the frame).
+void StartInLevel(qt::Engine& engine, int level);
 // The scene a plain start opens with.
 std::string FirstSceneName(const qt::EngineConfig& config);
 // What the game cannot play of an otherwise well-formed command line (a level or car it does

@@ -11,9 +11,9 @@
 #include "scenes/MenuPanels.h"
 #include "scenes/UiKit.h"
 #include "state/ClipNames.h"
+#include "state/GameCounts.h"
 #include "tools/SelectedLevelHighlight.h"
 #include "tools/StripFade.h"
-#include "state/GameCounts.h"
 
 using ui::At;
 using ui::Fill;

@@ -1,11 +1,11 @@
 #include "scenes/MainMenuScene.h"
 
+#include "frontend/GameClips.h"
 #include "frontend/LevelSelectionScript.h"
 #include "frontend/MainMenuScript.h"
 #include "runtime/AudioSource.h"
 #include "runtime/Camera.h"
 #include "runtime/Engine.h"
-#include "runtime/GameClips.h"
 #include "runtime/Toggle.h"
 #include "scenes/AdRig.h"
 #include "scenes/Bind.h"
@@ -109,7 +109,7 @@ qt::GameObject* BuildExitDialog(qt::GameObject* canvas, MainMenuScript& menu) {
 void BuildMenuAudio(qt::Scene& scene) {
     qt::GameObject* o = scene.CreateObject("Audio Source22");
     auto* music = o->AddComponent<qt::AudioSource>();
-    music->clip = qt::MakeGameClip(Sounds::mainmenu);
+    music->clip = MakeGameClip(Sounds::mainmenu);
     music->loop = true;
     music->volume = 0.5f;
     music->playOnAwake = true;

@@ -2,9 +2,8 @@
 
 #include <memory>
 
-#include "gameplay/GamePlayScript.h"
-#include "gameplay/LevelFlow.h"
 #include "frontend/SoundManagerScript.h"
+#include "gameplay/GamePlayScript.h"
 #include "results/GameOverScript.h"
 #include "rockmode/HammerController.h"
 #include "rockmode/RockHudScript.h"
@@ -18,6 +17,7 @@
 #include "scenes/GameplayHud.h"
 #include "scenes/UiKit.h"
 #include "state/GameConstants.h"
+#include "state/LevelFlow.h"
 #include "tools/AnimationHandler.h"
 #include "tools/HiResScreenShots.h"
 #include "tools/OrbitCamera.h"

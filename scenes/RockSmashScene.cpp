@@ -1,8 +1,8 @@
 #include "scenes/RockSmashScene.h"
 
+#include "frontend/GameClips.h"
 #include "gameplay/CameraCustomFollow2d.h"
 #include "gameplay/GamePlayScript.h"
-#include "gameplay/LevelFlow.h"
 #include "gameplay/StressReceiver.h"
 #include "results/GameOverScript.h"
 #include "rockmode/CastleScript.h"
@@ -15,7 +15,6 @@
 #include "runtime/CircleCollider2D.h"
 #include "runtime/ConstantForce2D.h"
 #include "runtime/Engine.h"
-#include "runtime/GameClips.h"
 #include "runtime/ParticleSystem.h"
 #include "runtime/Rigidbody2D.h"
 #include "runtime/SpriteRenderer.h"
@@ -25,10 +24,11 @@
 #include "scenes/SoundRig.h"
 #include "state/ClipNames.h"
 #include "state/GameConstants.h"
+#include "state/GameCounts.h"
+#include "state/LevelFlow.h"
 #include "state/Tags.h"
 #include "tools/CameraSmoothRotation.h"
 #include "tools/OrbitCamera.h"
-#include "state/GameCounts.h"
 
 namespace {
 
@@ -171,9 +171,9 @@ HammerController* BuildHammer(qt::GameObject* holder, GamePlayScript& gamePlay, 
     hammer->audioSourceRotateHammer = source("RotateSound");
     hammer->audioSourceStoneHit = source("StoneHitSound");
     hammer->audioSourceGroundHit = source("GroundHitSound");
-    hammer->groundHit = qt::MakeGameClip(Sounds::GroundHitSound);
-    hammer->StoneHit = qt::MakeGameClip(Sounds::hammerHit);
-    hammer->hammerRotate = qt::MakeGameClip(Sounds::ThrowingSound);
+    hammer->groundHit = MakeGameClip(Sounds::GroundHitSound);
+    hammer->StoneHit = MakeGameClip(Sounds::hammerHit);
+    hammer->hammerRotate = MakeGameClip(Sounds::ThrowingSound);
     hammer->RockBrokenPaticles = templates::BreakEffect({0.7f, 0.68f, 0.64f, 1});
     hammer->GroundPaticles = GroundDust();
     hammer->Coin = Coin();
@@ -238,6 +238,7 @@ void BuildRockSmashScene(qt::Scene& scene) {
     auto* results = managers->AddComponent<GameOverScript>();
     auto* rocks = managers->AddComponent<RockManager>();
     gamePlay->flow = flow;
+    results->flow = flow;
     qt::Ref<LevelFlow> run(flow);
     flow->offerDeclined = [run](VideoType) {
         if (run) run->Fail();  // the castle was hit: without the video the run is over

@@ -1,6 +1,6 @@
 #include "scenes/SoundRig.h"
 
-#include "runtime/GameClips.h"
+#include "frontend/GameClips.h"
 #include "state/ClipNames.h"
 #include "state/Tags.h"
 
@@ -22,7 +22,7 @@ SoundManagerScript* BuildSoundRig(qt::Scene& scene, const std::string& music) {
     auto* sound = o->AddComponent<SoundManagerScript>();
     qt::AudioSource* track = Source(o, "Music", 0.45f, true);
     if (!music.empty()) {
-        track->clip = qt::MakeGameClip(music);
+        track->clip = MakeGameClip(music);
         track->playOnAwake = true;
     }
     sound->gamePlayTrack = &track->gameObject();
@@ -31,14 +31,14 @@ SoundManagerScript* BuildSoundRig(qt::Scene& scene, const std::string& music) {
     sound->GameEffects_AudioSource = Source(o, "Effects", 0.9f);
     sound->CarSound_AudioSource = Source(o, "CarSound", 0.35f, true);
     sound->audioSource_Component = own;
-    sound->buttonClick_Clip = qt::MakeGameClip(Sounds::buttonClick);
-    sound->mainmenu_Clip = qt::MakeGameClip(Sounds::mainmenu);
-    sound->levelComplete_Clip = qt::MakeGameClip(Sounds::levelComplete);
-    sound->levelFailed_Clip = qt::MakeGameClip(Sounds::levelFailed);
-    sound->BombHit = qt::MakeGameClip(Sounds::BombHit);
-    sound->BarrelBreakingSound = qt::MakeGameClip(Sounds::BarrelBreakingSound);
-    sound->CarCrashSound = qt::MakeGameClip(Sounds::CarCrashSound);
-    sound->GroundHitSound = qt::MakeGameClip(Sounds::GroundHitSound);
-    sound->ThrowingSound = qt::MakeGameClip(Sounds::ThrowingSound);
+    sound->buttonClick_Clip = MakeGameClip(Sounds::buttonClick);
+    sound->mainmenu_Clip = MakeGameClip(Sounds::mainmenu);
+    sound->levelComplete_Clip = MakeGameClip(Sounds::levelComplete);
+    sound->levelFailed_Clip = MakeGameClip(Sounds::levelFailed);
+    sound->BombHit = MakeGameClip(Sounds::BombHit);
+    sound->BarrelBreakingSound = MakeGameClip(Sounds::BarrelBreakingSound);
+    sound->CarCrashSound = MakeGameClip(Sounds::CarCrashSound);
+    sound->GroundHitSound = MakeGameClip(Sounds::GroundHitSound);
+    sound->ThrowingSound = MakeGameClip(Sounds::ThrowingSound);
     return sound;
 }

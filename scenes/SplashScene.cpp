@@ -1,11 +1,11 @@
 #include "scenes/SplashScene.h"
 
+#include "frontend/GameClips.h"
 #include "frontend/SplashSceen.h"
 #include "runtime/Animation.h"
 #include "runtime/AnimationClip.h"
 #include "runtime/AudioSource.h"
 #include "runtime/Camera.h"
-#include "runtime/GameClips.h"
 #include "scenes/AdRig.h"
 #include "scenes/UiKit.h"
 #include "state/ClipNames.h"
@@ -43,7 +43,7 @@ void BuildSplashScene(qt::Scene& scene) {
 
     qt::GameObject* splash = scene.CreateObject("SplashSceen");
     auto* sound = splash->AddComponent<qt::AudioSource>();
-    sound->clip = qt::MakeGameClip(Sounds::splash);
+    sound->clip = MakeGameClip(Sounds::splash);
     sound->playOnAwake = false;
     splash->AddComponent<SplashSceen>();
     AddAdListener(scene, nullptr, nullptr);  // the SDK starts here and reports its start to it

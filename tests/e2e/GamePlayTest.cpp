@@ -24,6 +24,7 @@
 #include "state/GameConstants.h"
 #include "state/PersistentKeys.h"
 #include "tests/ads/AdTestSupport.h"
+#include "tests/e2e/PlaySupport.h"
 
 using namespace qt;
 using namespace qt::test;
@@ -55,56 +56,22 @@ struct GamePlayRig {
     bool ResultsShown() { return results().gameOver_Dialog->activeInHierarchy(); }
     std::string EffectPlayed() { return stones().soundManager->GameEffects_AudioSource->lastPlayed(); }
 
-    SlingShotScript* Loaded() {
-        for (SlingShotScript* s : t.scene().FindObjectsOfType<SlingShotScript>())
-            if (!s->isReleased) return s;
-        return nullptr;
+    SlingShotScript* Loaded() { return LoadedStone(t); }
+    glm::vec2 OnCar(const Rigidbody2D& stone) {
+        Rigidbody2D* body = car().GetComponent<Rigidbody2D>();
+        return stone.velocity() - body->GetPointVelocity(stone.position());
     }
     void Unscaled(double seconds) {
         double end = t->time().unscaledTime + seconds;
         while (t->time().unscaledTime < end - 1e-9) t->Frame();
     }
-
-    // Pulls the loaded stone by `pull` (world units, from the anchor) over a few frames and
-    // lets go, all through the pointer. Returns the stone; its speed on every frame from the
+    // Pulls the loaded stone through the pointer; its speed on the car on every frame from the
     // let-go until the release goes into `speeds`.
     Ref<SlingShotScript> Pull(glm::vec2 pull, std::vector<float>* speeds = nullptr) {
-        RunUntil(t, [&] { return Loaded() != nullptr; }, 120);
-        Ref<SlingShotScript> stone = Loaded();
-        EXPECT_TRUE(stone);
-        if (!stone) return stone;
-        static constexpr int kSteps = 8;
-        auto step = std::make_shared<int>(0);
-        Engine& engine = *t.engine;
-        Ref<SlingShotScript> s = stone;
-        engine.AddFrameHook([step, s, pull, &engine] {
-            if (!s || *step > kSteps + 1) return;
-            glm::vec3 anchor = s->catapult->transform().Position();
-            float k = float(std::min(*step, kSteps)) / kSteps;
-            glm::vec2 at = engine.graphics().WorldToScreen(engine.scene(), anchor + glm::vec3(pull * k, 0));
-            if (*step == 0) engine.input().InjectPointerDown(
-                engine.graphics().WorldToScreen(engine.scene(), s->transform().Position()));
-            else if (*step <= kSteps) engine.input().InjectPointerMove(at);
-            else engine.input().InjectPointerUp(at);
-            ++*step;
-        });
-        t.Frames(kSteps + 2);
-        for (int i = 0; i < 300 && stone && !stone->isReleased; ++i) {
-            if (speeds) speeds->push_back(glm::length(stone->rigidbody2d->velocity()));
-            t.Frames(1);
-        }
-        EXPECT_TRUE(stone && stone->isReleased);
-        return stone;
+        if (!speeds) return PullStone(t, pull);
+        return PullStone(t, pull, [&](const SlingShotScript& s) { speeds->push_back(glm::length(OnCar(*s.rigidbody2d))); });
     }
-    // Fires a stone and puts it, still flying, just above `prop`, so that it falls on it.
-    void FireOnto(GameObject* prop) {
-        Ref<SlingShotScript> stone = Pull({-1.2f, -0.6f});
-        ASSERT_TRUE(stone);
-        glm::vec3 at = prop->transform().Position();
-        stone->transform().SetPosition({at.x, at.y + 1.2f, 0});
-        stone->rigidbody2d->SetVelocity({0, -6});
-        for (int i = 0; i < 120 && stone; ++i) t.Frames(1);
-    }
+    void FireOnto(GameObject* prop) { qt::test::FireOnto(t, prop); }
     // Breaks every standing prop the way the game does when a stone touches it.
     void BreakAll() {
         std::vector<Ref<GameObject>> all = standing();
@@ -129,31 +96,42 @@ struct GamePlayRig {
 
 }  // namespace
 
-TEST(GamePlay, APullReleasesAtThePeakSpeedAndCountsTheStone) {
+// The bands fling the stone from the driving car: it leaves them at its fastest on the car,
+// away from the pull, whichever side of the anchor it was pulled to.
+TEST(GamePlay, APullReleasesAtThePeakSpeedOnTheCarAndCountsTheStone) {
     GamePlayRig g;
     const int stones = int(g.standing().size()) + 2;
     EXPECT_EQ(g.stones().TotalStones, stones);
     EXPECT_EQ(g.gamePlay().StonesLeft->text, std::to_string(stones));
+    g.t.Seconds(1.5);  // the car under way
+    Rigidbody2D* car = g.car().GetComponent<Rigidbody2D>();
+    ASSERT_GT(car->velocity().x, 1.0f);
 
-    std::vector<float> speeds;
-    Ref<SlingShotScript> stone = g.Pull({-1.3f, -0.7f}, &speeds);
-    ASSERT_TRUE(stone);
-    ASSERT_GE(speeds.size(), 2u);
-    float peak = *std::max_element(speeds.begin(), speeds.end());
-    EXPECT_GT(peak, 3.0f) << "the spring never threw the stone";
-    EXPECT_FLOAT_EQ(glm::length(stone->rigidbody2d->velocity()), peak);
-    EXPECT_FLOAT_EQ(glm::length(stone->prevVelocity), peak);
-    EXPECT_GT(stone->rigidbody2d->velocity().x, 0.0f) << "flies away from the pull";
-    EXPECT_EQ(g.EffectPlayed(), "ThrowingSound");
-    EXPECT_EQ(g.stones().TotalStones, stones - 1);
-    g.t.Frames(1);
-    EXPECT_EQ(g.gamePlay().StonesLeft->text, std::to_string(stones - 1));
-
-    // The next stone lies in the slingshot half a second later.
-    g.t.Seconds(0.45);
-    EXPECT_EQ(g.Loaded(), nullptr);
-    g.t.Seconds(0.1);
-    EXPECT_NE(g.Loaded(), nullptr);
+    struct Case { const char* name; glm::vec2 pull; };
+    int used = 0;
+    for (const Case& c : {Case{"behind", {-1.3f, -0.7f}}, Case{"in front", {1.3f, -0.4f}}, Case{"below", {0, -1.4f}}}) {
+        std::vector<float> speeds;
+        Ref<SlingShotScript> stone = g.Pull(c.pull, &speeds);
+        ASSERT_TRUE(stone) << c.name;
+        ++used;
+        ASSERT_GE(speeds.size(), 2u) << c.name;
+        float peak = *std::max_element(speeds.begin(), speeds.end());
+        EXPECT_GT(peak, 3.0f) << c.name << ": the spring never threw the stone";
+        // It flies on with the velocity of its fastest frame; the car's changed by a frame's worth.
+        glm::vec2 onCar = g.OnCar(*stone->rigidbody2d);
+        EXPECT_NEAR(glm::length(onCar), peak, 0.1f) << c.name;
+        EXPECT_EQ(stone->prevVelocity, onCar) << c.name;
+        EXPECT_GT(glm::dot(onCar, -c.pull), 0.8f * peak * glm::length(c.pull)) << c.name << ": flies away from the pull";
+        EXPECT_EQ(g.EffectPlayed(), "ThrowingSound") << c.name;
+        EXPECT_EQ(g.stones().TotalStones, stones - used) << c.name;
+        g.t.Frames(1);
+        EXPECT_EQ(g.gamePlay().StonesLeft->text, std::to_string(stones - used)) << c.name;
+        // The next stone lies in the slingshot half a second later.
+        g.t.Seconds(0.45);
+        EXPECT_EQ(g.Loaded(), nullptr) << c.name;
+        g.t.Seconds(0.1);
+        EXPECT_NE(g.Loaded(), nullptr) << c.name;
+    }
 }
 
 TEST(GamePlay, HitsBreakPropsMoveTheBarsAndArmTheBomb) {

@@ -1,5 +1,5 @@
-// The gameplay's small parts on their own: the camera follow and shake, the countdown's
-// clock text and warning, and the sound manager's name table.
+// The gameplay's small parts on their own: the two camera follows and the shake,
+// the countdown's clock text and warning, and the sound manager's name table.
 #include <cmath>
 #include <string>
 #include <vector>
@@ -8,6 +8,7 @@
 
 #include "frontend/SoundManagerScript.h"
 #include "gameplay/CameraCustomFollow2d.h"
+#include "gameplay/CameraSmoothFollow.h"
 #include "gameplay/Countdown.h"
 #include "gameplay/StressReceiver.h"
 #include "runtime/Animation.h"
@@ -76,6 +77,55 @@ TEST(CameraCustomFollow2d, KeepsTheTargetAtTheOffsetAndStaysWithoutOne) {
     target->transform().SetPosition({50, 50, 0});
     t.Frames(3);
     EXPECT_EQ(rig->transform().Position(), stay);
+}
+
+// Behind the target at its heading, whichever way round it faces; a heading change takes the
+// short way round, and a damped turn closes in on the heading without swinging past the side.
+TEST(CameraSmoothFollow, SitsBehindTheTargetAtEveryHeading) {
+    TestEngine t;
+    GameObject* target = t.scene().CreateObject("Target");
+    target->transform().SetPosition({4, 1, -2});
+    GameObject* rig = t.scene().CreateObject("Chase");
+    auto* chase = rig->AddComponent<CameraSmoothFollow>();
+    chase->target = target;
+    chase->distance = 6;
+    chase->height = 2;
+    chase->heightDamping = 1000;
+    auto behind = [&](float degrees) {
+        float r = glm::radians(degrees);
+        return glm::vec3(4, 3, -2) - 6.0f * glm::vec3(std::sin(r), 0, std::cos(r));
+    };
+    chase->rotationDamping = 1000;  // snaps: the factor is clamped to 1
+    for (float heading : {0.0f, 45.0f, 90.0f, 135.0f, 170.0f, 180.0f, -170.0f, -100.0f, 269.0f}) {
+        target->transform().SetEulerAngles({0, heading, 0});
+        t.Frames(1);
+        std::string what = "heading " + std::to_string(heading);
+        ExpectNear(rig->transform().Position(), behind(heading), 1e-3f, what);
+        ExpectNear(rig->transform().Forward(), glm::normalize(glm::vec3(4, 1, -2) - behind(heading)), 1e-3f, what);
+    }
+    // From 350 to 10 degrees half way in one frame: through 0, not back round by 180.
+    target->transform().SetEulerAngles({0, 350, 0});
+    t.Frames(1);
+    chase->rotationDamping = 30;  // half the way in a 1/60 s frame
+    target->transform().SetEulerAngles({0, 10, 0});
+    t.Frames(1);
+    ExpectNear(rig->transform().Position(), behind(0), 1e-3f, "350 to 10");
+    // A damped turn to 170 degrees from 100: every frame nearer, never past it.
+    target->transform().SetEulerAngles({0, 100, 0});
+    chase->rotationDamping = 1000;
+    t.Frames(1);
+    chase->rotationDamping = 6;
+    target->transform().SetEulerAngles({0, 170, 0});
+    float gap = 70;
+    for (int frame = 0; frame < 120; ++frame) {
+        t.Frames(1);
+        glm::vec3 offset = rig->transform().Position() - glm::vec3(4, 3, -2);
+        float heading = glm::degrees(std::atan2(-offset.x, -offset.z));
+        ASSERT_LT(170 - heading, gap + 1e-3f) << "frame " << frame;
+        ASSERT_GE(170 - heading, -1e-3f) << "frame " << frame;
+        gap = 170 - heading;
+    }
+    EXPECT_LT(gap, 1.0f);
 }
 
 TEST(StressReceiver, AShakeMovesTheCameraAndPutsItBackExactly) {

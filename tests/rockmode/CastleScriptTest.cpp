@@ -1,9 +1,9 @@
 // Rocks that reach the castle: the run stops, the revive offer opens only with a ready video,
 // and every rock bursts.
-#include "gameplay/LevelFlow.h"
 #include "rockmode/CastleScript.h"
 #include "runtime/ConstantForce2D.h"
 #include "runtime/Time.h"
+#include "state/LevelFlow.h"
 #include "tests/rockmode/RockSceneFixture.h"
 
 namespace {

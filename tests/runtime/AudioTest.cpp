@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "frontend/GameClips.h"
 #include "runtime/AudioClip.h"
 #include "runtime/AudioSource.h"
-#include "runtime/GameClips.h"
 #include "runtime/Synth.h"
 #include "tests/TestSupport.h"
 

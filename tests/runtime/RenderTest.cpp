@@ -17,6 +17,7 @@
 #include "runtime/PolygonRenderer.h"
 #include "runtime/RectTransform.h"
 #include "runtime/SpriteRenderer.h"
+#include "runtime/UIImage.h"
 #include "runtime/UIText.h"
 #include "tests/TestSupport.h"
 #include "tests/runtime/PixelProbe.h"
@@ -424,3 +425,67 @@ TEST_F(RenderTest, TextDrawsInItsColourWhereItsAlignmentPutsIt) {
 }
 
 }  // namespace
+
+TEST_F(RenderTest, TerrainTilesFollowMovesAndColourChanges) {
+    GameObject* o = t.scene().CreateObject("hill");
+    auto* hill = o->AddComponent<PolygonRenderer>();
+    hill->SetPoints({{-2, -4}, {2, -4}, {2, -1}, {-2, -1}});
+    hill->color = Color::Bytes(255, 0, 0);
+    hill->bottomColor = Color::Bytes(0, 255, 0);
+    auto at = [&](const char* name, float x, float y) {
+        return PixelProbe(*t.engine, Path(name)).At(int(std::floor(150 + x * 10)), int(std::floor(50 - y * 10)));
+    };
+    t.Frames(1);
+    EXPECT_EQ(at("still.png", 0, -2), kRed);
+    o->transform().SetPosition({3, 0, 0});
+    t.Frames(1);
+    EXPECT_EQ(at("moved.png", 4.5f, -2), kRed);
+    EXPECT_EQ(at("moved.png", -1.5f, -2), kBlue);
+    hill->useGradient = true;  // red at the top, green at the bottom
+    t.Frames(1);
+    EXPECT_EQ(at("top.png", 3, -1.05f), (Rgb{251, 4, 0}));
+    EXPECT_EQ(at("bottom.png", 3, -3.95f), (Rgb{4, 251, 0}));
+}
+
+TEST_F(RenderTest, AStillFrameUnderADimIsKeptUntilSomethingBeneathChanges) {
+    SpriteRenderer* square = Square({0, 0}, Color::Bytes(255, 0, 0));
+    GameObject* canvas = t.scene().CreateObject("Canvas");
+    canvas->AddComponent<Canvas>();
+    GameObject* dim = t.scene().CreateObject("dim", canvas);
+    dim->AddComponent<RectTransform>()->Stretch();
+    dim->AddComponent<UIImage>()->color = {0, 0, 0, 0.5f};
+    constexpr Rgb kDimRed{127, 0, 0}, kDimBlue{0, 0, 127};  // 255 * (255 - 128) / 255
+    t.Frames(4);
+    EXPECT_GT(t->graphics().painter().reusedCalls(), 0u);
+    EXPECT_EQ(PixelProbe(*t.engine, Path("kept.png")).At(150, 50), kDimRed);
+    square->transform().SetPosition({3, 0, 0});
+    t.Frames(1);
+    EXPECT_EQ(t->graphics().painter().reusedCalls(), 0u);
+    PixelProbe moved(*t.engine, Path("moved.png"));
+    EXPECT_EQ(moved.At(150, 50), kDimBlue);
+    EXPECT_EQ(moved.At(180, 50), kDimRed);
+}
+
+TEST_F(RenderTest, SvgsAreRasterisedOnceAtTheSizeTheyAreDrawn) {
+    std::string svg = Path("flag.svg");
+    std::ofstream(svg) << R"(<svg xmlns="http://www.w3.org/2000/svg" width="40" height="20">)"
+                       << R"(<rect width="40" height="20" fill="#ff0000"/></svg>)";
+    auto* r = t.scene().CreateObject("flag")->AddComponent<SpriteRenderer>();
+    r->sprite = t->graphics().LoadSprite(svg, 10, 2.0f);  // 80 x 40 texture pixels, 4 x 2 units
+    auto drawn = [&] {
+        int w = 0, h = 0;
+        SDL_QueryTexture(r->sprite->texture()->Handle(), nullptr, nullptr, &w, &h);
+        return glm::ivec2(w, h);
+    };
+    t.Frames(1);
+    EXPECT_EQ(drawn(), glm::ivec2(40, 20));  // 4 x 2 units at 10 pixels a unit
+    EXPECT_EQ(textures().rasterisedCount(), 1);
+    r->transform().SetLocalScale({2, 1, 1});  // a stretched size, once it holds, gets its own pixels
+    t.Frames(10);
+    EXPECT_EQ(drawn(), glm::ivec2(80, 20));
+    EXPECT_EQ(textures().rasterisedCount(), 2);
+    PixelProbe image(*t.engine, Path("stretched.png"));
+    EXPECT_EQ(image.At(111, 41), kRed);
+    EXPECT_EQ(image.At(188, 58), kRed);
+    EXPECT_EQ(image.At(150, 62), kBlue);
+}

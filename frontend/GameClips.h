@@ -7,8 +7,8 @@
 #include <string_view>
 
 namespace qt {
-
 class AudioClip;
+}
 
 struct GameClipInfo {
     std::string_view name;
@@ -18,8 +18,6 @@ struct GameClipInfo {
 // Every clip the game can ask for.
 std::span<const GameClipInfo> GameClips();
 // The shared clip of that name; nullptr for a name that is not a game clip.
-std::shared_ptr<AudioClip> MakeGameClip(std::string_view name);
+std::shared_ptr<qt::AudioClip> MakeGameClip(std::string_view name);
 // Renders the clip afresh, bypassing the cache (benchmarks).
-std::shared_ptr<AudioClip> SynthesiseGameClip(std::string_view name);
-
-}  // namespace qt
+std::shared_ptr<qt::AudioClip> SynthesiseGameClip(std::string_view name);

@@ -1,4 +1,4 @@
-#include "gameplay/LevelFlow.h"
+#include "state/LevelFlow.h"
 
 #include <utility>
 

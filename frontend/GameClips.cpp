@@ -1,4 +1,4 @@
-#include "runtime/GameClips.h"
+#include "frontend/GameClips.h"
 
 #include <cmath>
 #include <map>
@@ -8,8 +8,9 @@
 
 #include "runtime/AudioClip.h"
 #include "runtime/Synth.h"
+#include "state/ClipNames.h"
 
-namespace qt {
+using namespace qt;
 
 namespace {
 
@@ -333,22 +334,22 @@ struct Recipe {
 };
 
 constexpr Recipe kRecipes[] = {
-    {{"buttonClick", false}, ButtonClick},
-    {{"mainmenu", true}, MainMenu},
-    {{"gameplayMusic", true}, GameplayMusic},
-    {{"levelComplete", false}, LevelComplete},
-    {{"levelFailed", false}, LevelFailed},
-    {{"BombHit", false}, BombHit},
-    {{"BarrelBreakingSound", false}, BarrelBreakingSound},
-    {{"CarCrashSound", false}, CarCrashSound},
-    {{"GroundHitSound", false}, GroundHitSound},
-    {{"ThrowingSound", false}, ThrowingSound},
-    {{"CarSound", true}, CarSound},
-    {{"StoneHitProp", false}, StoneHitProp},
-    {{"splash", false}, Splash},
-    {{"timerWarning", false}, TimerWarning},
-    {{"successfullyPurchased", false}, SuccessfullyPurchased},
-    {{"hammerHit", false}, HammerHit},
+    {{Sounds::buttonClick, false}, ButtonClick},
+    {{Sounds::mainmenu, true}, MainMenu},
+    {{Sounds::gameplayMusic, true}, GameplayMusic},
+    {{Sounds::levelComplete, false}, LevelComplete},
+    {{Sounds::levelFailed, false}, LevelFailed},
+    {{Sounds::BombHit, false}, BombHit},
+    {{Sounds::BarrelBreakingSound, false}, BarrelBreakingSound},
+    {{Sounds::CarCrashSound, false}, CarCrashSound},
+    {{Sounds::GroundHitSound, false}, GroundHitSound},
+    {{Sounds::ThrowingSound, false}, ThrowingSound},
+    {{Sounds::CarSound, true}, CarSound},
+    {{Sounds::StoneHitProp, false}, StoneHitProp},
+    {{Sounds::splash, false}, Splash},
+    {{Sounds::timerWarning, false}, TimerWarning},
+    {{Sounds::successfullyPurchased, false}, SuccessfullyPurchased},
+    {{Sounds::hammerHit, false}, HammerHit},
 };
 
 struct Cache {
@@ -381,5 +382,3 @@ std::shared_ptr<AudioClip> MakeGameClip(std::string_view name) {
     if (clip) cache->clips.emplace(std::string(name), clip);
     return clip;
 }
-
-}  // namespace qt

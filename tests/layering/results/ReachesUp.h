@@ -1,0 +1,3 @@
+#pragma once
+// A results header that reaches up into the gameplay: the layering check refuses it.
+#include "gameplay/Fine.h"
