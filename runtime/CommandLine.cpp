@@ -4,6 +4,8 @@
 #include <functional>
 #include <map>
 
+#include <fmt/format.h>
+
 namespace qt {
 
 namespace {
@@ -33,6 +35,23 @@ std::string UsageText() {
            "                  [--screenshot FRAME:PATH]... [--log FILE] [--dump-store]\n"
            "                  [--ads fill|nofill|fail] [--window WxH] [--skip-render]\n";
 }
+
+namespace {
+
+// A reason that echoes a value stays one line: control characters show as \n, \r, \t or \xNN.
+std::string OneLine(const std::string& text) {
+    std::string out;
+    for (unsigned char c : text) {
+        if (c == '\n') out += "\\n";
+        else if (c == '\r') out += "\\r";
+        else if (c == '\t') out += "\\t";
+        else if (c < 0x20 || c == 0x7f) out += fmt::format("\\x{:02x}", c);
+        else out += char(c);
+    }
+    return out;
+}
+
+}  // namespace
 
 ParseResult ParseCommandLine(const std::vector<std::string>& args) {
     EngineConfig c;
@@ -81,9 +100,9 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
         else if (a == "--help" || a == "-h") { result.help = true; return result; }
         else if (auto it = withValue.find(a); it != withValue.end()) {
             if (i + 1 >= args.size()) { result.error = a + " wants a value"; return result; }
-            if (std::string e = it->second(args[++i]); !e.empty()) { result.error = e; return result; }
+            if (std::string e = it->second(args[++i]); !e.empty()) { result.error = OneLine(e); return result; }
         } else {
-            result.error = "unknown option \"" + a + "\" (try --help)";
+            result.error = OneLine("unknown option \"" + a + "\" (try --help)");
             return result;
         }
     }

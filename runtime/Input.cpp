@@ -1,5 +1,6 @@
 #include "runtime/Input.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -165,6 +166,10 @@ float Input::GetAxis(std::string_view name) {
 
 namespace {
 
+// Injected points far outside any window (a script's world point miles away) are held where
+// a point and the difference of two still fit SDL's 32-bit fields.
+Sint32 WindowCoordinate(float v) { return std::isfinite(v) ? Sint32(std::lround(std::clamp(v, -1e9f, 1e9f))) : 0; }
+
 SDL_Event MouseButtonEvent(Uint32 type, glm::vec2 at) {
     SDL_Event e;
     std::memset(&e, 0, sizeof e);
@@ -172,8 +177,8 @@ SDL_Event MouseButtonEvent(Uint32 type, glm::vec2 at) {
     e.button.button = SDL_BUTTON_LEFT;
     e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
     e.button.clicks = 1;
-    e.button.x = static_cast<Sint32>(std::lround(at.x));
-    e.button.y = static_cast<Sint32>(std::lround(at.y));
+    e.button.x = WindowCoordinate(at.x);
+    e.button.y = WindowCoordinate(at.y);
     return e;
 }
 
@@ -187,10 +192,10 @@ void Input::InjectPointerMove(glm::vec2 position) {
     SDL_Event e;
     std::memset(&e, 0, sizeof e);
     e.type = SDL_MOUSEMOTION;
-    e.motion.x = static_cast<Sint32>(std::lround(position.x));
-    e.motion.y = static_cast<Sint32>(std::lround(position.y));
-    e.motion.xrel = e.motion.x - static_cast<Sint32>(std::lround(pointer_.x));
-    e.motion.yrel = e.motion.y - static_cast<Sint32>(std::lround(pointer_.y));
+    e.motion.x = WindowCoordinate(position.x);
+    e.motion.y = WindowCoordinate(position.y);
+    e.motion.xrel = e.motion.x - WindowCoordinate(pointer_.x);
+    e.motion.yrel = e.motion.y - WindowCoordinate(pointer_.y);
     HandleEvent(e);
 }
 

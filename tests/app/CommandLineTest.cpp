@@ -32,6 +32,8 @@ TEST(CommandLine, BadLinesGiveOneLineReasons) {
         {{"--frames"}, "--frames wants a value"},
         {{"--ads", "some"}, "--ads wants fill, nofill or fail, not \"some\""},
         {{"--bogus"}, "unknown option \"--bogus\" (try --help)"},
+        {{"--window", "8\n0x6"}, "--window wants WIDTHxHEIGHT (from 160x120), not \"8\\n0x6\""},
+        {{"--ads\t", "x"}, "unknown option \"--ads\\t\" (try --help)"},
     };
     for (const BadLine& c : cases) {
         SCOPED_TRACE(c.args.front());

@@ -15,7 +15,7 @@
 #include "ads/AdsManager.h"
 #include "gameplay/Countdown.h"
 #include "gameplay/GamePlayScript.h"
-#include "gameplay/LevelFlow.h"
+#include "state/LevelFlow.h"
 #include "gameplay/PropsManagerScript.h"
 #include "gameplay/StoneManager.h"
 #include "results/GameOverScript.h"

@@ -160,6 +160,12 @@ TEST_F(InputTest, InjectedInputTakesThePathOfRealEvents) {
     EXPECT_TRUE(input.PointerUp());
     EXPECT_EQ(input.PointerPosition(), glm::vec2(110, 51));
     EXPECT_FLOAT_EQ(input.GetAxis("Mouse ScrollWheel"), -0.1f);
+    // A drag between points far beyond any window stays in range (no overflow) and moves left.
+    Frame({});
+    input.InjectPointerDown({1e30f, 0});
+    input.InjectPointerMove({-1e30f, 0});
+    EXPECT_LT(input.GetAxis("Mouse X"), 0);
+    input.InjectPointerUp();
 }
 
 // --- input scripts ---

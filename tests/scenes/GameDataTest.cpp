@@ -9,17 +9,16 @@
 #include <nlohmann/json.hpp>
 
 #include "runtime/Assets.h"
-#include "runtime/CircleCollider2D.h"
-#include "runtime/Rigidbody2D.h"
 #include "scenes/GameplaySettings.h"
 #include "scenes/GameplayWorld.h"
 #include "scenes/LevelData.h"
 #include "tests/TestSupport.h"
+#include "tests/scenes/LevelProbe.h"
 
 using namespace qt;
 using qt::test::ReadFile;
 using qt::test::TempDir;
-using qt::test::TestEngine;
+using qt::test::BuildAndHit;
 using qt::test::WriteFile;
 using nlohmann::json;
 
@@ -118,21 +117,8 @@ TEST(GameData, AWrongValueIsOneLineAndAStandIn) {
             if (auto at = l.find(copy.dir.path() + "/"); at != std::string::npos) l.erase(at, copy.dir.path().size() + 1);
         EXPECT_EQ(lines, c.lines);
         EXPECT_TRUE(c.standIn(data));
-        // The world that the game builds from it stands (no endless scenery), and stones thrown at
-        // its props land (no physics abort).
-        TestEngine t;
-        Props props;
-        GameObject* viewer = t.scene().CreateObject("Viewer");
-        for (int n : {1, 2, 3}) BuildLevel(t.scene(), n, data.levels[size_t(n - 1)], data, viewer, props)->SetActive(true);
-        for (const Ref<GameObject>& prop : props.LevelProps) {
-            GameObject* stone = t.scene().CreateObject("Stone");
-            stone->transform().SetPosition(prop->transform().Position() + glm::vec3(0, 2, 0));
-            stone->AddComponent<CircleCollider2D>(0.2f);
-            auto* body = stone->AddComponent<Rigidbody2D>();
-            body->SetBullet(true);
-            body->SetVelocity({0, -30});
-        }
-        t.Frames(20);
+        // The world that the game builds from it stands and takes hits.
+        BuildAndHit(data, {&data.levels[0], &data.levels[1], &data.levels[2]});
     }
 }
 

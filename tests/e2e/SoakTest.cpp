@@ -1,0 +1,127 @@
+// Seeded random play of every scene with a detector of runs that cannot go on, and the known
+// ways to get there. scripts/soak runs the same with more seeds and longer runs:
+// QT_SOAK_FIRST_SEED, QT_SOAK_RUNS, QT_SOAK_FRAMES.
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "gameplay/GamePlayScript.h"
+#include "gameplay/PropsManagerScript.h"
+#include "runtime/Canvas.h"
+#include "runtime/UIText.h"
+#include "scenes/GameScenes.h"
+#include "state/GameConstants.h"
+#include "tests/ads/AdTestSupport.h"
+#include "tests/e2e/Soak.h"
+
+using namespace qt;
+using namespace qt::test;
+
+namespace {
+
+constexpr double kStuckSeconds = 10;
+
+long EnvOr(const char* name, long fallback) {
+    const char* text = std::getenv(name);
+    return text && *text ? std::strtol(text, nullptr, 10) : fallback;
+}
+
+TEST(Soak, RandomPlayOfEveryScene) {
+    const long first = EnvOr("QT_SOAK_FIRST_SEED", 1), runs = EnvOr("QT_SOAK_RUNS", 8);
+    const long frames = EnvOr("QT_SOAK_FRAMES", 1200);
+    long total = 0, stuck = 0;
+    for (long seed = first; seed < first + runs; ++seed) {
+        const SoakOutcome run = SoakRun(std::uint32_t(seed), frames, kStuckSeconds);
+        total += run.frames;
+        stuck += run.stuck.has_value();
+        std::printf("soak %s: %ld frames%s\n", run.start.c_str(), run.frames,
+                    run.stuck ? (", STUCK: " + *run.stuck).c_str() : "");
+        if (run.stuck) {
+            std::string actions;
+            for (const std::string& a : run.lastActions) actions += "\n  " + a;
+            ADD_FAILURE() << run.start << ": " << *run.stuck << "; last actions:" << actions;
+        }
+    }
+    std::printf("soak figures: runs %ld, survived %ld, stuck %ld, frames %ld, seeds %ld..%ld\n", runs, runs - stuck,
+                stuck, total, first, first + runs - 1);
+}
+
+// The detector itself: a stopped clock with nothing to press, and a load that never comes.
+TEST(Soak, TheDetectorCallsAStoppedClockOrAnEndlessLoadStuck) {
+    struct Case {
+        const char* name;
+        float timeScale;
+        bool loadingText;
+        const char* reason;  // the start of what it says, "" when the run is fine
+    };
+    const Case cases[] = {
+        {"running, nothing on screen", 1, false, ""},
+        {"stopped clock, nothing to press", 0, false, "the clock stood still for 10 s"},
+        {"a load that never comes", 1, true, "\"LOADING\" on screen for 10 s"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestEngine t;
+        GameObject* canvas = t.scene().CreateObject("Canvas");
+        canvas->AddComponent<Canvas>();
+        if (c.loadingText) {
+            GameObject* label = t.scene().CreateObject("LoadingText", canvas);
+            label->AddComponent<UIText>()->text = "LOADING...";
+        }
+        t->time().timeScale = c.timeScale;
+        StuckDetector detector(kStuckSeconds);
+        std::optional<std::string> reason;
+        for (int i = 0; i < 60 * 11 && !reason; ++i) {
+            t->Frame();
+            reason = detector.Observe(*t.engine);
+            if (i < 60 * 9) {
+                EXPECT_FALSE(reason) << *reason;
+            }
+        }
+        EXPECT_EQ(reason.value_or("").substr(0, std::string(c.reason).size()), c.reason);
+    }
+}
+
+// Restart or Menu in the pause dialog a moment before the car reaches a prop, with a video
+// ready: the load must come, whatever the car meets during the wait.
+TEST(Soak, LeavingThroughThePauseJustBeforeAPropWithAVideoReadyLoads) {
+    for (const char* button : {"PauseRestartButton", "PauseMainMenuButton"}) {
+        SCOPED_TRACE(button);
+        TestEngine t(AdsConfig("fill"));
+        GameConstants::ResetAllStatic();
+        GameConstants::isLoaded = false;
+        GameConstants::isGamePause = false;
+        t->store().SetInt(SimulatedAdNetwork::kConsentKey, int(ConsentStatus::Consented));
+        RegisterGameScenes(*t.engine);
+        GameConstants::levelNo = 1;
+        GameConstants::carNo = 1;
+        t->LoadSceneNow("GamePlay");
+        auto* gamePlay = t.scene().FindObjectOfType<GamePlayScript>();
+        auto* props = t.scene().FindObjectOfType<PropsManagerScript>();
+        ASSERT_TRUE(gamePlay && props);
+        GameObject& car = *gamePlay->Cars[0];
+        GameObject& prop = *props->props[0].LevelProps.front();
+        // About a second of driving short of the prop (the car's nose is 1.4 m ahead of its centre).
+        ASSERT_TRUE(RunUntil(t, [&] {
+            return GameConstants::isLoaded && prop.transform().Position().x - car.transform().Position().x < 1.4f + 4;
+        }, 60 * 60));
+        const int loads = t->SceneLoadCount();
+        ASSERT_TRUE(PressUi(t, "PauseButton"));
+        // The pause shows an interstitial first; its close button comes a second later.
+        RunUntil(t, [&] { return t->ads().WindowCenterOf("AdClose").has_value(); }, 300);
+        PressAd(t, "AdClose");
+        ASSERT_TRUE(PressUi(t, button));
+        StuckDetector detector(kStuckSeconds);
+        std::optional<std::string> stuck;
+        for (int i = 0; i < 60 * 15 && !stuck && t->SceneLoadCount() == loads; ++i) {
+            t->Frame();
+            stuck = detector.Observe(*t.engine);
+        }
+        EXPECT_FALSE(stuck) << *stuck;
+        EXPECT_EQ(t->SceneLoadCount(), loads + 1);
+    }
+}
+
+}  // namespace
