@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "runtime/Engine.h"
+#include "runtime/TextureCache.h"
 #include "runtime/SimulatedAdNetwork.h"
 #include "scenes/GameScenes.h"
 #include "scenes/LevelData.h"
@@ -40,6 +41,19 @@ double SecondsSince(Clock::time_point start) { return std::chrono::duration<doub
 // The process reads the level and car files on the first load only: that first load is kept.
 double firstLoadSeconds = -1;
 
+// The button a frame hook is pressing: down in one frame, up in the next, as a player does
+// (input is injected from a frame hook, where the frame's input is gathered).
+std::string pressing;
+int pressStep = 0;
+
+void PressFromHook(qt::Engine& engine) {
+    if (pressing.empty()) return;
+    auto at = engine.graphics().ui().WindowCenterOf(engine.scene(), pressing);
+    if (at && pressStep == 0) engine.input().InjectPointerDown(*at);
+    if (at && pressStep == 1) engine.input().InjectPointerUp(*at);
+    if (!at || ++pressStep == 2) pressing.clear();
+}
+
 std::unique_ptr<qt::Engine> GameEngine(const qt::EngineConfig& config, int level) {
     auto engine = std::make_unique<qt::Engine>(config);
     engine->log().SetEcho(false);
@@ -47,6 +61,8 @@ std::unique_ptr<qt::Engine> GameEngine(const qt::EngineConfig& config, int level
     engine->store().SetInt(qt::SimulatedAdNetwork::kConsentKey, int(qt::ConsentStatus::Denied));
     RegisterGameScenes(*engine);
     GameConstants::levelNo = level;
+    qt::Engine* e = engine.get();
+    engine->AddFrameHook([e] { PressFromHook(*e); });
     return engine;
 }
 
@@ -82,24 +98,11 @@ double EmptyFrameSeconds(bool skipRender) {
 // after the car crashed into a prop (nobody shoots; with no video to offer, the level fails).
 enum class Screen { Play, Pause, GameOver };
 
-// Presses and lets go of a button the way a player does: down in one frame, up in the next
-// (input is injected from a frame hook, where the frame's input is gathered).
+void Frames(qt::Engine& engine, int count);
+
 void Press(qt::Engine& engine, const std::string& button) {
-    static std::string pressing;
-    static int step = 0;
-    static bool hooked = false;
-    if (!hooked) {
-        engine.AddFrameHook([&engine] {
-            if (pressing.empty()) return;
-            auto at = engine.graphics().ui().WindowCenterOf(engine.scene(), pressing);
-            if (at && step == 0) engine.input().InjectPointerDown(*at);
-            if (at && step == 1) engine.input().InjectPointerUp(*at);
-            if (!at || ++step == 2) pressing.clear();
-        });
-        hooked = true;
-    }
     pressing = button;
-    step = 0;
+    pressStep = 0;
     Frames(engine, 3);
 }
 
@@ -127,6 +130,7 @@ void BM_GamePlayFrame(benchmark::State& state) {
     auto engine = GameEngine(config, kFrameLevel);
     int inPlay = kFramesInPlay;
     std::vector<double> frames;
+    long rasters = 0;
     for (auto _ : state) {
         // In play the level is reloaded before the car reaches a prop; the dialogs stay up.
         if (screen == Screen::Play ? inPlay++ == kFramesInPlay : frames.empty()) {
@@ -135,10 +139,14 @@ void BM_GamePlayFrame(benchmark::State& state) {
             inPlay = 1;
             state.ResumeTiming();
         }
+        const long before = engine->graphics().textures().rasterisedCount();
         const auto start = Clock::now();
         engine->Frame();
         frames.push_back(SecondsSince(start));
+        rasters += engine->graphics().textures().rasterisedCount() - before;
     }
+    // Pictures are rasterised when first drawn at a size, then only copied.
+    state.counters["svg_rasters_measured"] = double(rasters);
     state.counters["empty_frame_us"] = emptyFrame * 1e6;
     double wall = 0;
     for (double f : frames) wall += f;

@@ -1,7 +1,9 @@
-// Rendering cost in the headless software renderer at 1280 x 720: a busy frame (200 sprites,
-// 50 texts, a terrain polygon), and whether frames whose texts do not change render any text.
+// Rendering cost in the headless software renderer: a busy 1280 x 720 frame (200 sprites,
+// 50 texts, a terrain polygon), whether frames whose texts do not change render any text, and
+// what a level's ground adds to a frame.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -27,10 +29,11 @@ qt::EngineConfig BenchConfig() {
 
 struct BusyScene {
     std::vector<qt::UIText*> texts;
+    qt::Camera* camera = nullptr;
 
     explicit BusyScene(qt::Engine& engine) {
         qt::Scene& scene = engine.scene();
-        auto* camera = scene.CreateObject("camera")->AddComponent<qt::Camera>();
+        camera = scene.CreateObject("camera")->AddComponent<qt::Camera>();
         camera->aspect = 1.5f;
         AddTerrain(scene);
         AddSprites(engine);
@@ -76,20 +79,25 @@ struct BusyScene {
     }
 };
 
-// (b) One frame drawn: clear, world, UI, present.
+// (b) One frame drawn: clear, world, UI, present. Arg 1: the camera moves a pixel a frame, so
+// the world is drawn anew; 0: nothing changes, and the frame is the kept picture plus the UI.
 void BM_RenderBusyFrame(benchmark::State& state) {
     qt::Engine engine(BenchConfig());
     engine.log().SetEcho(false);
     BusyScene scene(engine);
     qt::Graphics& graphics = engine.graphics();
     graphics.Render(engine.scene());  // the texts' first rendering is not what is measured
+    graphics.Present();
+    int frame = 0;
     for (auto _ : state) {
+        if (state.range(0)) scene.camera->transform().SetPosition({0.02f * float(++frame % 50), 0, -10});
         graphics.Render(engine.scene());
         graphics.Present();
     }
     state.counters["draw_calls"] = double(graphics.painter().drawCalls());
+    state.counters["kept_calls"] = double(graphics.painter().reusedCalls());
 }
-BENCHMARK(BM_RenderBusyFrame)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RenderBusyFrame)->ArgName("moving")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 
 // (c) Whole engine frames; with unchanged texts the text renderer must not be called at all.
 void BM_FramesWithTexts(benchmark::State& state) {
@@ -108,5 +116,61 @@ void BM_FramesWithTexts(benchmark::State& state) {
         benchmark::Counter(double(engine.graphics().text().renderCount() - before), benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_FramesWithTexts)->ArgName("one_text_changing")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// A level's ground (a 200 m road over hills, 40 m deep, a vertical gradient) under a camera
+// that moves on by 0.1 m a frame, as it follows the car, beside the same frame without the
+// ground. Arg 2: 0 from tiles (as drawn), 1 as triangles (the ground turned by a hair: the
+// per-pixel gradient fill it replaced).
+void BM_TerrainFrame(benchmark::State& state) {
+    qt::EngineConfig c = BenchConfig();
+    c.width = int(state.range(0));
+    c.height = int(state.range(1));
+    qt::Engine engine(c);
+    engine.log().SetEcho(false);
+    qt::Scene& scene = engine.scene();
+    auto* camera = scene.CreateObject("camera")->AddComponent<qt::Camera>();
+    camera->aspect = 1.5f;
+    camera->orthographicSize = 5;
+    std::vector<glm::vec2> outline;
+    for (int i = 0; i <= 400; ++i) outline.push_back({i * 0.5f, 2 * std::sin(i * 0.05f) + std::sin(i * 0.31f) - 2});
+    outline.push_back({200, -44});
+    outline.push_back({0, -44});
+    qt::GameObject* ground = scene.CreateObject("ground");
+    auto* hill = ground->AddComponent<qt::PolygonRenderer>();
+    hill->SetPoints(std::move(outline));
+    hill->useGradient = true;
+    hill->color = qt::Color::Bytes(120, 90, 60);
+    hill->bottomColor = qt::Color::Bytes(60, 40, 20);
+    if (state.range(2)) ground->transform().SetEulerAngles({0, 0, 0.01f});
+    qt::Graphics& graphics = engine.graphics();
+    auto frame = [&](float x) {
+        camera->transform().SetPosition({x, 0, -10});
+        graphics.Render(scene);
+        graphics.Present();
+    };
+    float x = 10;
+    for (int i = 0; i < 30; ++i) frame(x += 0.1f);
+    double withGround = 0, without = 0;
+    for (auto _ : state) {
+        auto start = std::chrono::steady_clock::now();
+        frame(x += 0.1f);
+        withGround += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        state.PauseTiming();
+        hill->SetEnabled(false);
+        start = std::chrono::steady_clock::now();
+        frame(x);
+        without += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        hill->SetEnabled(true);
+        state.ResumeTiming();
+    }
+    state.counters["ground_ms"] = (withGround - without) / double(state.iterations()) * 1e3;
+}
+BENCHMARK(BM_TerrainFrame)
+    ->ArgNames({"w", "h", "triangles"})
+    ->Args({1280, 720, 0})
+    ->Args({2400, 1080, 0})
+    ->Args({2400, 1080, 1})
+    ->Iterations(300)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "runtime/RasterCache.h"
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <system_error>
@@ -15,6 +16,8 @@ namespace {
 
 constexpr char kMagic[8] = {'Q', 'T', 'R', 'A', 'S', 'T', '1', '\0'};
 constexpr int kMaxSide = 8192;
+// A window resized again and again leaves a raster per size: past the limit the oldest go.
+constexpr std::uintmax_t kMaxBytes = 128u << 20, kTrimTo = 96u << 20;
 
 struct Header {
     char magic[8];
@@ -105,7 +108,32 @@ bool RasterCache::Store(std::uint64_t source, int width, int height, std::uint32
     if (ok) std::filesystem::rename(part, file, ec);
     ok = ok && !ec;
     if (!ok) std::filesystem::remove(part, ec);
+    if (ok) Trim();
     return ok;
+}
+
+void RasterCache::Trim() const {
+    struct Kept {
+        std::filesystem::file_time_type written;
+        std::uintmax_t bytes;
+        std::filesystem::path path;
+    };
+    std::vector<Kept> files;
+    std::uintmax_t total = 0;
+    std::error_code ec;
+    for (const auto& e : std::filesystem::directory_iterator(folder_, ec)) {
+        if (e.path().extension() != ".raster") continue;
+        const std::uintmax_t bytes = e.file_size(ec);
+        if (ec) continue;
+        files.push_back({e.last_write_time(ec), bytes, e.path()});
+        total += bytes;
+    }
+    if (total <= kMaxBytes) return;
+    std::sort(files.begin(), files.end(), [](const Kept& a, const Kept& b) { return a.written < b.written; });
+    for (const Kept& f : files) {
+        if (total <= kTrimTo) break;
+        if (std::filesystem::remove(f.path, ec)) total -= f.bytes;
+    }
 }
 
 }  // namespace qt

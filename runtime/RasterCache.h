@@ -4,7 +4,8 @@
 // source file's bytes, the size asked and the pixel format: a changed file or another size
 // simply misses. A file that is short, foreign or fails its checksum is ignored (and written
 // anew); nothing here ever fails louder than a miss. A folder of its own beside the save
-// (never the save itself); no folder, no disk cache. Owned by TextureCache; main thread.
+// (never the save itself), held under 128 MB; no folder, no disk cache. Owned by
+// TextureCache; main thread.
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -29,6 +30,9 @@ public:
     std::string FileFor(std::uint64_t source, int width, int height, std::uint32_t format) const;
 
 private:
+    // Keeps the folder under its size limit, the oldest files going first.
+    void Trim() const;
+
     std::string folder_;
 };
 
