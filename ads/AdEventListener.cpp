@@ -100,7 +100,9 @@ void AdEventListener::OnRewardedVideoReceivedRewardEvent(const std::string& adUn
     GameConstants::isLoaded = false;
     std::optional<VideoType> reward = levelFlow ? levelFlow->TakeReward() : std::optional(GameConstants::videoType);
     if (!reward) return;  // no offer was open: nothing is owed
-    if (*reward == VideoType::revive && propsManager)
+    if (levelFlow && levelFlow->videoWatched)
+        levelFlow->videoWatched(*reward);
+    else if (*reward == VideoType::revive && propsManager)
         propsManager->ReviveFromCollision();
     else if (*reward == VideoType::extrastones && stoneManager)
         StartCoroutine(stoneManager->GiveStones(0.2f, 5));

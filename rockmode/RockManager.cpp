@@ -1,5 +1,6 @@
 #include "rockmode/RockManager.h"
 
+#include "ads/AdsManager.h"
 #include "gameplay/GamePlayScript.h"
 #include "results/GameOverScript.h"
 #include "runtime/ConstantForce2D.h"
@@ -25,8 +26,13 @@ void RockManager::MainMenu() {
     ResetAllVariables();
 }
 
+// The wave the castle was hit in, from its beginning: its sides spawn again and it is not
+// cleared until they have (a lost wave whose last rock hit the castle is not a cleared one).
 void RockManager::Revive() {
     StopAllCoroutines();
+    RockWaves& wave = CurrentWave();
+    wave.LeftWaveFinished = wave.RightWaveFinished = wave.WaveFinished = false;
+    StartWaveOnlyOnce = false;
     StartCoroutine(StartDeployingWaves());
 }
 
@@ -88,7 +94,12 @@ void RockManager::ResetAllVariables() {
 }
 
 qt::Routine RockManager::StartDeployingWaves() {
-    gamePlay->flow->Begin();
+    // A run that stopped starts again; the next wave of a running one (perhaps cleared under
+    // the pause dialog) leaves the flow as it is.
+    if (!gamePlay->flow->InPlay()) gamePlay->flow->Begin();
+    // The scene is not loaded again between runs: each wave asks for the next video (nothing
+    // when one is ready), so a revive can be offered again after one was watched.
+    AdsManager::Load_RewardedVideo();
     co_await qt::WaitForSeconds(1);
     DisplayTextAnimation("Wave " + std::to_string(WaveNoForText));
     StartCoroutine(Instantiate_Left_Stones());

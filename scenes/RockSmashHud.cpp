@@ -174,16 +174,10 @@ void BuildRevive(qt::GameObject* canvas, const RockHudParts& p) {
     ui::Image(panel, "VideoIcon", At({0.5f, 0.5f}, {0, 70}, {96, 96}), "ui/icon_video.svg", {0.95f, 0.45f, 0.2f, 1});
     p.results->reviveDialogue_Text = ui::Label(panel, "ReviveText", At({0.5f, 0.5f}, {0, -20}, {540, 70}),
                                                "WATCH VIDEO TO Continue.", 30, ui::palette::panelText);
-    qt::Ref<GameOverScript> results(p.results);
-    qt::Ref<RockManager> rocks(p.rocks);
-    // The wave starts again at once; the run goes on from the wave the castle was hit in.
+    // The video plays with the game held; only its reward restarts the wave (the scene's
+    // LevelFlow::videoWatched).
     ui::MakeButton(panel, "ReviveYesButton", At({0.5f, 0}, {-130, 80}, {240, 92}), "ui/button_green.svg", "WATCH",
-                   [results, rocks] {
-                       if (!results || !rocks) return;
-                       results->Revive_Yes();
-                       results->gamePlayScript->flow->Continue();
-                       rocks->Revive();
-                   });
+                   Bind(p.results, &GameOverScript::Revive_Yes));
     ui::MakeButton(panel, "ReviveNoButton", At({0.5f, 0}, {130, 80}, {240, 92}), "ui/button_red.svg", "NO THANKS",
                    Bind(p.results, &GameOverScript::Revive_No), 28);
     p.results->revive_Dialog = dialog;

@@ -1,5 +1,6 @@
 #include "scenes/RockSmashScene.h"
 
+#include "ads/AdsManager.h"
 #include "frontend/GameClips.h"
 #include "gameplay/CameraCustomFollow2d.h"
 #include "gameplay/GamePlayScript.h"
@@ -18,6 +19,7 @@
 #include "runtime/ParticleSystem.h"
 #include "runtime/Rigidbody2D.h"
 #include "runtime/SpriteRenderer.h"
+#include "scenes/AdRig.h"
 #include "scenes/GameplayTemplates.h"
 #include "scenes/RockSmashHud.h"
 #include "scenes/RockSmashWaves.h"
@@ -225,6 +227,9 @@ qt::GameObject* SpawnPoint(qt::GameObject* arena, const char* name, float x) {
 }  // namespace
 
 void BuildRockSmashScene(qt::Scene& scene) {
+    // Made before the mode's components, so the SDK starts and knows its units before the
+    // controller's first frame asks for a video.
+    AdsManager::EnsureInstance();
     SoundManagerScript* sound = BuildSoundRig(scene, "gameplayMusic");
     qt::GameObject* arena = scene.CreateObject("Arena");
     arena->SetActive(false);  // the controller opens the arena as its level
@@ -242,6 +247,10 @@ void BuildRockSmashScene(qt::Scene& scene) {
     qt::Ref<LevelFlow> run(flow);
     flow->offerDeclined = [run](VideoType) {
         if (run) run->Fail();  // the castle was hit: without the video the run is over
+    };
+    qt::Ref<RockManager> waves(rocks);
+    flow->videoWatched = [waves](VideoType reward) {
+        if (waves && reward == VideoType::revive) waves->Revive();  // the castle's wave again
     };
     gamePlay->soundManager_Script = sound;
     gamePlay->gameOverScript = results;
@@ -268,4 +277,5 @@ void BuildRockSmashScene(qt::Scene& scene) {
 
     RockHudParts parts{gamePlay, results, rocks, hammer, sound, rig.showcase};
     BuildRockSmashHud(scene, parts);
+    AddAdListener(scene, nullptr, nullptr, flow);
 }

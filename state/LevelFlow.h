@@ -24,6 +24,9 @@ public:
     // does next; the scene sets it. The car game fails a crashed level here, so a car left
     // against a prop never waits for ever.
     std::function<void(VideoType)> offerDeclined;
+    // What a watched video pays, where the scene pays it itself (the rock-smash mode restarts
+    // the wave); unset, the ad listener pays through the level's managers.
+    std::function<void(VideoType)> videoWatched;
 
     // ---- operations, called by the game's own operations ----
 

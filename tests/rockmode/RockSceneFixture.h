@@ -18,14 +18,20 @@
 #include "scenes/GameScenes.h"
 #include "state/GameConstants.h"
 #include "tests/TestSupport.h"
+#include "tests/ads/AdTestSupport.h"
 
 namespace rocktest {
 
 struct RockScene : ::testing::Test {
+    // Unless a test says otherwise the network has no video: no revive is offered.
+    explicit RockScene(const std::string& ads = "nofill") : t(qt::test::AdsConfig(ads)) {}
+
     qt::test::TestEngine t;
     std::vector<std::function<void()>> pending;
 
     void SetUp() override {
+        // Consent was answered on an earlier run: no dialog covers the mode.
+        t->store().SetInt(qt::SimulatedAdNetwork::kConsentKey, int(qt::ConsentStatus::Consented));
         GameConstants::isSound = true;
         GameConstants::isLoaded = false;
         GameConstants::levelNo = 1;
