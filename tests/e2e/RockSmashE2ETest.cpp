@@ -52,6 +52,27 @@ TEST_F(RockSmashE2E, TheMenuButtonGoesBackToTheTitleCard) {
     EXPECT_EQ(LeftRocks() + RightRocks(), 0);
 }
 
+TEST_F(RockSmashE2E, AWaveClearedUnderThePauseDialogStaysPausedUntilResume) {
+    Tap("PlayButton");
+    // Both sides of wave 1 have started (the right one has no rocks); its one rock rolls.
+    for (int i = 0; i < 300 && !(LeftRocks() == 1 && Rocks().waves[0].RightWaveFinished); ++i) t.Frames(1);
+    ASSERT_EQ(LeftRocks(), 1);
+    ASSERT_TRUE(Rocks().waves[0].RightWaveFinished);
+    Tap("PauseButton");
+    ASSERT_TRUE(Shown("PauseDialog"));
+    DestroyRocks();  // wave 1's only rock goes: the wave is cleared under the dialog
+    t.Frames(3);
+    EXPECT_EQ(Rocks().wave_no, 2);
+    EXPECT_TRUE(Shown("PauseDialog"));
+    EXPECT_EQ(t->time().timeScale, 0);
+    EXPECT_TRUE(GameConstants::isGamePause);
+    Tap("ResumeButton");
+    EXPECT_EQ(t->time().timeScale, 1);
+    EXPECT_FALSE(GameConstants::isGamePause);
+    t.Seconds(1.1);
+    EXPECT_EQ(Rocks().WaveText->text, "Wave 2");
+}
+
 // The castle hit with a video ready, and each answer to the offer, played like a player: the
 // real buttons, the hammer's keys, the network's own close button. After every step: the wave
 // the banner shows, whether the rocks roll or stand frozen, the time scale against the pause
