@@ -1,28 +1,61 @@
 // Quarrytrek: command line, engine start-up, the first scene.
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "runtime/Assets.h"
 #include "runtime/Engine.h"
+#include "runtime/InputRecorder.h"
 #include "runtime/InputScript.h"
-#include "runtime/UiSystem.h"
+#include "runtime/Log.h"
 #include "bot/AutoPlayer.h"
 #include "scenes/GameScenes.h"
 
 namespace {
-// Scripted presses find UI objects by name; drags are given in world points.
-void InstallInputScript(qt::Engine& engine, std::shared_ptr<qt::InputScript> script) {
-    script->SetButtonLocator([&engine](const std::string& name) {
-        // The ad SDK's buttons ("AdClose", "AdConsentYes"...) lie over the game's.
-        if (auto at = engine.ads().WindowCenterOf(name)) return at;
-        return engine.graphics().ui().WindowCenterOf(engine.scene(), name);
-    });
-    script->SetWorldToWindow([&engine](glm::vec2 world) {
-        return engine.graphics().WorldToScreen(engine.scene(), glm::vec3(world, 0));
-    });
-    qt::InputScript::Install(engine, std::move(script));
+
+constexpr int kBadCommandLine = 2;
+constexpr int kScriptFailed = 3;
+
+// What must hold before anything starts; the one-line reason when it does not.
+std::string StartProblem(const qt::EngineConfig& config) {
+    if (std::string problem = GameConfigProblem(config); !problem.empty()) return problem;
+    if (std::string problem = qt::CheckOutputFiles(config); !problem.empty()) return problem;
+    std::string error;
+    return qt::Assets::Init(config.assets, error) ? "" : error;
 }
+
+std::shared_ptr<qt::InputScript> LoadScript(const std::string& path, std::string& error) {
+    if (path.empty()) return nullptr;
+    auto loaded = qt::InputScript::Load(path, error);
+    return loaded ? std::make_shared<qt::InputScript>(std::move(*loaded)) : nullptr;
+}
+
+// The flags a replay needs, as the recording's first lines.
+std::string RecordHeader(const std::vector<std::string>& args) {
+    std::string flags;
+    for (size_t i = 0; i < args.size(); ++i) {
+        if (args[i] == "--record" || args[i] == "--input-script") {
+            ++i;
+            continue;
+        }
+        flags += " " + args[i];
+    }
+    return "recorded by quarrytrek; replay on a fresh --data-dir with\n"
+           "quarrytrek" + flags + " --input-script THIS_FILE";
+}
+
+std::string SceneList(const qt::Engine& engine) {
+    std::string names;
+    for (const auto& n : engine.SceneNames()) names += (names.empty() ? "" : ", ") + n;
+    return names;
+}
+
+int Fail(const std::string& reason, int code) {
+    std::fprintf(stderr, "quarrytrek: %s\n", reason.c_str());
+    return code;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -32,46 +65,31 @@ int main(int argc, char** argv) {
         std::fputs(qt::UsageText().c_str(), stdout);
         return 0;
     }
-    if (!parsed.config) {
-        std::fprintf(stderr, "quarrytrek: %s\n", parsed.error.c_str());
-        return 2;
-    }
+    if (!parsed.config) return Fail(parsed.error, kBadCommandLine);
     const qt::EngineConfig& config = *parsed.config;
-    if (std::string problem = GameConfigProblem(config); !problem.empty()) {
-        std::fprintf(stderr, "quarrytrek: %s\n", problem.c_str());
-        return 2;
-    }
-    if (std::string error; !qt::Assets::Init(config.assets, error)) {
-        std::fprintf(stderr, "quarrytrek: %s\n", error.c_str());
-        return 2;
-    }
-    std::shared_ptr<qt::InputScript> script;
-    if (!config.inputScript.empty()) {
-        std::string error;
-        auto loaded = qt::InputScript::Load(config.inputScript, error);
-        if (!loaded) {
-            std::fprintf(stderr, "quarrytrek: %s\n", error.c_str());
-            return 2;
-        }
-        script = std::make_shared<qt::InputScript>(std::move(*loaded));
-    }
+    if (std::string problem = StartProblem(config); !problem.empty()) return Fail(problem, kBadCommandLine);
+    std::string error;
+    std::shared_ptr<qt::InputScript> script = LoadScript(config.inputScript, error);
+    if (!error.empty()) return Fail(error, kBadCommandLine);
+    auto recorder = std::make_shared<qt::InputRecorder>();
+    if (!config.recordFile.empty() && !recorder->Open(config.recordFile, RecordHeader(args), error))
+        return Fail(error, kBadCommandLine);
+
     qt::Engine engine(config);
     RegisterGameScenes(engine);
-    if (script) InstallInputScript(engine, script);
+    if (script) qt::InputScript::Install(engine, script);
+    if (!config.recordFile.empty()) qt::InputRecorder::Install(engine, recorder);
     std::shared_ptr<AutoPlayer> bot;
     if (config.autoplay)
         // From the menus it climbs like a player; started in a level it proves every level in turn.
         bot = AutoPlayer::Install(engine, config.scene.empty() ? AutoPlayer::Mode::Climb : AutoPlayer::Mode::EveryLevel);
     std::string first = config.scene.empty() ? FirstSceneName(config) : config.scene;
-    if (!engine.HasScene(first)) {
-        std::string names;
-        for (const auto& n : engine.SceneNames()) names += (names.empty() ? "" : ", ") + n;
-        std::fprintf(stderr, "quarrytrek: no scene named \"%s\" (scenes: %s)\n", first.c_str(), names.c_str());
-        return 2;
-    }
+    if (!engine.HasScene(first))
+        return Fail("no scene named " + qt::Quoted(first) + " (scenes: " + SceneList(engine) + ")", kBadCommandLine);
     engine.LoadSceneNow(first);
     int code = engine.Run();
     if (config.dumpStore)
         for (const auto& [key, value] : engine.store().AllSorted()) std::printf("%s=%s\n", key.c_str(), value.c_str());
+    if (script && !script->Failure().empty()) return Fail(script->Failure(), kScriptFailed);
     return code;
 }

@@ -23,6 +23,7 @@ struct EngineConfig {
     int fps = 60;
     bool autoplay = false;
     std::string inputScript;
+    std::string recordFile;  // write what the player does as an input script
     std::vector<ScreenshotRequest> screenshots;
     std::string logFile;
     bool dumpStore = false;
@@ -38,7 +39,12 @@ struct ParseResult {
     bool help = false;
 };
 
+// Pure: reads nothing but the arguments.
 ParseResult ParseCommandLine(const std::vector<std::string>& args);
+// What the files a run will write say about it: the log and the recording must open for writing
+// and each screenshot's folder must exist. One line, "" when all is well. Creates the log and
+// the recording (empty) when they do not exist.
+std::string CheckOutputFiles(const EngineConfig& config);
 std::string UsageText();
 
 }  // namespace qt

@@ -98,8 +98,11 @@ void Input::HandleEvent(const SDL_Event& e) {
             if (e.motion.which != SDL_TOUCH_MOUSEID) Move(Source::Mouse, {float(e.motion.x), float(e.motion.y)});
             break;
         case SDL_MOUSEWHEEL:
-            if (e.wheel.which != SDL_TOUCH_MOUSEID)
-                wheel_ += e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.wheel.preciseY : e.wheel.preciseY;
+            if (e.wheel.which != SDL_TOUCH_MOUSEID) {
+                const float notches = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.wheel.preciseY : e.wheel.preciseY;
+                wheel_ += notches;
+                Tell({InputEvent::Kind::Scroll, pointer_, Key::None, notches});
+            }
             break;
         case SDL_FINGERDOWN:
         case SDL_FINGERMOTION:
@@ -133,6 +136,7 @@ void Input::SetKey(Key key, bool down) {
     if (k.held == down) return;
     k.held = down;
     (down ? k.down : k.up) = true;
+    Tell({down ? InputEvent::Kind::KeyDown : InputEvent::Kind::KeyUp, pointer_, key});
 }
 
 // A press jumps the pointer without motion: a touch lands where it lands.
@@ -141,12 +145,14 @@ void Input::Press(Source source, glm::vec2 at) {
     pointerSource_ = source;
     pointer_ = downAt_ = at;
     pointerDown_ = true;
+    Tell({InputEvent::Kind::PointerDown, at});
 }
 
 void Input::Move(Source source, glm::vec2 to) {
     if (pointerSource_ != Source::None && pointerSource_ != source) return;
     motion_ += to - pointer_;
     pointer_ = to;
+    Tell({InputEvent::Kind::PointerMove, to});
 }
 
 void Input::Release(Source source, glm::vec2 at) {
@@ -154,6 +160,7 @@ void Input::Release(Source source, glm::vec2 at) {
     pointerSource_ = Source::None;
     pointer_ = upAt_ = at;
     pointerUp_ = true;
+    Tell({InputEvent::Kind::PointerUp, at});
 }
 
 float Input::GetAxis(std::string_view name) {
@@ -213,6 +220,7 @@ void Input::InjectScroll(float notches) {
     std::memset(&e, 0, sizeof e);
     e.type = SDL_MOUSEWHEEL;
     e.wheel.direction = SDL_MOUSEWHEEL_NORMAL;
+    notches = std::isnan(notches) ? 0 : std::clamp(notches, -1e6f, 1e6f);
     e.wheel.y = static_cast<Sint32>(notches);
     e.wheel.preciseY = notches;
     HandleEvent(e);

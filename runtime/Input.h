@@ -4,6 +4,7 @@
 // platform events through HandleEvent. Injected input (scripts, bots, tests) takes the same
 // path. Positions are window points, y down; main thread only.
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <set>
 #include <string>
@@ -30,6 +31,16 @@ enum class Key : std::uint8_t {
 // "A", "Escape", "LeftShift", "5"...; nullopt for an unknown name.
 std::optional<Key> KeyFromName(std::string_view name);
 const char* KeyName(Key key);
+
+// What the game took from one event, for a recorder: the pointer going down, moving or up at a
+// window point, a key changing, the wheel turning (notches).
+struct InputEvent {
+    enum class Kind { PointerDown, PointerMove, PointerUp, KeyDown, KeyUp, Scroll };
+    Kind kind;
+    glm::vec2 at{0, 0};
+    Key key = Key::None;
+    float notches = 0;
+};
 
 class Input {
 public:
@@ -67,6 +78,9 @@ public:
     void InjectKey(Key key, bool down);
     void InjectScroll(float notches);
 
+    // Told of every event the game takes, real or injected, after it took it; one at a time.
+    void SetObserver(std::function<void(const InputEvent&)> observer) { observer_ = std::move(observer); }
+
 private:
     enum class Source { None, Mouse, Touch };
     struct KeyState {
@@ -79,6 +93,9 @@ private:
     void Move(Source source, glm::vec2 to);
     void Release(Source source, glm::vec2 at);
     void HandleTouch(const SDL_Event& event);
+    void Tell(const InputEvent& event) const {
+        if (observer_) observer_(event);
+    }
 
     Log& log_;
     KeyState keys_[static_cast<size_t>(Key::Count)];
@@ -93,6 +110,7 @@ private:
     std::int64_t finger_ = 0;  // the finger that holds the pointer
     glm::vec2 windowSize_{1280, 720};
     std::set<std::string, std::less<>> warnedAxes_;
+    std::function<void(const InputEvent&)> observer_;
 };
 
 }  // namespace qt

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include <fmt/format.h>
+
 namespace qt {
 
 // Entries kept in memory for tests and tools; a long session keeps only the newest.
@@ -22,6 +24,18 @@ void Log::Write(LogLevel level, std::string_view text) {
     }
     if (echo_ && level >= LogLevel::Warning)
         std::fprintf(stderr, "quarrytrek: %s: %.*s\n", LevelName(level), static_cast<int>(text.size()), text.data());
+}
+
+std::string Quoted(std::string_view text) {
+    std::string out = "\"";
+    for (unsigned char c : text) {
+        if (c == '\n') out += "\\n";
+        else if (c == '\r') out += "\\r";
+        else if (c == '\t') out += "\\t";
+        else if (c < 0x20 || c == 0x7f) out += fmt::format("\\x{:02x}", c);
+        else out += char(c);
+    }
+    return out + "\"";
 }
 
 bool Log::OpenFile(const std::string& path) {

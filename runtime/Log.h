@@ -16,6 +16,10 @@ struct LogEntry {
     std::string text;
 };
 
+// `text` in double quotes for a message, with control characters written out (\n, \t,
+// \x1b...), so that whatever a file or a flag held, the message stays one line.
+std::string Quoted(std::string_view text);
+
 class Log {
 public:
     Log();

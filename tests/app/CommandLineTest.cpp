@@ -1,11 +1,17 @@
 // The command line: what the runtime parses, what the game refuses, and the one-line reasons.
-#include <gtest/gtest.h>
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <sstream>
 #include <string>
 #include <vector>
 
+#include <gtest/gtest.h>
+
 #include "runtime/CommandLine.h"
 #include "scenes/GameScenes.h"
+#include "tests/TestSupport.h"
 
 namespace {
 
@@ -32,6 +38,14 @@ TEST(CommandLine, BadLinesGiveOneLineReasons) {
         {{"--frames"}, "--frames wants a value"},
         {{"--ads", "some"}, "--ads wants fill, nofill or fail, not \"some\""},
         {{"--bogus"}, "unknown option \"--bogus\" (try --help)"},
+        {{"--scene", "Game\nPlay"}, "--scene wants a scene name, not \"Game\\nPlay\""},
+        {{"--ads", "fill\r\nnofill"}, "--ads wants fill, nofill or fail, not \"fill\\r\\nnofill\""},
+        {{"--screenshot", "0:first.png"}, "--screenshot wants FRAME:PATH with FRAME from 1, not \"0:first.png\""},
+        {{"--screenshot", "-4:x.png"}, "--screenshot wants FRAME:PATH with FRAME from 1, not \"-4:x.png\""},
+        {{"--frames", "60", "--screenshot", "61:late.png"}, "--screenshot 61:late.png comes after the last frame (--frames 60)"},
+        {{"--log", "a\nb.log"}, "--log wants a file, not \"a\\nb.log\""},
+        {{"--record", ""}, "--record wants a file"},
+        {{"--record", "s.txt", "--input-script", "s.txt"}, "--record would write over its own --input-script"},
         {{"--window", "8\n0x6"}, "--window wants WIDTHxHEIGHT (from 160x120), not \"8\\n0x6\""},
         {{"--ads\t", "x"}, "unknown option \"--ads\\t\" (try --help)"},
     };
@@ -52,6 +66,82 @@ TEST(CommandLine, TheGameTakesItsWholeRange) {
     ASSERT_TRUE(parsed.config);
     EXPECT_EQ(parsed.config->level, 50);
     EXPECT_EQ(parsed.config->car, 6);
+}
+
+TEST(CommandLine, FilesTheRunWouldLoseAreRefusedBeforeItStarts) {
+    qt::test::TempDir dir;
+    struct Case {
+        qt::EngineConfig config;
+        std::string reason;
+    };
+    auto with = [](auto set) {
+        qt::EngineConfig c;
+        set(c);
+        return c;
+    };
+    const Case cases[] = {
+        {with([&](auto& c) { c.logFile = dir.path(); }), "--log cannot write \"" + dir.path() + "\": Is a directory"},
+        {with([&](auto& c) { c.logFile = dir / "none/x.log"; }), "--log cannot write \"" + dir / "none/x.log" + "\": No such file or directory"},
+        {with([&](auto& c) { c.recordFile = dir / "none/r.txt"; }), "--record cannot write \"" + dir / "none/r.txt" + "\": No such file or directory"},
+        {with([&](auto& c) { c.screenshots = {{5, dir / "none/s.png"}}; }), "--screenshot 5:" + dir / "none/s.png" + " names a folder that does not exist"},
+        {with([&](auto& c) { c.logFile = dir / "fine.log"; c.screenshots = {{5, dir / "s.png"}, {6, "here.png"}}; }), ""},
+    };
+    for (const Case& c : cases) EXPECT_EQ(qt::CheckOutputFiles(c.config), c.reason);
+}
+
+// The game itself: each bad start prints exactly one line and exits with its code.
+struct GameRun {
+    int code;
+    std::vector<std::string> stderrLines;
+};
+
+GameRun RunGame(const std::vector<std::string>& args, const std::string& dataDir) {
+    const std::string errors = dataDir + "/stderr.txt";
+    pid_t pid = fork();
+    if (pid == 0) {
+        int fd = open(errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        dup2(fd, 2);
+        std::vector<std::string> all = {QT_BINARY, "--headless", "--data-dir", dataDir};
+        all.insert(all.end(), args.begin(), args.end());
+        std::vector<char*> argv;
+        for (std::string& a : all) argv.push_back(a.data());
+        argv.push_back(nullptr);
+        execv(QT_BINARY, argv.data());
+        _exit(127);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    GameRun run{WIFEXITED(status) ? WEXITSTATUS(status) : -1, {}};
+    std::istringstream text(qt::test::ReadFile(errors));
+    for (std::string line; std::getline(text, line);) run.stderrLines.push_back(line);
+    return run;
+}
+
+TEST(CommandLine, TheGameSaysWhatIsWrongInOneLine) {
+    qt::test::TempDir dir;
+    qt::test::WriteFile(dir / "never.txt", "wait-shown NoSuchButton timeout 30\n");
+    const struct {
+        std::vector<std::string> args;
+        int code;
+        std::string line;  // what stderr holds, all of it, or its start when it ends in "..."
+    } cases[] = {
+        {{"--scene", "Main\nMenu"}, 2, "quarrytrek: --scene wants a scene name, not \"Main\\nMenu\""},
+        {{"--scene", "Nowhere"}, 2, "quarrytrek: no scene named \"Nowhere\" (scenes: Demo, GamePlay, MainMenu, ..."},
+        {{"--input-script", dir.path()}, 2, "quarrytrek: input script \"" + dir.path() + "\" is a folder, not a file"},
+        {{"--log", dir.path()}, 2, "quarrytrek: --log cannot write \"" + dir.path() + "\": Is a directory"},
+        {{"--screenshot", "0:x.png"}, 2, "quarrytrek: --screenshot wants FRAME:PATH with FRAME from 1, not \"0:x.png\""},
+        {{"--level", "51"}, 2, "quarrytrek: --level wants a whole number from 1 to 50, not \"51\""},
+        {{"--scene", "MainMenu", "--frames", "200", "--input-script", dir / "never.txt"}, 3,
+         "quarrytrek: input script line 1: \"NoSuchButton\" was not shown within 30 frames (frame 31, scene \"MainMenu\")"},
+    };
+    for (const auto& c : cases) {
+        GameRun run = RunGame(c.args, dir.path());
+        EXPECT_EQ(run.code, c.code) << c.line;
+        ASSERT_EQ(run.stderrLines.size(), 1u) << c.line;
+        const bool start = c.line.ends_with("...");
+        EXPECT_EQ(start ? run.stderrLines[0].substr(0, c.line.size() - 3) : run.stderrLines[0],
+                  start ? c.line.substr(0, c.line.size() - 3) : c.line);
+    }
 }
 
 }  // namespace

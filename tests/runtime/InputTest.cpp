@@ -175,7 +175,7 @@ TEST(InputScriptParse, BadLinesNameTheLineAndTheReason) {
         const char* text;
         const char* error;
     } cases[] = {
-        {"# fine\n\nat 10 key Escape\njump 3\n", "input script line 4: expected \"at FRAME ACTION ...\""},
+        {"# fine\n\nat 10 key Escape\njump 3\n", "input script line 4: unknown action \"jump\""},
         {"at x key A", "input script line 1: bad frame number \"x\" (frames start at 1)"},
         {"at 0 key A", "input script line 1: bad frame number \"0\" (frames start at 1)"},
         {"at 5 key Esc", "input script line 1: unknown key \"Esc\""},
@@ -187,6 +187,17 @@ TEST(InputScriptParse, BadLinesNameTheLineAndTheReason) {
         {"at 5 drag 1 2 to 3 4 over 4", "input script line 1: drag needs \"X Y -> X Y over FRAMES\""},
         {"at 5 drag 1 2 -> 3 4 over 0", "input script line 1: a drag lasts 1 frame or more"},
         {"at 5 press-button   # no name", "input script line 1: press-button needs an object name"},
+        {"at 5 drag inf 0 -> 1 1 over 3", "input script line 1: drag needs \"X Y -> X Y over FRAMES\""},
+        {"at 5 key \x1b[2J", "input script line 1: unknown key \"\\x1b[2J\""},
+        {"when-shown", "input script line 1: when-shown needs a name"},
+        {"when-shown ReviveNoButton", "input script line 1: when-shown needs an action after the name"},
+        {"when-shown Dialog timeout 60", "input script line 1: when-shown needs an action after the name"},
+        {"wait-shown Dialog timeout 0", "input script line 1: timeout needs a number of frames from 1"},
+        {"wait-shown Dialog timeout", "input script line 1: timeout needs a number of frames from 1"},
+        {"wait-scene GamePlay press-button X", "input script line 1: wait-scene takes no action after it (put it on the next line)"},
+        {"when-shown X fly", "input script line 1: unknown action \"fly\""},
+        {"pointer-down 10", "input script line 1: pointer-down needs \"X Y\" in window points"},
+        {"at 3 scroll up", "input script line 1: scroll needs a number of notches"},
     };
     for (const auto& c : cases) {
         std::string error;
@@ -196,6 +207,9 @@ TEST(InputScriptParse, BadLinesNameTheLineAndTheReason) {
     std::string error;
     EXPECT_FALSE(InputScript::Load("/nonexistent/script.txt", error));
     EXPECT_EQ(error, "cannot read input script /nonexistent/script.txt");
+    qt::test::TempDir folder;
+    EXPECT_FALSE(InputScript::Load(folder.path(), error)) << "a folder is no script, not an empty one";
+    EXPECT_EQ(error, "input script \"" + folder.path() + "\" is a folder, not a file");
 }
 
 TEST(InputScriptParse, ReadsEveryActionInFrameOrder) {
@@ -291,6 +305,46 @@ TEST(InputScriptPlay, ReplayingAScriptGivesTheSameSession) {
     ScriptRun second = RunScript(kSession, 15);
     EXPECT_EQ(first.lines, second.lines);
     EXPECT_EQ(first.position, second.position);
+}
+
+// A drag to a point far beyond any window (2^31 pixels and more) stays a drag: no overflow.
+TEST(InputScriptPlay, ADragFarOffScreenEndsHeldAtTheLimit) {
+    ScriptRun run = RunScript("at 2 drag 0 0 -> 1e12 -1e12 over 2\n", 6);
+    ASSERT_EQ(run.lines.size(), 2u);
+    EXPECT_EQ(run.lines[0], "2 down 640 360");
+    const glm::vec2 limit = InputRecorder::WindowToWorld({1e9f, 1e9f});
+    EXPECT_FLOAT_EQ(run.position.x, limit.x);
+    EXPECT_FLOAT_EQ(run.position.y, limit.y);
+}
+
+// Waits hold the steps after them until the screen shows what they wait for; a wait that
+// runs out stops the script with one line and quits the engine.
+TEST(InputScriptPlay, WaitsForTheSceneAndTheButtonThenGivesUpOnWhatNeverComes) {
+    TestEngine t;
+    auto* recorder = t.scene().CreateObject("dragged")->AddComponent<InputRecorder>();
+    std::string error;
+    auto parsed = InputScript::Parse(
+        "wait-scene Menu timeout 50\n"
+        "when-shown PauseButton press-button PauseButton\n"
+        "key Escape\n"
+        "wait-shown \"Lock Dialog\" timeout 5\n"
+        "at 2 key A\n",
+        error);
+    ASSERT_TRUE(parsed) << error;
+    auto script = std::make_shared<InputScript>(std::move(*parsed));
+    Engine& engine = *t.engine;
+    script->SetSceneName([&engine] { return engine.time().frameCount >= 5 ? "Menu" : "Splash"; });
+    script->SetButtonLocator([&engine](const std::string& name) -> std::optional<glm::vec2> {
+        if (name == "PauseButton" && engine.time().frameCount >= 8) return glm::vec2(1200, 40);
+        return std::nullopt;
+    });
+    InputScript::Install(engine, script);
+    t.Frames(30);
+    // The key waits for the press to end; the "at" line past the failed wait never runs.
+    EXPECT_EQ(recorder->lines, (std::vector<std::string>{"9 down 1200 40", "10 up 1200 40", "11 Escape down", "12 Escape up"}));
+    EXPECT_EQ(script->Failure(), "input script line 4: \"Lock Dialog\" was not shown within 5 frames (frame 17, scene \"Menu\")");
+    EXPECT_TRUE(engine.QuitRequested());
+    EXPECT_FALSE(script->Finished());
 }
 
 }  // namespace
