@@ -150,6 +150,8 @@ std::string SaveFiles::CutShort() const {
     if (!ValidPageSize(pageSize) || db.compare(0, 16, std::string_view("SQLite format 3\0", 16)) != 0) return "";
     // The page count in the header holds while its change counter matches the one beside it.
     const uint32_t pages = BigEndian32(db, 24) == BigEndian32(db, 92) ? BigEndian32(db, 28) : 0;
+    if (const uint32_t format = BigEndian32(db, 44); format > 4)
+        return fmt::format("a schema format of {}, where SQLite knows 1 to 4", format);
     if (db.size() % pageSize != 0 || db.size() < size_t(pages) * pageSize)
         return fmt::format("cut short: {} bytes where its pages take {}", db.size(),
                            std::max(size_t(pages) * pageSize, (db.size() / pageSize + 1) * pageSize));

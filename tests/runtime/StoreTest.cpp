@@ -418,6 +418,32 @@ TEST(StoreTest, EveryKindOfDamagedSave) {
     }
 }
 
+// Every byte of the header flipped in turn: the store starts writable with at most one line, and
+// holds either everything the save held or nothing, the file set aside as it was.
+TEST(StoreTest, AnyHeaderByteFlipped) {
+    TempDir source;
+    MakeSaved(source.path());
+    const std::string saved = ReadFile(source / "progress.db");
+    for (size_t offset = 0; offset < 100; ++offset) {
+        SCOPED_TRACE(offset);
+        TempDir dir;
+        std::string bytes = saved;
+        bytes[offset] = char(~bytes[offset]);
+        WriteFile(dir / "progress.db", bytes);
+        QuietLog log;
+        Store store(log, dir.path());
+        EXPECT_TRUE(store.IsPersistent());
+        EXPECT_LE(log.Warnings().size(), 1u);
+        const std::vector<std::string> aside = AsideFiles(dir.path());
+        if (store.AllSorted().empty()) {
+            ASSERT_EQ(aside.size(), 1u);
+            EXPECT_EQ(ReadFile(dir / aside[0]), bytes);
+        } else {
+            EXPECT_EQ(store.AllSorted(), kSaved);
+        }
+    }
+}
+
 // A save cut short at any length: the store never fails to start, keeps writing, and what it
 // holds is either nothing (the file set aside as it was) or values the save really held.
 TEST(StoreTest, ASaveCutShortAnywhere) {
