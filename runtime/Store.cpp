@@ -25,7 +25,7 @@ constexpr const char* kInMemory = "progress is kept in memory for this run only"
 
 // What the player reads: plain words, once per problem.
 constexpr const char* kNotSavedTitle = "Progress can't be saved";
-constexpr const char* kKeepPlaying = "You can keep playing, but this session won't be kept.";
+constexpr const char* kKeepPlaying = "Keep playing: this session just won't be kept.";
 constexpr const char* kSetAside = "Your save was damaged\nIt was put aside and a new save has started.";
 
 // Each step brings a file from the version before it to `version`. Add steps; never edit one.
@@ -131,10 +131,11 @@ void Store::OpenWritable() {
 // True with db_ open on the file, or with the file moved aside for a fresh one (and what it held
 // in values_ when that can be carried over); false when the game has to go on in memory.
 bool Store::TakeExistingFile() {
-    ReportSkippedWal(files_.SkippedWalFrames());
+    if (files_.Exists()) ReportSkippedWal(files_.SkippedWalFrames());
     if (files_.WriteVersion() > 2 || files_.ReadVersion() > 2)
         return CarryOver(fmt::format("a file format this build cannot write (versions {} and {})", files_.WriteVersion(),
                                      files_.ReadVersion()));
+    if (const std::string cut = files_.CutShort(); !cut.empty()) return SetAside(cut);
     if (files_.Empty())
         log_.Warning(fmt::format("store: {} was empty (a first start that never finished); started a fresh store in it",
                                  files_.path()));
