@@ -506,6 +506,26 @@ void AutoPlayer::Watch() {
     if (!view_ || !view_->Valid()) return;
     for (Shot& shot : shots_) Learn(shot);
     std::erase_if(shots_, [](const Shot& s) { return s.framesLeft <= 0; });
+    Foresee();
+}
+
+// Where each stone in the air is going, traced again every frame from where it is: a stack
+// that drops under a stone on its way (another stone broke a prop below) moves its target away,
+// and the prop it was going to take is free for the next stone at once.
+void AutoPlayer::Foresee() {
+    for (Shot& shot : shots_)
+        if (shot.measured && !shot.blast) shot.covers.clear();
+    for (Shot& shot : shots_) {
+        if (!shot.measured || shot.blast) continue;
+        std::optional<StoneView> stone = LevelView::Stone(shot.stone.Get());
+        if (!stone || stone->spent) continue;
+        Field field = Survey(Road(), view_->Targets(), -1e9f, Covered());
+        bot::Flight flight = bot::TraceFlight(stone->position, stone->velocity, stone->radius, field.road, field.boxes);
+        // Only a sure hit takes its prop: a stone skimming the road in front of it may land
+        // short, and then the prop needs another.
+        if (flight.hit >= 0 && bot::SureHit(stone->position, stone->velocity, stone->radius, field.road, field.boxes))
+            shot.covers.emplace_back(field.props[size_t(flight.hit)]);
+    }
 }
 
 void AutoPlayer::Learn(Shot& shot) {
@@ -527,11 +547,15 @@ void AutoPlayer::Learn(Shot& shot) {
     }
     if (!stone->released || shot.measured) return;
     shot.measured = true;
+    shot.blast = stone->blastRadius > 0;
     glm::vec2 position = stone->position;
     glm::vec2 velocity = stone->velocity;
     glm::vec2 miss = velocity - shot.expected;
-    engine_.log().Debug(fmt::format("autoplay release: pull ({:.2f}, {:.2f}) gave ({:.2f}, {:.2f}), off by ({:.2f}, {:.2f})",
-                                    shot.pull.x, shot.pull.y, velocity.x, velocity.y, miss.x, miss.y));
+    glm::vec2 wide = position - shot.anchor - model_.Offset(-shot.pull, shot.car);
+    engine_.log().Debug(fmt::format("autoplay release: pull ({:.2f}, {:.2f}) gave ({:.2f}, {:.2f}), off by ({:.2f}, {:.2f}) "
+                                    "from ({:.2f}, {:.2f}) off by ({:.2f}, {:.2f})",
+                                    shot.pull.x, shot.pull.y, velocity.x, velocity.y, miss.x, miss.y, position.x,
+                                    position.y, wide.x, wide.y));
     // A throw let go at once (the bands slowed it from the start) or one far off what any pull
     // does (a wheel landing hard mid-throw) would only teach noise.
     if (glm::length(position - shot.anchor) > 0.3f && glm::length(miss) < 3.0f)

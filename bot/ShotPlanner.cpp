@@ -260,6 +260,12 @@ bool RingHits(float size, glm::vec2 from, glm::vec2 velocity, float radius, cons
 
 }  // namespace
 
+bool SureHit(glm::vec2 from, glm::vec2 velocity, float radius, const std::vector<glm::vec2>& road,
+             const std::vector<PropBox>& boxes, float error) {
+    int firstTry = 0;
+    return Hits(from, velocity, radius, road, boxes) && RingHits(error, from, velocity, radius, road, boxes, firstTry);
+}
+
 ReleaseModel::ReleaseModel() {
     // A first guess, fitted to a few thousand throws of earlier runs; each run refines it.
     vx_.weights = {8.0, 0.1, 1.04, -0.37, -1.1, 2.4, 0.9, -0.43, -0.15, -0.5};

@@ -29,6 +29,10 @@ struct Flight {
 Flight TraceFlight(glm::vec2 from, glm::vec2 velocity, float radius, const std::vector<glm::vec2>& road,
                    const std::vector<PropBox>& boxes, float maxSeconds = 2.5f, float sweepRadius = 0);
 
+// The flight hits a prop, and still does with its velocity off by `error` in any direction.
+bool SureHit(glm::vec2 from, glm::vec2 velocity, float radius, const std::vector<glm::vec2>& road,
+             const std::vector<PropBox>& boxes, float error = 0.1f);
+
 // The car at the moment the stone is let go: the bands throw from a moving, pitching roof.
 struct CarState {
     glm::vec2 velocity{0, 0};
