@@ -342,8 +342,28 @@ float NoseOf(const qt::GameObject& car) {
     return nose;
 }
 
-bot::CarState StateOf(const qt::Rigidbody2D& body) {
-    return {body.velocity(), body.angularVelocity(), body.rotation()};
+float HeightAt(const std::vector<glm::vec2>& road, float x) {
+    auto it = std::lower_bound(road.begin(), road.end(), x, [](glm::vec2 p, float at) { return p.x < at; });
+    if (it == road.begin() || it == road.end()) return it == road.end() ? road.back().y : road.front().y;
+    glm::vec2 a = *(it - 1), b = *it;
+    return a.y + (b.y - a.y) * (x - a.x) / std::max(b.x - a.x, 1e-4f);
+}
+
+// The road's direction under a car standing at x.
+glm::vec2 RoadDirection(const std::vector<glm::vec2>& road, float x) {
+    constexpr float kHalfBase = 0.75f;  // about half a wheelbase
+    return glm::normalize(glm::vec2(2 * kHalfBase, HeightAt(road, x + kHalfBase) - HeightAt(road, x - kHalfBase)));
+}
+
+// The car as the bands throw from it. They fling the stone for a moment after the let-go, and
+// a car running into a dip or over a crest turns with the road meanwhile (`ahead` seconds on).
+bot::CarState StateOf(const qt::Rigidbody2D& body, const std::vector<glm::vec2>& road, float ahead) {
+    bot::CarState car{body.velocity(), body.angularVelocity(), body.rotation()};
+    if (road.size() < 2) return car;
+    float x = body.transform().Position().x;
+    car.bend = glm::length(car.velocity) *
+               (RoadDirection(road, x + car.velocity.x * ahead) - RoadDirection(road, x + car.velocity.x * (ahead - kSpringSeconds)));
+    return car;
 }
 
 }  // namespace
@@ -351,13 +371,13 @@ bot::CarState StateOf(const qt::Rigidbody2D& body) {
 std::optional<AutoPlayer::Aim> AutoPlayer::ChooseShot(const StoneView& sling, qt::GameObject* only) {
     const qt::Rigidbody2D* carBody = view_->CarBody();
     if (!carBody) return std::nullopt;
-    bot::CarState car = StateOf(*carBody);
     float nose = carBody->transform().Position().x + NoseOf(carBody->gameObject());
     Field field = Survey(Road(), view_->Targets(), nose, Covered());
     bot::Sling plan;
     plan.model = &model_;
-    plan.car = car;
     float lead = float(kDragFrames - std::min(dragFrame_, kDragFrames)) / 60.0f;
+    bot::CarState car = StateOf(*carBody, Road(), lead + kSpringSeconds);
+    plan.car = car;
     plan.anchor = sling.anchor + car.velocity * lead;
     plan.reach = sling.reach * 0.97f;
     plan.radius = sling.radius;
@@ -468,7 +488,7 @@ void AutoPlayer::RecordShot(const StoneView& stone) {
     shot.stone = stone.object;
     shot.pull = stone.position - stone.anchor;
     shot.anchor = stone.anchor;
-    if (const qt::Rigidbody2D* carBody = view_->CarBody()) shot.car = StateOf(*carBody);
+    if (const qt::Rigidbody2D* carBody = view_->CarBody()) shot.car = StateOf(*carBody, Road(), kSpringSeconds);
     shot.expected = model_.Velocity(-shot.pull, shot.car);
     shot.framesLeft = 240;
     shots_.push_back(shot);
