@@ -31,15 +31,16 @@ std::shared_ptr<qt::InputScript> LoadScript(const std::string& path, std::string
     return loaded ? std::make_shared<qt::InputScript>(std::move(*loaded)) : nullptr;
 }
 
-// The flags a replay needs, as the recording's first lines.
+// The flags a replay needs, as the recording's first lines: not the bot (its presses are in the
+// record), the old script, the recording or the data folder (a replay wants a fresh one).
 std::string RecordHeader(const std::vector<std::string>& args) {
     std::string flags;
     for (size_t i = 0; i < args.size(); ++i) {
-        if (args[i] == "--record" || args[i] == "--input-script") {
+        if (args[i] == "--record" || args[i] == "--input-script" || args[i] == "--data-dir") {
             ++i;
             continue;
         }
-        flags += " " + args[i];
+        if (args[i] != "--autoplay") flags += " " + args[i];
     }
     return "recorded by quarrytrek; replay on a fresh --data-dir with\n"
            "quarrytrek" + flags + " --input-script THIS_FILE";

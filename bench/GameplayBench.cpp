@@ -1,6 +1,5 @@
 // The car game's own costs: a frame of "GamePlay" in play (all 50 levels built, one active),
-// drawn and simulation only, beside an empty scene's frame; loading the scene; and how many
-// times faster than real time the heaviest level simulates headless.
+// drawn and simulation only, beside an empty scene's frame; and loading the scene.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -205,35 +204,5 @@ void BM_LoadGamePlay(benchmark::State& state) {
     state.counters["data_files_ms"] = SecondsSince(start) * 1e3;
 }
 BENCHMARK(BM_LoadGamePlay)->Unit(benchmark::kMillisecond)->Iterations(20);
-
-// The last of the levels with the most props: the most bodies on the road.
-int HeaviestLevel() {
-    qt::Log log;
-    log.SetEcho(false);
-    const GameData data = LoadGameData(log);
-    size_t best = 0;
-    for (size_t i = 0; i < data.levels.size(); ++i)
-        if (data.levels[i].props.size() >= data.levels[best].props.size()) best = i;
-    return int(best + 1);
-}
-
-// Arg: simulated seconds per run, from the load on, with no one shooting.
-void BM_HeaviestLevelSimulation(benchmark::State& state) {
-    const int level = HeaviestLevel();
-    const int frames = int(state.range(0)) * 60;
-    auto engine = GameEngine(BenchConfig(true), level);
-    double wall = 0;
-    for (auto _ : state) {
-        LoadGamePlay(*engine, level);
-        const auto start = Clock::now();
-        Frames(*engine, frames);
-        const double seconds = SecondsSince(start);
-        wall += seconds;
-        state.SetIterationTime(seconds);
-    }
-    state.counters["level"] = level;
-    state.counters["realtime_multiple"] = double(state.iterations()) * double(state.range(0)) / wall;
-}
-BENCHMARK(BM_HeaviestLevelSimulation)->Arg(30)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace

@@ -31,18 +31,41 @@ constexpr float kSureShot = 0.75f;  // m/s of error a throw at a later prop must
 constexpr float kSecondsPerStone = 0.8f;  // to load the next stone, draw it and throw
 constexpr float kSpringSeconds = 0.19f;  // from the let-go until the bands let the stone fly
 
-std::vector<glm::vec2> ActivePath(qt::Scene& scene) {
-    for (qt::GameObject* o : scene.FindGameObjectsWithTag(Tags::Path))
-        if (auto* chain = o->GetComponent<qt::ChainCollider2D>()) {
-            std::vector<glm::vec2> points;
-            for (glm::vec2 p : chain->points()) points.push_back(glm::vec2(o->transform().TransformPoint({p, 0})));
-            if (!points.empty() && points.front().x > points.back().x) std::reverse(points.begin(), points.end());
-            return points;
-        }
-    return {};
+// The level's road in world points, left to right.
+std::vector<glm::vec2> RoadOf(const qt::GameObject& path, const qt::ChainCollider2D& chain) {
+    std::vector<glm::vec2> points;
+    for (glm::vec2 p : chain.points()) points.push_back(glm::vec2(path.transform().TransformPoint({p, 0})));
+    if (!points.empty() && points.front().x > points.back().x) std::reverse(points.begin(), points.end());
+    return points;
 }
 
 }  // namespace
+
+// The stone in the bands stays the one to throw until it is thrown: held, not looked for.
+std::optional<StoneView> AutoPlayer::WaitingStone() {
+    const qt::GameObject* held = waitingStone_.Get();
+    if (held && held->activeInHierarchy() && !held->IsBeingDestroyed())
+        if (auto stone = LevelView::Stone(held); stone && stone->waiting) return stone;
+    std::optional<StoneView> found = view_->WaitingStone();
+    waitingStone_ = found ? found->object : qt::Ref<qt::GameObject>();
+    return found;
+}
+
+// Read again only when the path is gone or has been moved.
+const std::vector<glm::vec2>& AutoPlayer::Road() {
+    qt::GameObject* path = roadObject_.Get();
+    if (path && path->activeInHierarchy() && path->transform().WorldChangeStamp() == roadStamp_) return road_;
+    road_.clear();
+    roadObject_.Reset();
+    for (qt::GameObject* o : engine_.scene().FindGameObjectsWithTag(Tags::Path))
+        if (auto* chain = o->GetComponent<qt::ChainCollider2D>()) {
+            road_ = RoadOf(*o, *chain);
+            roadObject_ = o;
+            roadStamp_ = o->transform().WorldChangeStamp();
+            break;
+        }
+    return road_;
+}
 
 AutoPlayer::AutoPlayer(qt::Engine& engine, Mode mode, int lastLevel)
     : engine_(engine), mode_(mode), lastLevel_(lastLevel) {}
@@ -247,7 +270,7 @@ std::string AutoPlayer::Summary() const {
 }
 
 void AutoPlayer::PlayLevel() {
-    std::optional<StoneView> sling = view_->WaitingStone();
+    std::optional<StoneView> sling = WaitingStone();
     if (!sling) return;
     if (planCooldown_ > 0) {
         --planCooldown_;
@@ -278,10 +301,10 @@ struct Field {
 // The props still standing and not already about to be hit, nearest the car's nose first, each
 // where it will stand once the stones on their way have broken what is under it (the props of
 // a stack drop into the places of the broken ones below).
-Field Survey(qt::Scene& scene, const std::vector<TargetView>& all, float nose,
+Field Survey(const std::vector<glm::vec2>& road, const std::vector<TargetView>& all, float nose,
              const std::vector<qt::GameObject*>& covered) {
     Field f;
-    f.road = ActivePath(scene);
+    f.road = road;
     auto isCovered = [&](const TargetView& t) {
         return std::find(covered.begin(), covered.end(), t.object.Get()) != covered.end();
     };
@@ -331,12 +354,11 @@ bot::CarState StateOf(const qt::Rigidbody2D& body) {
 }  // namespace
 
 std::optional<AutoPlayer::Aim> AutoPlayer::ChooseShot(const StoneView& sling, qt::GameObject* only) {
-    qt::Scene& scene = engine_.scene();
     const qt::Rigidbody2D* carBody = view_->CarBody();
     if (!carBody) return std::nullopt;
     bot::CarState car = StateOf(*carBody);
     float nose = carBody->transform().Position().x + NoseOf(carBody->gameObject());
-    Field field = Survey(scene, view_->Targets(), nose, Covered());
+    Field field = Survey(Road(), view_->Targets(), nose, Covered());
     bot::Sling plan;
     plan.model = &model_;
     plan.car = car;
@@ -483,7 +505,7 @@ void AutoPlayer::Learn(Shot& shot) {
         model_.Learn(-shot.pull, shot.car, velocity, position - shot.anchor);
     // Where this stone is going is now known exactly: if it is going to hit a prop, the next
     // stone can go to another one.
-    Field field = Survey(engine_.scene(), view_->Targets(), -1e9f, Covered());
+    Field field = Survey(Road(), view_->Targets(), -1e9f, Covered());
     bot::Flight flight =
         bot::TraceFlight(position, velocity, stone->radius, field.road, field.boxes, 2.5f, stone->blastRadius);
     if (flight.hit >= 0) shot.covers.emplace_back(field.props[size_t(flight.hit)]);

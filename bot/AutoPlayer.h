@@ -85,6 +85,8 @@ private:
     // the best shot at that prop, however good.
     std::optional<Aim> ChooseShot(const StoneView& sling, qt::GameObject* only = nullptr);
     std::vector<qt::GameObject*> Covered() const;
+    std::optional<StoneView> WaitingStone();
+    const std::vector<glm::vec2>& Road();
     void Learn(Shot& shot);
     void Drag();
     LevelResult Result(bool won) const;
@@ -113,6 +115,10 @@ private:
     int dragFrame_ = 0;
     int planCooldown_ = 0;
     std::vector<Shot> shots_;
+    qt::Ref<qt::GameObject> waitingStone_;  // the stone last found waiting in the bands
+    qt::Ref<qt::GameObject> roadObject_;    // the road below, kept with the placement it was read in
+    std::uint64_t roadStamp_ = 0;
+    std::vector<glm::vec2> road_;
 
     bot::ReleaseModel model_;  // what the bot has learned of the slingshot
 };

@@ -1,7 +1,9 @@
 #include "bot/ShotPlanner.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <span>
 
 #include <glm/gtc/constants.hpp>
 
@@ -31,15 +33,8 @@ public:
     explicit RoadCursor(const std::vector<glm::vec2>& road) : road_(road) {}
     float Clearance(glm::vec2 p) {
         if (road_.size() < 2) return 1e9f;
-        if (!placed_) {
-            auto it = std::lower_bound(road_.begin(), road_.end(), p.x, [](glm::vec2 q, float x) { return q.x < x; });
-            i_ = size_t(std::max<std::ptrdiff_t>(0, (it - road_.begin()) - 1));
-            placed_ = true;
-        }
-        while (i_ + 2 < road_.size() && road_[i_ + 1].x < p.x) ++i_;
-        while (i_ > 0 && road_[i_].x > p.x) --i_;
-        glm::vec2 a = road_[i_], b = road_[i_ + 1];
-        float h = b.x > a.x ? a.y + (b.y - a.y) * (p.x - a.x) / (b.x - a.x) : a.y;
+        MoveTo(p.x);
+        float h = HeightAt(i_, p.x);
         if (p.y < h) return p.y - h;  // under the road: as good as touching
         if (p.y - h > 0.6f) return p.y - h;  // far above: near enough is good enough
         // Over a crest the nearest point of the road may be on the next segment or a corner.
@@ -49,31 +44,110 @@ public:
         return nearest;
     }
 
+    // The highest the road gets between two x, xa <= xb.
+    float Highest(float xa, float xb) {
+        if (road_.size() < 2) return -1e9f;
+        MoveTo(xa);
+        float top = HeightAt(i_, xa);
+        size_t k = i_;
+        while (k + 2 < road_.size() && road_[k + 1].x < xb) top = std::max(top, road_[++k].y);
+        return std::max(top, HeightAt(k, xb));
+    }
+
 private:
+    void MoveTo(float x) {
+        if (!placed_) {
+            auto it = std::lower_bound(road_.begin(), road_.end(), x, [](glm::vec2 q, float at) { return q.x < at; });
+            i_ = size_t(std::max<std::ptrdiff_t>(0, (it - road_.begin()) - 1));
+            placed_ = true;
+        }
+        while (i_ + 2 < road_.size() && road_[i_ + 1].x < x) ++i_;
+        while (i_ > 0 && road_[i_].x > x) --i_;
+    }
+    float HeightAt(size_t segment, float x) const {
+        glm::vec2 a = road_[segment], b = road_[segment + 1];
+        return b.x > a.x ? a.y + (b.y - a.y) * (x - a.x) / (b.x - a.x) : a.y;
+    }
+
     const std::vector<glm::vec2>& road_;
     size_t i_ = 0;
     bool placed_ = false;
 };
 
-bool Hits(glm::vec2 from, glm::vec2 velocity, float radius, const std::vector<glm::vec2>& road,
-          const std::vector<PropBox>& boxes) {
-    return TraceFlight(from, velocity, radius, road, boxes).hit >= 0;
+// A box and the steps of a flight during which the stone is level with it, give or take reach.
+struct Stretch {
+    size_t box;
+    int first, last;
+};
+
+constexpr int kGlide = 8;  // steps taken at once far from everything
+
+// How far above the road the stone stays over the next kGlide steps, at the least.
+float Aloft(glm::vec2 p, glm::vec2 v, RoadCursor& ground) {
+    constexpr float t = kGlide * kStep;
+    const float lowest = p.y + std::min(kStep * v.y - 0.5f * kGravity * kStep * kStep * 2, t * v.y - 0.5f * kGravity * t * (t + kStep));
+    const float reach = t * v.x;
+    return lowest - ground.Highest(std::min(p.x, p.x + reach), std::max(p.x, p.x + reach));
 }
 
-// Every error of this size, in each of the directions, still hits a prop.
-bool RingHits(float size, glm::vec2 from, glm::vec2 velocity, float radius, const std::vector<glm::vec2>& road,
-              const std::vector<PropBox>& boxes) {
-    for (int k = 0; k < kDirections; ++k) {
-        float a = glm::two_pi<float>() * float(k) / kDirections;
-        if (!Hits(from, velocity + size * glm::vec2(std::cos(a), std::sin(a)), radius, road, boxes)) return false;
+// The boxes one flight comes level with; a few fit without allocating (a trace is short and runs
+// thousands of times a plan).
+class NearBoxes {
+public:
+    void Add(const Stretch& s) {
+        if (heap_.empty() && count_ < few_.size()) {
+            few_[count_++] = s;
+            return;
+        }
+        if (heap_.empty()) heap_.assign(few_.begin(), few_.end());
+        heap_.push_back(s);
     }
-    return true;
+    std::span<const Stretch> All() const {
+        return heap_.empty() ? std::span<const Stretch>(few_.data(), count_) : std::span<const Stretch>(heap_);
+    }
+
+private:
+    std::array<Stretch, 16> few_{};
+    size_t count_ = 0;
+    std::vector<Stretch> heap_;
+};
+
+// The stone's x moves steadily (nothing slows it in the air), so each box can matter only over
+// one stretch of steps; boxes the flight never comes level with are left out altogether.
+void FindNearBoxes(glm::vec2 from, float stepX, const std::vector<PropBox>& boxes, int steps, float reach,
+                   NearBoxes& out) {
+    for (size_t b = 0; b < boxes.size(); ++b) {
+        const float lo = boxes[b].center.x - boxes[b].half.x - reach - from.x;
+        const float hi = boxes[b].center.x + boxes[b].half.x + reach - from.x;
+        int first = 1, last = steps;
+        if (std::abs(stepX) > 1e-6f) {
+            float a = lo / stepX, z = hi / stepX;
+            // One step either side: the stone is swept from the last step's place.
+            first = std::max(first, int(std::floor(std::min(a, z))) - 1);
+            last = std::min(last, int(std::ceil(std::max(a, z))) + 1);
+        } else if (lo > 0 || hi < 0) {
+            continue;
+        }
+        if (first <= last) out.Add({b, first, last});
+    }
 }
+
+// TraceFlight; with `propsOnly`, it stops as a miss once the stone is past every box, where
+// only the road is left to touch.
+Flight Trace(glm::vec2 from, glm::vec2 velocity, float radius, const std::vector<glm::vec2>& road,
+             const std::vector<PropBox>& boxes, float maxSeconds, float sweepRadius, bool propsOnly);
 
 }  // namespace
 
 Flight TraceFlight(glm::vec2 from, glm::vec2 velocity, float radius, const std::vector<glm::vec2>& road,
                    const std::vector<PropBox>& boxes, float maxSeconds, float sweepRadius) {
+    return Trace(from, velocity, radius, road, boxes, maxSeconds, sweepRadius, false);
+}
+
+namespace {
+
+Flight Trace(glm::vec2 from, glm::vec2 velocity, float radius, const std::vector<glm::vec2>& road,
+             const std::vector<PropBox>& boxes, float maxSeconds, float sweepRadius, bool propsOnly) {
     // Judged a little against a hit: a flight that only grazes a prop counts as a miss, one
     // that only grazes the road counts as landing there.
     const float propReach = radius - kMargin;
@@ -82,44 +156,109 @@ Flight TraceFlight(glm::vec2 from, glm::vec2 velocity, float radius, const std::
     Flight f;
     glm::vec2 p = from, v = velocity;
     int steps = int(maxSeconds / kStep);
+    // No step is longer than the fastest the stone can fly; a little more for rounding.
+    const float longestStep = (std::abs(velocity.x) + std::abs(velocity.y) + kGravity * maxSeconds) * kStep;
+    const float reach = std::max(std::max(propReach, 0.0f) + longestStep, sweepRadius) + 0.05f;
+    NearBoxes nearBoxes;
+    FindNearBoxes(from, velocity.x * kStep, boxes, steps, reach, nearBoxes);
+    const std::span<const Stretch> near = nearBoxes.All();
+    int lastNear = 0;
+    for (const Stretch& s : near) lastNear = std::max(lastNear, s.last);
+    if (propsOnly) steps = std::min(steps, lastNear);
+    // Far above the road and level with no box, a few steps at a time need no looking at.
+    const float farAbove = std::max(0.6f, roadReach + longestStep) + 0.01f;
+    auto levelWithABox = [&](int a, int z) {
+        return std::any_of(near.begin(), near.end(), [&](const Stretch& s) { return s.first <= z && s.last >= a; });
+    };
+    int nextLook = 1;
     for (int i = 1; i <= steps; ++i) {
+        if (i >= nextLook && i + kGlide - 1 <= steps) {
+            if (!levelWithABox(i, i + kGlide - 1) && Aloft(p, v, ground) > farAbove) {
+                glm::vec2 last = p;
+                for (int k = 0; k < kGlide; ++k) {
+                    v.y -= kGravity * kStep;
+                    last = p;
+                    p += v * kStep;
+                }
+                i += kGlide - 1;
+                f.seconds = float(i) * kStep;
+                f.end = last + (p - last);
+                continue;
+            }
+            nextLook = i + kGlide / 2;  // near something: look again a little later
+        }
         v.y -= kGravity * kStep;
         glm::vec2 last = p;
         p += v * kStep;
         // The physics sweeps the stone along its step; so does this, in slices, wherever the
         // stone comes near enough to something to touch it within the step.
         float travel = glm::length(p - last);
-        bool near = ground.Clearance(p) < roadReach + travel;
-        for (const PropBox& b : boxes) {
+        const float clearance = ground.Clearance(p);
+        bool close = clearance < roadReach + travel;
+        for (const Stretch& s : near) {
+            if (i < s.first || i > s.last) continue;
+            const PropBox& b = boxes[s.box];
             glm::vec2 d = glm::abs(p - b.center) - b.half;
-            near = near || (d.x < propReach + travel && d.y < propReach + travel);
-        }
-        if (sweepRadius > 0)
-            for (size_t b = 0; b < boxes.size() && b < 64; ++b) {
-                glm::vec2 d = glm::max(glm::abs(p - boxes[b].center) - boxes[b].half, glm::vec2(0));
-                if (glm::dot(d, d) < sweepRadius * sweepRadius) f.swept |= std::uint64_t(1) << b;
+            close = close || (d.x < propReach + travel && d.y < propReach + travel);
+            if (sweepRadius > 0 && s.box < 64) {
+                glm::vec2 out = glm::max(d, glm::vec2(0));
+                if (glm::dot(out, out) < sweepRadius * sweepRadius) f.swept |= std::uint64_t(1) << s.box;
             }
-        int slices = near ? kSlices : 1;
+        }
+        int slices = close ? kSlices : 1;
         for (int k = 1; k <= slices; ++k) {
             glm::vec2 at = last + (p - last) * (float(k) / float(slices));
             f.seconds = (float(i - 1) + float(k) / float(slices)) * kStep;
             f.end = at;
             float deepest = propReach;
-            for (size_t b = 0; b < boxes.size(); ++b) {
-                glm::vec2 d = glm::abs(at - boxes[b].center) - boxes[b].half;
+            for (const Stretch& s : near) {
+                if (i < s.first || i > s.last) continue;
+                glm::vec2 d = glm::abs(at - boxes[s.box].center) - boxes[s.box].half;
                 if (d.x >= propReach || d.y >= propReach) continue;
                 float gap = d.x < 0 || d.y < 0 ? std::max(d.x, d.y) : glm::length(d);
                 if (gap < deepest) {
                     deepest = gap;
-                    f.hit = int(b);
+                    f.hit = int(s.box);
                 }
             }
             if (f.hit >= 0) return f;
-            if (ground.Clearance(at) < roadReach) return f;
+            // Unsliced, the place is the step's own: its clearance is known.
+            if ((at == p ? clearance : ground.Clearance(at)) < roadReach) return f;
         }
     }
     return f;
 }
+
+bool Hits(glm::vec2 from, glm::vec2 velocity, float radius, const std::vector<glm::vec2>& road,
+          const std::vector<PropBox>& boxes) {
+    return Trace(from, velocity, radius, road, boxes, 2.5f, 0, true).hit >= 0;
+}
+
+// The directions of a ring of release errors, evenly round.
+const std::array<glm::vec2, kDirections> kRing = [] {
+    std::array<glm::vec2, kDirections> ring;
+    for (int k = 0; k < kDirections; ++k) {
+        float a = glm::two_pi<float>() * float(k) / kDirections;
+        ring[size_t(k)] = {std::cos(a), std::sin(a)};
+    }
+    return ring;
+}();
+
+// Every error of this size, in each of the directions, still hits a prop. The direction that
+// missed last is tried first (`firstTry`): neighbouring rings and launch angles miss alike.
+bool RingHits(float size, glm::vec2 from, glm::vec2 velocity, float radius, const std::vector<glm::vec2>& road,
+              const std::vector<PropBox>& boxes, int& firstTry) {
+    for (int n = 0; n < kDirections; ++n) {
+        int k = (firstTry + n) % kDirections;
+        if (!Hits(from, velocity + size * kRing[size_t(k)], radius, road, boxes)) {
+            firstTry = k;
+            return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace
 
 ReleaseModel::ReleaseModel() {
     // A first guess, fitted to a few thousand throws of earlier runs; each run refines it.
@@ -188,6 +327,7 @@ std::optional<PlannedShot> PlanShot(const Sling& sling, const std::vector<glm::v
     if (std::abs(glm::determinant(m)) < 1.0f) return std::nullopt;
     glm::mat2 inverse = glm::inverse(m);
     std::optional<PlannedShot> best;
+    int firstTry = 0;
     for (float degrees = -50; degrees <= 80; degrees += 2) {
         float theta = glm::radians(degrees);
         float c = std::cos(theta), tn = std::tan(theta);
@@ -226,16 +366,23 @@ std::optional<PlannedShot> PlanShot(const Sling& sling, const std::vector<glm::v
         if (glm::length(sling.car.velocity) > 0.3f && glm::dot(sling.car.velocity, kick) <= 0) continue;
         Flight nominal = TraceFlight(release, world, sling.radius, road, boxes);
         if (nominal.hit < 0 || nominal.seconds > sling.deadline) continue;
+        auto ringHits = [&](int ring) {
+            return RingHits(float(ring) * kToleranceStep, release, world, sling.radius, road, boxes, firstTry);
+        };
         // The ring a candidate must pass to beat the best so far is checked first: most fail it.
-        if (best) {
-            int need = int(std::lround(best->tolerance / kToleranceStep));
-            if (need > 0 && !RingHits(float(need) * kToleranceStep, release, world, sling.radius, road, boxes))
-                continue;
-        }
         int rings = 0;
-        while (rings < kToleranceRings &&
-               RingHits(float(rings + 1) * kToleranceStep, release, world, sling.radius, road, boxes))
-            ++rings;
+        if (best) {
+            rings = int(std::lround(best->tolerance / kToleranceStep));
+            if (rings > 0 && !ringHits(rings)) continue;
+        }
+        // The widest ring that still hits, found by halving: a wider error misses sooner.
+        for (int widest = kToleranceRings; rings < widest;) {
+            int ring = (rings + widest + 1) / 2;
+            if (ringHits(ring))
+                rings = ring;
+            else
+                widest = ring - 1;
+        }
         float tolerance = float(rings) * kToleranceStep;
         if (best && (tolerance < best->tolerance ||
                      (tolerance == best->tolerance && nominal.seconds >= best->seconds)))

@@ -159,10 +159,15 @@ void Collider2D::CreateOwnBody() {
 void Collider2D::RecordPose() {
     syncedPosition_ = glm::vec2(transform().Position());
     syncedAngle_ = transform().Angle2D();
+    syncedStamp_ = transform().WorldChangeStamp();
 }
 
 void Collider2D::FollowTransform() {
     if (!ownsBody_) return;
+    // Unmoved since the last look: nothing to compare.
+    const std::uint64_t stamp = transform().WorldChangeStamp();
+    if (stamp == syncedStamp_) return;
+    syncedStamp_ = stamp;
     glm::vec2 p(transform().Position());
     float angle = transform().Angle2D();
     if (p == syncedPosition_ && angle == syncedAngle_) return;

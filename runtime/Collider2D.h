@@ -109,6 +109,7 @@ private:
     glm::vec2 offset_{0, 0};
     glm::vec2 syncedPosition_{0, 0};
     float syncedAngle_ = 0;
+    std::uint64_t syncedStamp_ = 0;  // the transform's world stamp then
 };
 
 }  // namespace qt

@@ -25,4 +25,9 @@ void Component::StartCoroutine(Routine routine) { scene().StartRoutine(*this, st
 
 void Component::StopAllCoroutines() { scene().StopRoutines(*this); }
 
+std::uint32_t NextTypeNumber(TypeNumbers space) {
+    static std::uint32_t next[2] = {0, 0};
+    return next[space == TypeNumbers::Kind ? 0 : 1]++;
+}
+
 }  // namespace qt

@@ -2,8 +2,10 @@
 // Base of every component. The scene calls the hooks in the frame order of the engine;
 // all default to nothing. A component is owned by its GameObject and lives until the object
 // or the component is destroyed. Hooks run on the main thread only.
+#include <cstdint>
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 #include "runtime/Log.h"
 #include "runtime/Ref.h"
@@ -62,10 +64,16 @@ public:
     template <class T>
     T* GetComponentInParent() const;
 
+    // Whether the class overrides any of these hooks (HookBits): the runtime calls no others.
+    bool HasHooks(std::uint8_t hooks) const { return hooks_ & hooks; }
+
 private:
     friend class GameObject;
     friend class Scene;
     GameObject* owner_ = nullptr;
+    std::uint64_t order_ = 0;  // creation order in the scene: the order hooks run in
+    std::uint32_t kind_ = 0;   // the exact class, for the lookups by type
+    std::uint8_t hooks_ = 0;   // which per-frame hooks the class overrides (HooksOf)
     bool enabled_ = true;
     bool awoken_ = false;
     bool started_ = false;
@@ -73,5 +81,47 @@ private:
     bool removed_ = false;
     size_t sceneSlot_ = 0;
 };
+
+// The hooks a class overrides: only those components join a per-frame hook's list or hear
+// of collisions and triggers.
+enum HookBits : std::uint8_t {
+    kFixedUpdateHook = 1,
+    kUpdateHook = 2,
+    kLateUpdateHook = 4,
+    kCollisionHooks = 8,  // OnCollisionEnter2D or OnCollisionExit2D
+    kTriggerHooks = 16,   // OnTriggerEnter2D or OnTriggerExit2D
+};
+
+// A hook that T or a base between it and Component declares has a member-pointer type of that
+// class; one nobody overrides still names Component's. When in doubt (private, overloaded), it runs.
+template <class T>
+constexpr std::uint8_t HooksOf() {
+    std::uint8_t hooks = 0;
+    if constexpr (!requires { requires std::is_same_v<decltype(&T::FixedUpdate), void (Component::*)()>; })
+        hooks |= kFixedUpdateHook;
+    if constexpr (!requires { requires std::is_same_v<decltype(&T::Update), void (Component::*)()>; })
+        hooks |= kUpdateHook;
+    if constexpr (!requires { requires std::is_same_v<decltype(&T::LateUpdate), void (Component::*)()>; })
+        hooks |= kLateUpdateHook;
+    using OnCollision = void (Component::*)(const Collision2D&);
+    if constexpr (!requires { requires std::is_same_v<decltype(&T::OnCollisionEnter2D), OnCollision>; } ||
+                  !requires { requires std::is_same_v<decltype(&T::OnCollisionExit2D), OnCollision>; })
+        hooks |= kCollisionHooks;
+    using OnTrigger = void (Component::*)(Collider2D&);
+    if constexpr (!requires { requires std::is_same_v<decltype(&T::OnTriggerEnter2D), OnTrigger>; } ||
+                  !requires { requires std::is_same_v<decltype(&T::OnTriggerExit2D), OnTrigger>; })
+        hooks |= kTriggerHooks;
+    return hooks;
+}
+
+// Small numbers per class, handed out on first use: one for the exact class of a component,
+// and one for each class the scene is asked to find (the key of its list by type).
+enum class TypeNumbers { Kind, Lookup };
+std::uint32_t NextTypeNumber(TypeNumbers space);
+template <class T, TypeNumbers space>
+std::uint32_t TypeNumber() {
+    static const std::uint32_t number = NextTypeNumber(space);
+    return number;
+}
 
 }  // namespace qt

@@ -15,9 +15,11 @@ void GameObject::SetActive(bool active) {
     RefreshActive();
 }
 
-void GameObject::Attach(std::unique_ptr<Component> component) {
+void GameObject::Attach(std::unique_ptr<Component> component, std::uint32_t kind, std::uint8_t hooks) {
     Component& c = *component;
     c.owner_ = this;
+    c.kind_ = kind;
+    c.hooks_ = hooks;
     components_.push_back(std::move(component));
     scene_->Register(c);
 }

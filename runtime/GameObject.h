@@ -40,7 +40,7 @@ public:
         static_assert(std::is_base_of_v<Component, T>, "components derive from qt::Component");
         auto component = std::make_unique<T>(std::forward<Args>(args)...);
         T* raw = component.get();
-        Attach(std::move(component));
+        Attach(std::move(component), TypeNumber<T, TypeNumbers::Kind>(), HooksOf<T>());
         return raw;
     }
 
@@ -103,7 +103,7 @@ private:
             child->gameObject().CollectInChildren(out, includeInactive);
     }
 
-    void Attach(std::unique_ptr<Component> component);
+    void Attach(std::unique_ptr<Component> component, std::uint32_t kind, std::uint8_t hooks);
     void OnParentChanged();
     // Recomputes activeInHierarchy for this subtree and runs the enable/disable hooks.
     void RefreshActive();

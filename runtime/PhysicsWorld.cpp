@@ -1,6 +1,7 @@
 #include "runtime/PhysicsWorld.h"
 
 #include <algorithm>
+#include <chrono>
 #include <utility>
 
 #include <box2d/box2d.h>
@@ -15,6 +16,10 @@ namespace qt {
 
 namespace {
 
+using Clock = std::chrono::steady_clock;
+
+double SecondsSince(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
+
 constexpr int kVelocityIterations = 8;
 constexpr int kPositionIterations = 3;
 
@@ -27,14 +32,15 @@ glm::vec2 VelocityOf(const b2Fixture* fixture) {
     return {v.x, v.y};
 }
 
-std::vector<ContactPoint2D> ContactsOf(b2Contact* contact, bool flip) {
+ContactPoints2D ContactsOf(b2Contact* contact, bool flip) {
     b2WorldManifold manifold;
     contact->GetWorldManifold(&manifold);
     glm::vec2 normal(manifold.normal.x, manifold.normal.y);
     if (flip) normal = -normal;
-    std::vector<ContactPoint2D> points;
-    for (int i = 0; i < contact->GetManifold()->pointCount; ++i)
-        points.push_back({{manifold.points[i].x, manifold.points[i].y}, normal});
+    ContactPoints2D points;
+    points.count = std::min(contact->GetManifold()->pointCount, ContactPoints2D::kMost);
+    for (int i = 0; i < points.count; ++i)
+        points.points[size_t(i)] = {{manifold.points[i].x, manifold.points[i].y}, normal};
     return points;
 }
 
@@ -47,31 +53,31 @@ bool IsDynamic(const Collider2D* c) {
 }
 
 // Fixtures on other bodies that Box2D will not pair with a kinematic one (kinematic or
-// static) and that overlap it, where one side is a trigger and the filter lets them meet.
-class KinematicOverlapQuery : public b2QueryCallback {
+// static) and that overlap it, where one side is a trigger and the filter lets them meet. It
+// walks the broad phase itself to learn which child (a chain's edge) each hit is, and tests
+// that one child only.
+class KinematicOverlapQuery {
 public:
-    KinematicOverlapQuery(b2Fixture& mine, int child, std::vector<b2Fixture*>& found)
-        : found(found), mine_(mine), child_(child) {}
-    bool ReportFixture(b2Fixture* other) override {
+    KinematicOverlapQuery(const b2BroadPhase& broadPhase, b2Fixture& mine, int child, std::vector<b2Fixture*>& found)
+        : found(found), broadPhase_(broadPhase), mine_(mine), child_(child) {}
+    bool QueryCallback(int32 proxyId) {
+        const auto* proxy = static_cast<const b2FixtureProxy*>(broadPhase_.GetUserData(proxyId));
+        b2Fixture* other = proxy->fixture;
         b2Body* body = other->GetBody();
         if (body == mine_.GetBody() || body->GetType() == b2_dynamicBody) return true;
         if (!mine_.IsSensor() && !other->IsSensor()) return true;
         if (!ColliderOf(other) || !b2ContactFilter().ShouldCollide(&mine_, other)) return true;
-        if (Overlaps(*other) && std::find(found.begin(), found.end(), other) == found.end()) found.push_back(other);
+        if (std::find(found.begin(), found.end(), other) != found.end()) return true;
+        if (b2TestOverlap(mine_.GetAABB(child_), proxy->aabb) &&
+            b2TestOverlap(mine_.GetShape(), child_, other->GetShape(), proxy->childIndex,
+                          mine_.GetBody()->GetTransform(), body->GetTransform()))
+            found.push_back(other);
         return true;
     }
     std::vector<b2Fixture*>& found;
 
 private:
-    bool Overlaps(b2Fixture& other) const {
-        const b2AABB& box = mine_.GetAABB(child_);
-        for (int j = 0; j < other.GetShape()->GetChildCount(); ++j)
-            if (b2TestOverlap(box, other.GetAABB(j)) &&
-                b2TestOverlap(mine_.GetShape(), child_, other.GetShape(), j, mine_.GetBody()->GetTransform(),
-                              other.GetBody()->GetTransform()))
-                return true;
-        return false;
-    }
+    const b2BroadPhase& broadPhase_;
     b2Fixture& mine_;
     int child_;
 };
@@ -144,8 +150,16 @@ glm::vec2 PhysicsWorld::gravity() const {
 void PhysicsWorld::SetGravity(glm::vec2 gravity) { world_->SetGravity({gravity.x, gravity.y}); }
 
 void PhysicsWorld::Step(float dt) {
+    if (times_) stepStart_ = Clock::now();
     PrepareWorld();
-    world_->Step(dt, kVelocityIterations, kPositionIterations);
+    if (times_) {
+        const Clock::time_point box2dStart = Clock::now();
+        world_->Step(dt, kVelocityIterations, kPositionIterations);
+        times_->box2dSeconds += SecondsSince(box2dStart);
+        ++times_->steps;
+    } else {
+        world_->Step(dt, kVelocityIterations, kPositionIterations);
+    }
     PullTransforms();
     // A kinematic stone on a car that just moved is put where the car now holds it.
     for (Rigidbody2D* b : bodies_)
@@ -185,16 +199,21 @@ void PhysicsWorld::Record(b2Contact* contact, bool began) {
     Pair& pair = Count(PairOf(*x, *y), began, VelocityOf(fy) - VelocityOf(fx));
     if (!began) return;
     pair.trigger = fx->IsSensor() || fy->IsSensor();
-    pair.contacts = pair.trigger ? std::vector<ContactPoint2D>{} : ContactsOf(contact, swapped);
+    pair.contacts = pair.trigger ? ContactPoints2D{} : ContactsOf(contact, swapped);
 }
 
 PhysicsWorld::Pairs::iterator PhysicsWorld::PairOf(Collider2D& x, Collider2D& y) {
-    auto [it, inserted] = pairs_.try_emplace(PairKey(x, y));
-    if (inserted) {
-        it->second.a = &x;
-        it->second.b = &y;
-    }
-    return it;
+    const std::uint64_t key = PairKey(x, y);
+    if (auto it = pairs_.find(key); it != pairs_.end()) return it;
+    Pair fresh;
+    fresh.a = &x;
+    fresh.b = &y;
+    if (spareNodes_.empty()) return pairs_.try_emplace(key, std::move(fresh)).first;
+    Pairs::node_type node = std::move(spareNodes_.back());  // an ended pair's: no allocation
+    spareNodes_.pop_back();
+    node.key() = key;
+    node.mapped() = std::move(fresh);
+    return pairs_.insert(std::move(node)).position;
 }
 
 PhysicsWorld::Pair& PhysicsWorld::Count(Pairs::iterator it, bool began, glm::vec2 relativeVelocity) {
@@ -213,10 +232,16 @@ void PhysicsWorld::CountKinematicOverlaps() {
     auto byKey = [](const Overlap& x, const Overlap& y) { return x.key < y.key; };
     auto sameKey = [](const Overlap& x, const Overlap& y) { return x.key == y.key; };
     overlapsNow_.clear();
+    std::optional<bool> triggersOffDynamic;  // looked at once a solid kinematic fixture needs it
     for (Rigidbody2D* r : bodies_) {
         b2Body* body = r->Body();
         if (!body || !body->IsEnabled() || body->GetType() != b2_kinematicBody) continue;
-        for (b2Fixture* f = body->GetFixtureList(); f; f = f->GetNext()) FindKinematicOverlaps(*f);
+        for (b2Fixture* f = body->GetFixtureList(); f; f = f->GetNext()) {
+            // A solid one can only meet a trigger on a body that is not dynamic: with none in the
+            // world, there is nothing to look for.
+            if (!f->IsSensor() && !triggersOffDynamic) triggersOffDynamic = AnyTriggerOffDynamicBodies();
+            if (f->IsSensor() || *triggersOffDynamic) FindKinematicOverlaps(*f);
+        }
     }
     std::sort(overlapsNow_.begin(), overlapsNow_.end(), byKey);
     overlapsNow_.erase(std::unique(overlapsNow_.begin(), overlapsNow_.end(), sameKey), overlapsNow_.end());
@@ -238,10 +263,22 @@ void PhysicsWorld::CountKinematicOverlaps() {
         if (std::binary_search(kinematicOverlaps_.begin(), kinematicOverlaps_.end(), o, byKey)) continue;
         Pair& p = Count(PairOf(*o.a, *o.b), true, {0, 0});
         p.trigger = true;
-        p.contacts.clear();
+        p.contacts = {};
     }
     std::sort(overlapsNow_.begin(), overlapsNow_.end(), byKey);
     kinematicOverlaps_.swap(overlapsNow_);
+}
+
+bool PhysicsWorld::AnyTriggerOffDynamicBodies() const {
+    for (const Collider2D* c : staticColliders_)
+        if (c->isTrigger()) return true;
+    for (const Rigidbody2D* r : bodies_) {
+        const b2Body* body = r->Body();
+        if (!body || body->GetType() == b2_dynamicBody) continue;
+        for (const b2Fixture* f = body->GetFixtureList(); f; f = f->GetNext())
+            if (f->IsSensor()) return true;
+    }
+    return false;
 }
 
 void PhysicsWorld::FindKinematicOverlaps(b2Fixture& mine) {
@@ -249,8 +286,9 @@ void PhysicsWorld::FindKinematicOverlaps(b2Fixture& mine) {
     if (!me) return;
     for (int i = 0; i < mine.GetShape()->GetChildCount(); ++i) {
         overlapFixtures_.clear();
-        KinematicOverlapQuery query(mine, i, overlapFixtures_);
-        world_->QueryAABB(&query, mine.GetAABB(i));
+        const b2BroadPhase& broadPhase = world_->GetContactManager().m_broadPhase;
+        KinematicOverlapQuery query(broadPhase, mine, i, overlapFixtures_);
+        broadPhase.Query(&query, mine.GetAABB(i));
         for (b2Fixture* f : overlapFixtures_) {
             Collider2D* other = ColliderOf(f);
             auto [x, y] = me->id() < other->id() ? std::pair(me, other) : std::pair(other, me);
@@ -269,17 +307,26 @@ void PhysicsWorld::QueuePairEvents() {
         if (touching != p.wasTouching) {
             EventKind kind = p.trigger ? (touching ? EventKind::TriggerEnter : EventKind::TriggerExit)
                                        : (touching ? EventKind::CollisionEnter : EventKind::CollisionExit);
-            events_.push_back({kind, p.a, p.b, p.relativeVelocity, touching ? p.contacts : std::vector<ContactPoint2D>{}});
+            events_.push_back({kind, p.a, p.b, p.relativeVelocity, touching ? p.contacts : ContactPoints2D{}});
         }
-        if (!touching) pairs_.erase(it);
+        if (!touching) {
+            spareNodes_.push_back(pairs_.extract(it));
+            spareNodes_.back().mapped() = Pair{};  // let go of the colliders
+        }
     }
     dirtyPairs_.clear();
 }
 
 void PhysicsWorld::DeliverEvents() {
-    std::vector<Event> events;
+    // Handlers may make new events (they wait for the next step), or deliver again themselves.
+    std::vector<Event> events = std::move(delivering_);
+    events.clear();
     events.swap(events_);
     for (const Event& e : events) Deliver(e);
+    events.clear();
+    delivering_ = std::move(events);
+    // Timed from the step's start: one clock reading less in every step.
+    if (times_ && stepStart_) times_->totalSeconds += SecondsSince(*std::exchange(stepStart_, std::nullopt));
 }
 
 void PhysicsWorld::Deliver(const Event& event) {
@@ -291,11 +338,19 @@ void PhysicsWorld::Deliver(const Event& event) {
 void PhysicsWorld::Send(const Event& event, Collider2D& mine, const Ref<Collider2D>& otherRef, bool mineIsA) {
     Ref<Collider2D> mineRef(&mine);
     Rigidbody2D* body = mine.attachedRigidbody();
-    std::vector<Ref<Component>> receivers;
-    auto collect = [&](GameObject& o) { o.ForEachLiveComponent([&](Component& c) { receivers.emplace_back(&c); }); };
+    // The receivers go on the end of one shared list (a handler may send in turn) and off it after.
+    const size_t first = receivers_.size();
+    const bool isCollision = event.kind == EventKind::CollisionEnter || event.kind == EventKind::CollisionExit;
+    const std::uint8_t hooks = isCollision ? kCollisionHooks : kTriggerHooks;
+    auto collect = [&](GameObject& o) {
+        o.ForEachLiveComponent([&](Component& c) {
+            if (c.HasHooks(hooks)) receivers_.emplace_back(&c);
+        });
+    };
     collect(mine.gameObject());
     if (body && &body->gameObject() != &mine.gameObject()) collect(body->gameObject());
-    if (receivers.empty()) return;
+    const size_t end = receivers_.size();
+    if (end == first) return;
 
     Collider2D& other = *otherRef;
     Collision2D collision;
@@ -307,11 +362,12 @@ void PhysicsWorld::Send(const Event& event, Collider2D& mine, const Ref<Collider
     // Recorded from a's side; b sees everything mirrored.
     float sign = mineIsA ? 1.0f : -1.0f;
     collision.relativeVelocity = event.relativeVelocity * sign;
-    for (const ContactPoint2D& c : event.contacts) collision.contacts.push_back({c.point, -sign * c.normal});
+    collision.contacts = event.contacts;
+    for (int i = 0; i < collision.contacts.count; ++i) collision.contacts.points[size_t(i)].normal *= -sign;
 
-    for (const Ref<Component>& r : receivers) {
-        if (!mineRef || !otherRef) return;  // a handler destroyed one side
-        Component* c = r.Get();
+    const Clock::time_point hooksStart = times_ ? Clock::now() : Clock::time_point();
+    for (size_t i = first; i < end && mineRef && otherRef; ++i) {  // until a handler destroys one side
+        Component* c = receivers_[i].Get();
         if (!c || !c->IsActiveAndEnabled()) continue;
         switch (event.kind) {
             case EventKind::CollisionEnter: c->OnCollisionEnter2D(collision); break;
@@ -320,6 +376,8 @@ void PhysicsWorld::Send(const Event& event, Collider2D& mine, const Ref<Collider
             case EventKind::TriggerExit: c->OnTriggerExit2D(other); break;
         }
     }
+    if (times_) times_->hookSeconds += SecondsSince(hooksStart);
+    receivers_.resize(first);
 }
 
 std::vector<Collider2D*> PhysicsWorld::OverlapPointAll(glm::vec2 world) {

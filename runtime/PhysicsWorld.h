@@ -2,6 +2,7 @@
 // The scene's 2D physics world (Box2D). One per scene load, owned by the Scene; 1 unit = 1
 // metre, angles at the API in degrees. Step runs inside the engine's fixed step and
 // DeliverEvents right after it; queries may be called from any hook, never from inside Step.
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -21,6 +22,7 @@ namespace qt {
 
 class Scene;
 class Collider2D;
+class Component;
 class Rigidbody2D;
 class Joint2D;
 
@@ -29,6 +31,16 @@ struct RaycastHit2D {
     glm::vec2 point{0, 0};
     glm::vec2 normal{0, 0};
     float distance = 0;
+};
+
+// Where the time of the steps goes, for benchmarks: all of Step and DeliverEvents, and inside it
+// Box2D's own b2World::Step and the game's collision and trigger hooks. The rest is the layer.
+struct PhysicsTimes {
+    double totalSeconds = 0;
+    double box2dSeconds = 0;
+    double hookSeconds = 0;
+    long steps = 0;
+    double LayerSeconds() const { return totalSeconds - box2dSeconds - hookSeconds; }
 };
 
 class PhysicsWorld {
@@ -42,6 +54,10 @@ public:
     void Step(float dt);
     // Collision and trigger events recorded by Step, delivered in the order they happened.
     void DeliverEvents();
+
+    // Adds the time of each later Step and the DeliverEvents after it to `times` (null: stop).
+    // The world of the next scene load starts without.
+    void MeasureInto(PhysicsTimes* times) { times_ = times; }
 
     glm::vec2 gravity() const;
     void SetGravity(glm::vec2 gravity);
@@ -77,22 +93,22 @@ private:
         bool wasTouching = false;
         bool dirty = false;
         bool trigger = false;
-        glm::vec2 relativeVelocity{0, 0};      // b's velocity minus a's
-        std::vector<ContactPoint2D> contacts;  // normals point from a to b
+        glm::vec2 relativeVelocity{0, 0};  // b's velocity minus a's
+        ContactPoints2D contacts;          // normals point from a to b
     };
     struct Event {
         EventKind kind;
         Ref<Collider2D> a, b;
         glm::vec2 relativeVelocity;
-        std::vector<ContactPoint2D> contacts;
+        ContactPoints2D contacts;
     };
+    using Pairs = std::unordered_map<std::uint64_t, Pair>;
 
     // Attaches waiting colliders, connects joints and moves bodies to their transforms.
     void PrepareWorld();
     void PullTransforms();
     // Called by Box2D during the step: only counts and remembers.
     void Record(b2Contact* contact, bool began);
-    using Pairs = std::unordered_map<std::uint64_t, Pair>;
     // The pair of two colliders, x with the lower id, made on first need.
     Pairs::iterator PairOf(Collider2D& x, Collider2D& y);
     // One more (or one fewer) contact of a pair.
@@ -101,6 +117,8 @@ private:
     // overlaps (or that overlap it) on kinematic and static bodies are counted here.
     void CountKinematicOverlaps();
     void FindKinematicOverlaps(b2Fixture& mine);
+    // A trigger on a static or kinematic body, the only kind a solid kinematic fixture can meet.
+    bool AnyTriggerOffDynamicBodies() const;
     void QueuePairEvents();
     void Deliver(const Event& event);
     void Send(const Event& event, Collider2D& mine, const Ref<Collider2D>& other, bool mineIsA);
@@ -111,7 +129,10 @@ private:
     std::vector<Collider2D*> staticColliders_;
     std::vector<Collider2D*> pendingAttach_;
     std::vector<Joint2D*> joints_;
+    // Steps allocate nothing once the lists have grown: ended pairs keep their map nodes for
+    // the next pair, the event lists and the receivers keep their room.
     Pairs pairs_;
+    std::vector<Pairs::node_type> spareNodes_;
     std::vector<std::uint64_t> dirtyPairs_;
     struct Overlap {
         std::uint64_t key;
@@ -123,7 +144,11 @@ private:
     std::vector<Overlap> overlapsNow_;
     std::vector<b2Fixture*> overlapFixtures_;
     std::vector<Event> events_;
+    std::vector<Event> delivering_;
+    std::vector<Ref<Component>> receivers_;
     std::uint32_t lastColliderId_ = 0;
+    PhysicsTimes* times_ = nullptr;
+    std::optional<std::chrono::steady_clock::time_point> stepStart_;
 };
 
 }  // namespace qt

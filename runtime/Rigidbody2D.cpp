@@ -226,18 +226,26 @@ void Rigidbody2D::ApplyMass() {
 }
 
 void Rigidbody2D::RecordPose() {
+    RecordLocalPose();
+    if (!FollowsTransform()) return;
+    syncedWorldPosition_ = glm::vec2(transform().Position());
+    syncedWorldAngle_ = transform().Angle2D();
+}
+
+void Rigidbody2D::RecordLocalPose() {
     const Transform& t = transform();
     syncedLocalPosition_ = t.LocalPosition();
     syncedLocalRotation_ = t.LocalRotation();
     depth_ = DepthOf(t);
-    if (!FollowsTransform()) return;
-    syncedWorldPosition_ = glm::vec2(t.Position());
-    syncedWorldAngle_ = t.Angle2D();
+    syncedStamp_ = FollowsTransform() ? t.WorldChangeStamp() : t.ChangeStamp();
 }
 
 void Rigidbody2D::PushTransform() {
     if (!body_ || !body_->IsEnabled()) return;
     const Transform& t = transform();
+    const std::uint64_t stamp = FollowsTransform() ? t.WorldChangeStamp() : t.ChangeStamp();
+    if (stamp == syncedStamp_) return;
+    syncedStamp_ = stamp;
     glm::vec2 position;
     float angle;
     if (FollowsTransform()) {
@@ -252,7 +260,9 @@ void Rigidbody2D::PushTransform() {
     syncedBodyAngle_ = glm::radians(angle);
     body_->SetTransform(ToB2(position), syncedBodyAngle_);
     if (type_ != BodyType::Static) body_->SetAwake(true);
-    RecordPose();
+    RecordLocalPose();
+    syncedWorldPosition_ = position;
+    syncedWorldAngle_ = angle;
 }
 
 void Rigidbody2D::PullTransform() {

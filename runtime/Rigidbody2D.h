@@ -2,6 +2,7 @@
 // A 2D rigid body on a scene object: dynamic bodies drive their transform, kinematic and
 // static bodies follow it. Owned by its GameObject; settings may be made before the body
 // exists and are applied when it is created. Units: metres, seconds, kilograms, degrees.
+#include <cstdint>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -91,6 +92,7 @@ private:
     void DestroyBody();
     void AdoptColliders();
     void RecordPose();
+    void RecordLocalPose();  // all of it but the world pose, which only followers keep
     bool FollowsTransform() const { return type_ != BodyType::Dynamic; }
 
     b2Body* body_ = nullptr;
@@ -111,6 +113,9 @@ private:
     glm::vec2 syncedWorldPosition_{0, 0};
     float syncedWorldAngle_ = 0;
     float syncedBodyAngle_ = 0;  // radians, unwrapped
+    // The transform's stamp at that match (its world stamp for the bodies that follow it):
+    // while it holds, nothing has moved the transform and the pose need not be compared.
+    std::uint64_t syncedStamp_ = 0;
     int depth_ = 0;
 };
 

@@ -1,6 +1,7 @@
 #include "runtime/Scene.h"
 
 #include <algorithm>
+#include <bit>
 
 #include "runtime/Engine.h"
 #include "runtime/Log.h"
@@ -48,7 +49,9 @@ GameObject* Scene::Instantiate(const ObjectTemplate& objectTemplate, GameObject*
 
 void Scene::Register(Component& c) {
     c.sceneSlot_ = components_.size();
+    c.order_ = nextOrder_++;
     components_.push_back(&c);
+    ListByType(c);
     if (constructionDepth_ > 0) {
         awaitingAwake_.push_back(&c);
         return;
@@ -93,10 +96,99 @@ void Scene::Awaken(GameObject& object) {
 void Scene::EnableHooks(Component& c, bool live) {
     if (c.live_ == live || (live && c.removed_)) return;
     c.live_ = live;
+    Enlist(c, live);
     if (live)
         c.OnEnable();
     else
         c.OnDisable();
+}
+
+size_t Scene::HookList::LowerBound(std::uint64_t order) const {
+    auto at = std::lower_bound(items.begin(), items.end(), order,
+                               [](const Component* c, std::uint64_t o) { return c->order_ < o; });
+    return size_t(at - items.begin());
+}
+
+void Scene::HookList::Insert(Component& c) {
+    items.insert(items.begin() + std::ptrdiff_t(LowerBound(c.order_)), &c);
+    ++version;
+}
+
+void Scene::HookList::Erase(Component& c) {
+    size_t at = LowerBound(c.order_);
+    if (at == items.size() || items[at] != &c) return;
+    items.erase(items.begin() + std::ptrdiff_t(at));
+    ++version;
+}
+
+void Scene::Enlist(Component& c, bool live) {
+    auto join = [&](HookList& list) { live ? list.Insert(c) : list.Erase(c); };
+    if (!c.started_) join(starting_);
+    if (c.hooks_ & kFixedUpdateHook) join(fixedUpdates_);
+    if (c.hooks_ & kUpdateHook) join(updates_);
+    if (c.hooks_ & kLateUpdateHook) join(lateUpdates_);
+}
+
+// Visits, in creation order, each component created before `limit` that is on the list when
+// the walk reaches its place: hooks may add to or take from the list as it runs.
+template <class F>
+void Scene::Visit(HookList& list, std::uint64_t limit, F&& f) {
+    std::uint64_t seen = list.version;
+    std::uint64_t next = 0;
+    for (size_t i = 0;;) {
+        if (list.version != seen) {
+            seen = list.version;
+            i = list.LowerBound(next);
+        }
+        if (i >= list.items.size() || list.items[i]->order_ >= limit) return;
+        Component& c = *list.items[i++];
+        next = c.order_ + 1;
+        f(c);
+    }
+}
+
+bool Scene::Belongs(const Component& c, std::uint32_t slot) const {
+    if (kinds_.size() <= c.kind_) kinds_.resize(c.kind_ + 1);
+    KindMembership& kind = kinds_[c.kind_];
+    const std::uint64_t bit = std::uint64_t(1) << slot;
+    if (!(kind.known & bit)) {
+        kind.known |= bit;
+        if (typed_[slot].is(c)) kind.member |= bit;
+    }
+    return kind.member & bit;
+}
+
+void Scene::BuildTypedList(std::uint32_t slot, bool (*is)(const Component&)) const {
+    TypedList& list = typed_[slot];
+    list.is = is;
+    list.items.clear();
+    for (Component* c : components_)
+        if (c && !c->removed_ && Belongs(*c, slot)) list.items.push_back(c);
+    typedBuilt_ |= std::uint64_t(1) << slot;
+}
+
+const std::vector<Component*>& Scene::Scan(bool (*is)(const Component&)) const {
+    scanned_.clear();
+    for (Component* c : components_)
+        if (c && is(*c)) scanned_.push_back(c);
+    return scanned_;
+}
+
+void Scene::ListByType(Component& c) {
+    for (std::uint64_t lists = typedBuilt_; lists; lists &= lists - 1) {
+        auto slot = std::uint32_t(std::countr_zero(lists));
+        if (Belongs(c, slot)) typed_[slot].items.push_back(&c);
+    }
+}
+
+void Scene::UnlistByType(Component& c) {
+    if (c.kind_ >= kinds_.size()) return;
+    for (std::uint64_t lists = typedBuilt_ & kinds_[c.kind_].member; lists; lists &= lists - 1) {
+        auto& items = typed_[size_t(std::countr_zero(lists))].items;
+        auto at = std::lower_bound(items.begin(), items.end(), c.order_,
+                                   [](const Component* x, std::uint64_t o) { return x->order_ < o; });
+        if (at != items.end() && *at == &c) items.erase(at);
+    }
 }
 
 bool Scene::Visible(const Component& c, bool includeInactive) {
@@ -144,7 +236,10 @@ void Scene::DestroyTree(GameObject& root) {
         }
     root.transform().DetachFromParent();
     for (GameObject* o : tree) {
-        for (auto& c : o->components_) components_[c->sceneSlot_] = nullptr;
+        for (auto& c : o->components_) {
+            UnlistByType(*c);
+            components_[c->sceneSlot_] = nullptr;
+        }
         objects_[o->sceneSlot_].reset();
     }
     needsCompact_ = true;
@@ -231,28 +326,28 @@ void Scene::RunRoutines() {
 }
 
 void Scene::RunFixedStep() {
-    size_t n = components_.size();
-    for (size_t i = 0; i < n; ++i)
-        if (Component* c = components_[i]; c && c->started_ && c->live_) c->FixedUpdate();
+    Visit(fixedUpdates_, nextOrder_, [](Component& c) {
+        if (c.started_) c.FixedUpdate();
+    });
 }
 
 void Scene::RunStartAndUpdate() {
-    size_t n = components_.size();
-    for (size_t i = 0; i < n; ++i) {
-        Component* c = components_[i];
-        if (c && !c->started_ && c->live_) {
-            c->started_ = true;
-            c->Start();
-        }
-    }
-    for (size_t i = 0; i < n; ++i)
-        if (Component* c = components_[i]; c && c->started_ && c->live_) c->Update();
+    const std::uint64_t limit = nextOrder_;
+    Visit(starting_, limit, [this](Component& c) {
+        if (c.started_ || !c.live_) return;
+        c.started_ = true;
+        starting_.Erase(c);
+        c.Start();
+    });
+    Visit(updates_, limit, [](Component& c) {
+        if (c.started_) c.Update();
+    });
 }
 
 void Scene::RunLateUpdate() {
-    size_t n = components_.size();
-    for (size_t i = 0; i < n; ++i)
-        if (Component* c = components_[i]; c && c->started_ && c->live_) c->LateUpdate();
+    Visit(lateUpdates_, nextOrder_, [](Component& c) {
+        if (c.started_) c.LateUpdate();
+    });
 }
 
 void Scene::RunRemovals() {
@@ -274,6 +369,7 @@ void Scene::RunRemovals() {
         EnableHooks(*c, false);
         if (c->awoken_) c->OnDestroy();
         c->removed_ = true;
+        UnlistByType(*c);
         components_[c->sceneSlot_] = nullptr;
         auto& list = c->owner_->components_;
         std::erase_if(list, [c](const std::unique_ptr<Component>& p) { return p.get() == c; });

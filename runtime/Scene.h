@@ -1,13 +1,14 @@
 #pragma once
-// The loaded world: every scene object, the list of components in creation order, the
-// timed routines, pending removals and the scene's physics world. Owned by the Engine,
+// The loaded world: every scene object, the list of components in creation order (and, per
+// frame hook, the live ones that have it), the timed routines, pending removals and the
+// scene's physics world. Owned by the Engine,
 // which keeps one Scene for its whole life and refills it on each scene load.
 // Main thread only; safe to call from any hook.
 #include <algorithm>
 #include <cstdint>
 #include <functional>
-#include <typeinfo>
 #include <memory>
+#include <typeinfo>
 #include <string>
 #include <string_view>
 #include <typeindex>
@@ -53,21 +54,22 @@ public:
     void DestroyImmediate(GameObject* object);
     void DontDestroyOnLoad(GameObject* object);
 
-    // Lookups over active objects unless includeInactive.
+    // Lookups over active objects unless includeInactive. By type, each looks through the
+    // components of that type only (a list per looked-up type, kept from its first use on).
     GameObject* Find(std::string_view name, bool includeInactive = false) const;
     GameObject* FindWithTag(std::string_view tag) const;
     std::vector<GameObject*> FindGameObjectsWithTag(std::string_view tag) const;
     template <class T>
     T* FindObjectOfType(bool includeInactive = false) const {
-        for (Component* c : components_)
-            if (auto* t = dynamic_cast<T*>(c); t && Visible(*c, includeInactive)) return t;
+        for (Component* c : OfType<T>())
+            if (Visible(*c, includeInactive)) return static_cast<T*>(c);
         return nullptr;
     }
     template <class T>
     std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
         std::vector<T*> out;
-        for (Component* c : components_)
-            if (auto* t = dynamic_cast<T*>(c); t && Visible(*c, includeInactive)) out.push_back(t);
+        for (Component* c : OfType<T>())
+            if (Visible(*c, includeInactive)) out.push_back(static_cast<T*>(c));
         return out;
     }
     const std::vector<std::unique_ptr<GameObject>>& Objects() const { return objects_; }
@@ -122,6 +124,43 @@ private:
         double at;
     };
 
+    // Live components with a hook, in creation order; changed as components go live or not.
+    struct HookList {
+        std::vector<Component*> items;
+        std::uint64_t version = 0;  // bumped on every change, so a walk can find its place again
+        size_t LowerBound(std::uint64_t order) const;
+        void Insert(Component& c);
+        void Erase(Component& c);
+    };
+    // The components that are a T (dynamic_cast), in creation order.
+    struct TypedList {
+        bool (*is)(const Component&) = nullptr;
+        std::vector<Component*> items;
+    };
+    // Per class: which of the typed lists its components belong to (bit = list's type number).
+    struct KindMembership {
+        std::uint64_t known = 0;
+        std::uint64_t member = 0;
+    };
+    static constexpr std::uint32_t kTypedLists = 64;
+
+    template <class T>
+    const std::vector<Component*>& OfType() const {
+        const std::uint32_t slot = TypeNumber<T, TypeNumbers::Lookup>();
+        if (slot >= kTypedLists) return Scan([](const Component& c) { return dynamic_cast<const T*>(&c) != nullptr; });
+        if (!(typedBuilt_ >> slot & 1)) BuildTypedList(slot, [](const Component& c) { return dynamic_cast<const T*>(&c) != nullptr; });
+        return typed_[slot].items;
+    }
+    void BuildTypedList(std::uint32_t slot, bool (*is)(const Component&)) const;
+    const std::vector<Component*>& Scan(bool (*is)(const Component&)) const;
+    bool Belongs(const Component& c, std::uint32_t slot) const;
+    void ListByType(Component& c);
+    void UnlistByType(Component& c);
+    // Joins or leaves the hook lists as the component goes live or stops being live.
+    void Enlist(Component& c, bool live);
+    template <class F>
+    void Visit(HookList& list, std::uint64_t limit, F&& f);
+
     static bool Visible(const Component& c, bool includeInactive);
     void Register(Component& c);
     void Awaken(GameObject& object);
@@ -136,6 +175,12 @@ private:
     std::unique_ptr<PhysicsWorld> physics_;
     std::vector<std::unique_ptr<GameObject>> objects_;
     std::vector<Component*> components_;
+    std::uint64_t nextOrder_ = 0;
+    HookList starting_, fixedUpdates_, updates_, lateUpdates_;
+    mutable std::vector<TypedList> typed_ = std::vector<TypedList>(kTypedLists);
+    mutable std::vector<KindMembership> kinds_;
+    mutable std::uint64_t typedBuilt_ = 0;
+    mutable std::vector<Component*> scanned_;
     std::vector<Component*> awaitingAwake_;
     std::vector<RoutineEntry> routines_;
     std::vector<PendingRemoval> removals_;

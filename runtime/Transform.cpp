@@ -29,7 +29,10 @@ glm::vec3 Transform::ToEuler(glm::quat q) {
 glm::quat Transform::FromEuler(glm::vec3 degrees) { return glm::quat(glm::radians(degrees)); }
 
 glm::vec3 Transform::LocalEulerAngles() const { return ToEuler(localRotation_); }
-void Transform::SetLocalEulerAngles(glm::vec3 degrees) { localRotation_ = FromEuler(degrees); }
+void Transform::SetLocalEulerAngles(glm::vec3 degrees) {
+    localRotation_ = FromEuler(degrees);
+    Touch();
+}
 
 glm::vec3 Transform::Position() const {
     return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_;
@@ -37,6 +40,7 @@ glm::vec3 Transform::Position() const {
 
 void Transform::SetPosition(glm::vec3 world) {
     localPosition_ = parent_ ? parent_->InverseTransformPoint(world) : world;
+    Touch();
 }
 
 glm::quat Transform::Rotation() const {
@@ -45,6 +49,7 @@ glm::quat Transform::Rotation() const {
 
 void Transform::SetRotation(glm::quat world) {
     localRotation_ = glm::normalize(parent_ ? glm::inverse(parent_->Rotation()) * world : world);
+    Touch();
 }
 
 glm::vec3 Transform::EulerAngles() const { return ToEuler(Rotation()); }
@@ -90,6 +95,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
         SetRotation(rot);
         localScale_ = parent_ ? SafeDivide(scale, parent_->LossyScale()) : scale;
     }
+    Touch();
     owner_.OnParentChanged();
 }
 
@@ -98,6 +104,13 @@ void Transform::DetachFromParent() {
     auto& siblings = parent_->children_;
     siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
     parent_ = nullptr;
+    Touch();
+}
+
+std::uint64_t Transform::WorldChangeStamp() const {
+    std::uint64_t stamp = stamp_;
+    for (const Transform* t = parent_; t; t = t->parent_) stamp = std::max(stamp, t->stamp_);
+    return stamp;
 }
 
 Transform* Transform::GetChild(int index) const {

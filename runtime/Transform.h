@@ -2,6 +2,7 @@
 // The placement of a scene object: local position, rotation and scale relative to its
 // parent, and the world values derived from them. Owned by its GameObject; units are metres
 // and degrees (Euler angles) or quaternions.
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -14,18 +15,27 @@ class GameObject;
 
 class Transform {
 public:
-    explicit Transform(GameObject& owner) : owner_(owner) {}
+    explicit Transform(GameObject& owner) : owner_(owner) { Touch(); }
     Transform(const Transform&) = delete;
     Transform& operator=(const Transform&) = delete;
 
     GameObject& gameObject() const { return owner_; }
 
     glm::vec3 LocalPosition() const { return localPosition_; }
-    void SetLocalPosition(glm::vec3 p) { localPosition_ = p; }
+    void SetLocalPosition(glm::vec3 p) {
+        localPosition_ = p;
+        Touch();
+    }
     glm::quat LocalRotation() const { return localRotation_; }
-    void SetLocalRotation(glm::quat q) { localRotation_ = glm::normalize(q); }
+    void SetLocalRotation(glm::quat q) {
+        localRotation_ = glm::normalize(q);
+        Touch();
+    }
     glm::vec3 LocalScale() const { return localScale_; }
-    void SetLocalScale(glm::vec3 s) { localScale_ = s; }
+    void SetLocalScale(glm::vec3 s) {
+        localScale_ = s;
+        Touch();
+    }
     glm::vec3 LocalEulerAngles() const;
     void SetLocalEulerAngles(glm::vec3 degrees);
 
@@ -56,6 +66,12 @@ public:
     Transform* Find(std::string_view childName) const;
     bool IsChildOf(const Transform& other) const;
 
+    // Grows with every change of this transform's own placement or parent, all transforms
+    // counting on one clock; the world stamp, the largest along the parent chain, is unchanged
+    // exactly while nothing the world placement depends on has been set.
+    std::uint64_t ChangeStamp() const { return stamp_; }
+    std::uint64_t WorldChangeStamp() const;
+
     // Euler conversion used everywhere: degrees, each angle wrapped into [0, 360).
     static glm::vec3 ToEuler(glm::quat q);
     static glm::quat FromEuler(glm::vec3 degrees);
@@ -64,6 +80,9 @@ private:
     friend class GameObject;
     friend class Scene;
     void DetachFromParent();
+    void Touch() { stamp_ = ++clock_; }
+
+    static inline std::uint64_t clock_ = 0;
 
     GameObject& owner_;
     glm::vec3 localPosition_{0, 0, 0};
@@ -71,6 +90,7 @@ private:
     glm::vec3 localScale_{1, 1, 1};
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;
+    std::uint64_t stamp_ = 0;
 };
 
 }  // namespace qt

@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include "ads/AdsManager.h"
+#include "frontend/CarSelectionScript.h"
 #include "gameplay/Countdown.h"
 #include "gameplay/GamePlayScript.h"
 #include "state/LevelFlow.h"
@@ -177,12 +178,14 @@ struct Player {
 
     // What holds after every step: the level in play with its car, its clock running, and the
     // store holding what was earned and nothing else.
-    void ExpectInPlay(int level, const std::string& step) {
+    void ExpectInPlay(int level, int car, const std::string& step) {
         ASSERT_EQ(t.scene().name(), SceneNames::GamePlay) << step;
         EXPECT_EQ(GameConstants::levelNo, level) << step;
         for (size_t i = 0; i < gamePlay().Levels.size(); ++i)
             EXPECT_EQ(gamePlay().Levels[i]->activeSelf(), int(i) == level - 1) << step << ", level " << i + 1;
-        for (size_t i = 0; i < gamePlay().Cars.size(); ++i) EXPECT_EQ(gamePlay().Cars[i]->activeSelf(), i == 0) << step;
+        EXPECT_EQ(GameConstants::carNo, car) << step;
+        for (size_t i = 0; i < gamePlay().Cars.size(); ++i)
+            EXPECT_EQ(gamePlay().Cars[i]->activeSelf(), int(i) == car - 1) << step << ", car " << i + 1;
         EXPECT_EQ(flow().Phase(), LevelPhase::Playing) << step;
         EXPECT_FALSE(GameConstants::isGameOver || GameConstants::levelComplete || GameConstants::isGamePause) << step;
         EXPECT_EQ(stones().TotalStones, int(standing().size()) + 2) << step;
@@ -202,6 +205,7 @@ struct Step {
     const char* name;
     std::function<void(Player&)> play;
     int levelAfter;
+    int carAfter = 1;
 };
 
 }  // namespace
@@ -267,16 +271,26 @@ TEST(Flow, EveryRoadThroughTheGameLeadsToTheRightLevelInPlay) {
              p.Press("PauseButton");
              p.ThroughMenuTo("PauseMainMenuButton", 3);
          }, 3},
-        {"one more level, won", [](Player& p) {
+        {"one more level, won; the next car bought in the garage, another level", [](Player& p) {
              p.Win();
-             p.Go("NextButton", SceneNames::GamePlay);
-         }, 4},
+             p.Go("ResultsMenuButton", SceneNames::MainMenu);
+             p.Press("GarageButton");
+             p.Press("CarNextButton");
+             p.Press("CarBuyButton");
+             p.Press("BuyYesButton");
+             int price = p.t.scene().FindObjectOfType<CarSelectionScript>()->carSpecification[1].price;
+             ASSERT_LE(price, p.Cash());
+             p.earned["cash"] = std::to_string(p.Cash() - price);
+             p.earned["car1"] = "1";
+             p.Press("CarPlayButton");
+             p.StartFromMenu(4);
+         }, 4, 2},
     };
     Player p;
     for (const Step& step : steps) {
         step.play(p);
         if (testing::Test::HasFatalFailure()) FAIL() << step.name;
-        p.ExpectInPlay(step.levelAfter, step.name);
+        p.ExpectInPlay(step.levelAfter, step.carAfter, step.name);
         if (testing::Test::HasFatalFailure()) FAIL() << step.name;
     }
 }

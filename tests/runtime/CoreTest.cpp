@@ -1,7 +1,9 @@
 // Objects, components, activation, frame order, routines, references and scene loads.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "runtime/Engine.h"
@@ -58,6 +60,67 @@ TEST_F(CoreTest, FrameRunsHooksInOrderAndStartOnlyOnce) {
     // Headless frames are 1/60 s, one physics step each; the first step comes before Start.
     EXPECT_EQ(g_calls, (std::vector<std::string>{"a.Start", "a.Update", "a.LateUpdate", "a.FixedUpdate",
                                                  "a.Update", "a.LateUpdate"}));
+}
+
+// A component runs in a pass when it is live as the pass reaches its place in creation order;
+// one made during the pass waits for the next frame.
+TEST_F(CoreTest, HooksThatSwitchObjectsMidPassKeepCreationOrder) {
+    struct Switcher : Recorder {
+        using Recorder::Recorder;
+        std::function<void()> onUpdate;
+        void Update() override {
+            Recorder::Update();
+            if (onUpdate) std::exchange(onUpdate, nullptr)();
+        }
+    };
+    auto make = [&](const char* name) { return t.scene().CreateObject(name)->AddComponent<Switcher>(name); };
+    Switcher* z = make("z");
+    Switcher* a = make("a");
+    Switcher* b = make("b");
+    Switcher* c = make("c");
+    Switcher* d = make("d");
+    t.Frames(1);
+    z->gameObject().SetActive(false);
+    b->gameObject().SetActive(false);
+    a->onUpdate = [&] {
+        b->gameObject().SetActive(true);
+        c->gameObject().SetActive(false);
+    };
+    d->onUpdate = [&] {
+        z->gameObject().SetActive(true);
+        make("e");
+    };
+    g_calls.clear();
+    t.Frames(1);
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"a.FixedUpdate", "c.FixedUpdate", "d.FixedUpdate", "a.Update",
+                                                 "b.OnEnable", "c.OnDisable", "b.Update", "d.Update", "z.OnEnable",
+                                                 "e.Awake", "e.OnEnable", "z.LateUpdate", "a.LateUpdate",
+                                                 "b.LateUpdate", "d.LateUpdate"}));
+    g_calls.clear();
+    t.Frames(1);
+    EXPECT_EQ(std::vector<std::string>(g_calls.begin(), g_calls.begin() + 5),
+              (std::vector<std::string>{"z.FixedUpdate", "a.FixedUpdate", "b.FixedUpdate", "d.FixedUpdate", "e.Start"}));
+}
+
+TEST_F(CoreTest, LookupsByTypeFindSubclassesInCreationOrderAndForgetTheDestroyed) {
+    struct Base : Component {};
+    struct Derived : Base {};
+    GameObject* first = t.scene().CreateObject("first");
+    Derived* derived = first->AddComponent<Derived>();
+    EXPECT_EQ(t.scene().FindObjectsOfType<Base>(), (std::vector<Base*>{derived}));
+    GameObject* hidden = t.scene().CreateObject("hidden");
+    hidden->SetActive(false);
+    Base* inactive = hidden->AddComponent<Base>();
+    Base* later = t.scene().CreateObject("later")->AddComponent<Base>();
+    EXPECT_EQ(t.scene().FindObjectsOfType<Base>(), (std::vector<Base*>{derived, later}));
+    EXPECT_EQ(t.scene().FindObjectsOfType<Base>(true), (std::vector<Base*>{derived, inactive, later}));
+    EXPECT_EQ(t.scene().FindObjectOfType<Derived>(), derived);
+    t.scene().DestroyImmediate(first);
+    EXPECT_EQ(t.scene().FindObjectOfType<Base>(), later);
+    EXPECT_EQ(t.scene().FindObjectOfType<Derived>(), nullptr);
+    t.scene().Destroy(later);
+    t.Frames(1);
+    EXPECT_EQ(t.scene().FindObjectOfType<Base>(true), inactive);
 }
 
 TEST_F(CoreTest, InactiveObjectsGetNoHooksAndWakeOnFirstActivation) {
