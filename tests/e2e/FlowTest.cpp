@@ -111,6 +111,8 @@ struct Player {
         Press("PlayButton");
         Press(fmt::format("Level {}", level));
         Go("StartButton", SceneNames::GamePlay);
+        t.Frames(2);
+        PastObjective(t);
     }
     // Every prop broken by a stone of the player's; the results follow 4 s later, and pay.
     void Win() {

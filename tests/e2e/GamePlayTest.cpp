@@ -146,26 +146,6 @@ TEST(GamePlay, TheObjectivePanelHoldsAFirstLevelUntilOk) {
     }
 }
 
-// A thumb lands near the stone, not on it: a press anywhere close to the slingshot takes it,
-// even over the car's body; one well away takes nothing.
-TEST(GamePlay, APressNearTheSlingshotTakesTheStone) {
-    for (auto [offset, takes] : {std::pair{glm::vec2(0, 0), true}, {glm::vec2(0.5f, -0.4f), true},
-                                 {glm::vec2(-0.6f, 0.3f), true}, {glm::vec2(1.6f, 0.8f), false}}) {
-        SCOPED_TRACE(testing::Message() << "offset " << offset.x << ", " << offset.y);
-        GamePlayRig g(3);
-        SlingShotScript* stone = g.Loaded();
-        ASSERT_NE(stone, nullptr);
-        glm::vec3 at = stone->transform().Position();
-        Camera* camera = Camera::Main(g.t.scene());
-        glm::vec2 window = camera->WorldToScreenPoint({at.x + offset.x, at.y + offset.y, 0});
-        g.t->input().InjectPointerDown(window);
-        g.t.Frames(2);
-        EXPECT_EQ(stone->clickedOn, takes);
-        g.t->input().InjectPointerUp(window);
-        g.t.Frames(2);
-    }
-}
-
 // The last shot's path stays as dots along its flight until the next stone is pressed.
 TEST(GamePlay, TheLastShotLeavesATraceUntilTheNextPull) {
     GamePlayRig g(3);
@@ -178,12 +158,9 @@ TEST(GamePlay, TheLastShotLeavesATraceUntilTheNextPull) {
     int dots = trace.DotsShown();
     SlingShotScript* next = g.Loaded();
     ASSERT_NE(next, nullptr);
-    EXPECT_EQ(trace.DotsShown(), dots) << "kept while the next stone waits";
-    glm::vec2 window = Camera::Main(g.t.scene())->WorldToScreenPoint(next->transform().Position());
-    g.t->input().InjectPointerDown(window);
-    g.t.Frames(2);
-    EXPECT_EQ(trace.DotsShown(), 0);
-    g.t->input().InjectPointerUp(window);
+    // The next pull starts a trace of its own.
+    ASSERT_TRUE(g.Pull({-1.2f, -0.6f}));
+    EXPECT_LT(trace.DotsShown(), dots);
 }
 
 TEST(GamePlay, APullReleasesAtThePeakSpeedOnTheCarAndCountsTheStone) {

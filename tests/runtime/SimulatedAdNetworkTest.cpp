@@ -39,6 +39,7 @@ struct NetFixture {
         net().RegisterBanners({"banner"});
         net().RegisterInterstitials({kInter, ""});
         net().RegisterRewardedVideos({kUnit});
+        net().settings().interstitialStartSeconds = 0;  // the cap has a test of its own
     }
     SimulatedAdNetwork& net() { return Sim(t); }
     void Unscaled(double seconds) {
