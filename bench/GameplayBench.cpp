@@ -173,6 +173,40 @@ BENCHMARK(BM_GamePlayFrame)
     ->UseRealTime()
     ->Unit(benchmark::kMicrosecond);
 
+// The menu's screens as they stand after opening: the main panel, the level selection and the
+// garage (its car turning on the turntable). Args: width, height, the button pressed (0 none).
+void BM_MenuFrame(benchmark::State& state) {
+    static const char* const kButtons[] = {"", "PlayButton", "GarageButton"};
+    qt::EngineConfig config = BenchConfig(false);
+    config.width = int(state.range(0));
+    config.height = int(state.range(1));
+    auto engine = GameEngine(config, 1);
+    engine->LoadSceneNow("MainMenu");
+    Frames(*engine, kWarmUpFrames);
+    if (state.range(2)) Press(*engine, kButtons[state.range(2)]);
+    Frames(*engine, kWarmUpFrames);
+    std::vector<double> frames;
+    for (auto _ : state) {
+        const auto start = Clock::now();
+        engine->Frame();
+        frames.push_back(SecondsSince(start));
+    }
+    std::sort(frames.begin(), frames.end());
+    state.counters["p50_ms"] = frames[frames.size() / 2] * 1e3;
+    state.counters["p99_ms"] = frames[std::min(frames.size() - 1, frames.size() * 99 / 100)] * 1e3;
+}
+BENCHMARK(BM_MenuFrame)
+    ->ArgNames({"w", "h", "screen"})
+    ->Args({1280, 720, 0})
+    ->Args({1280, 720, 1})
+    ->Args({1280, 720, 2})
+    ->Args({2400, 1080, 0})
+    ->Args({2400, 1080, 1})
+    ->Args({2400, 1080, 2})
+    ->Iterations(180)
+    ->UseRealTime()
+    ->Unit(benchmark::kMicrosecond);
+
 void BM_EmptySceneFrame(benchmark::State& state) {
     qt::Engine engine(BenchConfig(state.range(0) != 0));
     engine.log().SetEcho(false);

@@ -9,8 +9,7 @@ namespace qt {
 
 namespace {
 constexpr int kMaxSide = 4096;
-constexpr size_t kMaxRasters = 4;      // sizes kept per image
-constexpr size_t kSizesRemembered = 6;  // the sizes of the last draws
+constexpr size_t kMaxRasters = 4;      // sizes kept per image (more wait for one to go unused)
 constexpr long kUnusedFrames = 300;     // a raster not drawn for this long is let go
 constexpr long kRasterGap = 8;          // frames between new rasters of one image (zooms)
 
@@ -66,11 +65,17 @@ Texture::Raster Texture::ForSize(glm::vec2 drawn, long frame) {
     if (!sized_) return {handle_, {width_, height_}, id_};
     if (!renderer_) return {};
     const glm::ivec2 want = glm::clamp(glm::ivec2(glm::round(glm::abs(drawn))), glm::ivec2(1), glm::ivec2(kMaxSide));
+    DropUnused(frame);
     Sized* best = Nearest(want);
-    const bool twice = AskedBefore(want);
-    asked_.push_back(want);
-    if (asked_.size() > kSizesRemembered) asked_.erase(asked_.begin());
-    if (!best || (!Close(best->asked, want) && twice && frame >= lastRaster_ + kRasterGap)) {
+    // A size drawn in two frames running is one to keep (two buttons sharing a picture ask
+    // for theirs every frame); a size that keeps changing, as in a zoom or a pulse, is not.
+    const bool steady = std::any_of(asked_.begin(), asked_.end(), [&](const Asked& a) {
+        return a.frame == frame - 1 && Close(a.size, want);
+    });
+    std::erase_if(asked_, [frame](const Asked& a) { return a.frame < frame - 1; });
+    asked_.push_back({want, frame});
+    const bool room = rasters_.size() < kMaxRasters && frame >= lastRaster_ + kRasterGap;
+    if (!best || (!Close(best->asked, want) && steady && room)) {
         lastRaster_ = frame;
         Rasterise(want, frame);
         best = Nearest(want);
@@ -94,24 +99,15 @@ Texture::Sized* Texture::Nearest(glm::ivec2 want) {
     return best;
 }
 
-bool Texture::AskedBefore(glm::ivec2 want) const {
-    return std::any_of(asked_.begin(), asked_.end(), [want](glm::ivec2 a) { return Close(a, want); });
-}
-
-void Texture::Rasterise(glm::ivec2 want, long frame) {
+void Texture::DropUnused(long frame) {
     std::erase_if(rasters_, [frame](const Sized& s) {
         if (s.lastUsed + kUnusedFrames >= frame) return false;
         SDL_DestroyTexture(s.handle);
         return true;
     });
-    if (rasters_.size() >= kMaxRasters) {
-        auto oldest = std::min_element(rasters_.begin(), rasters_.end(),
-                                       [](const Sized& a, const Sized& b) { return a.lastUsed < b.lastUsed; });
-        // This frame's drawing is sent at its end and may still name every one of them.
-        if (oldest->lastUsed == frame) return;
-        SDL_DestroyTexture(oldest->handle);
-        rasters_.erase(oldest);
-    }
+}
+
+void Texture::Rasterise(glm::ivec2 want, long frame) {
     SDL_Surface* surface = sized_(want.x, want.y);
     if (!surface) return;
     std::uint64_t id = 0;

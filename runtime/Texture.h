@@ -39,8 +39,8 @@ public:
     SDL_Texture* Handle() const;
 
     // The pixels to draw the whole image `drawn` pixels large with, and their size. A scalable
-    // image is rasterised at that size when it has been asked for twice among the last few
-    // draws (a size seen once, as in the middle of a zoom, takes the nearest raster).
+    // image is rasterised at that size when it was drawn at it in the frame before too, while
+    // it has fewer than four sizes in use; otherwise (a zoom, a pulse) the nearest raster does.
     struct Raster {
         SDL_Texture* handle = nullptr;
         glm::vec2 size{0, 0};
@@ -69,7 +69,7 @@ private:
     };
     SDL_Texture* Upload(SDL_Surface* surface, std::uint64_t& id) const;
     Sized* Nearest(glm::ivec2 want);
-    bool AskedBefore(glm::ivec2 want) const;
+    void DropUnused(long frame);
     void Rasterise(glm::ivec2 want, long frame);
 
     std::string name_;
@@ -80,7 +80,11 @@ private:
     SDL_Texture* handle_ = nullptr;
     std::uint64_t id_ = 0;
     std::vector<Sized> rasters_;
-    std::vector<glm::ivec2> asked_;
+    struct Asked {
+        glm::ivec2 size;
+        long frame;
+    };
+    std::vector<Asked> asked_;  // the sizes drawn in this frame and the one before
     long lastRaster_ = -1000;
     int width_ = 0;
     int height_ = 0;

@@ -134,8 +134,8 @@ void BuildStats(qt::GameObject* panel, CarSelectionScript& garage) {
 }
 
 void BuildTopBar(qt::GameObject* panel, CarSelectionScript& garage) {
-    ui::IconButton(panel, "CarBackButton", At({0, 1}, {70, -66}, {96, 96}), "ui/button_round_orange.svg",
-                   "ui/icon_home.svg", Bind(&garage, &CarSelectionScript::BackButton_OnClick));
+    ui::ClearOfBanner(ui::IconButton(panel, "CarBackButton", At({0, 1}, {70, -66}, {96, 96}), "ui/button_round_orange.svg",
+                   "ui/icon_home.svg", Bind(&garage, &CarSelectionScript::BackButton_OnClick)));
     ui::Image(panel, "TitleBanner", At({0.5f, 1}, {0, -62}, {460, 104}), "ui/title_banner.svg");
     ui::Label(panel, "Title", At({0.5f, 1}, {0, -58}, {340, 64}), "GARAGE", 42)->outline = true;
     qt::GameObject* cash = &ui::Image(panel, "CashPlate", At({1, 1}, {-150, -62}, {240, 84}), "ui/button_grey.svg")

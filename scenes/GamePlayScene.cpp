@@ -1,5 +1,6 @@
 #include "scenes/GamePlayScene.h"
 
+#include <algorithm>
 #include <memory>
 
 #include "ads/AdsManager.h"
@@ -22,6 +23,7 @@
 #include "scenes/LevelData.h"
 #include "scenes/SoundRig.h"
 #include "state/ClipNames.h"
+#include "state/GameConstants.h"
 #include "state/LevelFlow.h"
 
 namespace {
@@ -100,5 +102,7 @@ void BuildGamePlayScene(qt::Scene& scene) {
         LoadFirstStone(scene, car.slingshot, *stones, stones->Stones[0]);
     }
     BuildGameplayHud(scene, *gamePlay, *results, *sound, settings, cameraObject);
+    const size_t shown = std::clamp<size_t>(size_t(std::max(GameConstants::levelNo, 1)), 1, data.levels.size()) - 1;
+    BuildViewMargins(scene, cameraObject->GetComponent<qt::Camera>(), data.levels[shown].groundTop, 0.3f);
     AddAdListener(scene, stones, props, flow);
 }

@@ -16,6 +16,7 @@
 #include "scenes/UiKit.h"
 #include "state/GameConstants.h"
 #include "state/GameUtilities.h"
+#include "tools/ViewMargins.h"
 
 using ui::At;
 using ui::Fill;
@@ -44,8 +45,8 @@ qt::Animation* AddPulse(qt::GameObject* target, const char* name, float seconds,
 }
 
 void BuildTopBar(qt::GameObject* hud, GamePlayScript& gp, SoundManagerScript& sound, Countdown& timer) {
-    ui::IconButton(hud, "PauseButton", At({0, 1}, {70, -60}, {96, 96}), "ui/button_round_orange.svg",
-                   "ui/icon_pause.svg", Bind(&gp, &GamePlayScript::PauseButton_OnClick));
+    ui::ClearOfBanner(ui::IconButton(hud, "PauseButton", At({0, 1}, {70, -60}, {96, 96}), "ui/button_round_orange.svg",
+                   "ui/icon_pause.svg", Bind(&gp, &GamePlayScript::PauseButton_OnClick)));
     qt::GameObject* progress = ui::Node(hud, "LevelProgress", At({0.5f, 1}, {0, -44}, {420, 40}));
     gp.levelFillbar = Bar(progress, "levelFillbar", Fill());
     ui::Label(progress, "LevelName", At({0.5f, 0}, {0, -26}, {420, 40}),
@@ -63,6 +64,7 @@ void BuildTopBar(qt::GameObject* hud, GamePlayScript& gp, SoundManagerScript& so
     gp.bombReady_Text->outline = true;
     gp.bombReady_Text->gameObject().SetActive(false);
     qt::GameObject* clock = ui::Node(hud, "Clock", At({0, 1}, {230, -60}, {150, 70}));
+    ui::ClearOfBanner(clock->GetComponent<qt::RectTransform>());
     qt::UIImage* warning = ui::Image(clock, "TimerWarning", Fill(-6), "ui/button_red.svg", {1, 1, 1, 0.9f});
     AddPulse(&warning->gameObject(), "TimerPulse", 0.8f, true)->playAutomatically = true;
     warning->gameObject().GetComponent<qt::Animation>()->SetEnabled(false);
@@ -136,7 +138,7 @@ void BuildResults(qt::GameObject* canvas, GameOverScript& go) {
     qt::Button* restart = ui::MakeButton(panel, "RestartButton", At({0.5f, 0}, {-120, 110}, {230, 92}),
                                          "ui/button_blue.svg", "RETRY", Bind(&go, &GameOverScript::RestartButton_OnClick));
     go.restart_Button = &restart->gameObject();
-    ui::IconButton(panel, "ResultsMenuButton", At({0, 0}, {-10, 40}, {100, 100}), "ui/button_round_orange.svg",
+    ui::IconButton(panel, "ResultsMenuButton", At({0, 0}, {72, 72}, {100, 100}), "ui/button_round_orange.svg",
                    "ui/icon_home.svg", Bind(&go, &GameOverScript::MainMenuButton_OnClick));
 }
 
@@ -185,7 +187,44 @@ void BuildCelebration(GameOverScript& go, qt::GameObject* camera) {
     }
 }
 
+// One bar of the margins: the sky, far mountains standing on the ground, a shade and a dark
+// rim along the view's edge. inner: the side of the bar that touches the view (0 left, 1 right).
+ViewMargins::Side MarginSide(qt::GameObject* root, const char* name, float inner, qt::Color ground,
+                             float groundLine, bool land) {
+    constexpr float kMountainHeight = 170;
+    ViewMargins::Side side;
+    qt::GameObject* bar = ui::Node(root, name, Fill());
+    side.bar = bar->GetComponent<qt::RectTransform>();
+    side.sky = ui::Solid(bar, "Sky", Fill(), qt::Color::White());
+    if (land) {
+        const ui::Place hills{{inner, groundLine}, {inner, groundLine}, {inner, 0}, {4 * kMountainHeight, kMountainHeight}};
+        qt::UIImage* mountains = ui::Image(bar, "Mountains", hills, "scenery/mountains_far.svg");
+        mountains->type = qt::UIImage::Type::Filled;
+        mountains->fillMethod = qt::UIImage::FillMethod::Horizontal;
+        mountains->fillOrigin = inner > 0.5f ? 1 : 0;
+        side.mountains = mountains;
+        ui::Solid(bar, "Ground", {{0, 0}, {1, groundLine}, {0.5f, 0.5f}, {0, 0}, {0, 0}}, ground);
+    } else if (inner == 1) {
+        side.sky->color = ground;  // the bar under the view is all ground
+        side.sky = nullptr;
+    }
+    ui::Solid(bar, "Shade", Fill(), {0.04f, 0.03f, 0.06f, 0.25f});
+    if (land) ui::Solid(bar, "Rim", {{inner, 0}, {inner, 1}, {inner, 0.5f}, {6, 0}, {0, 0}}, {0.1f, 0.08f, 0.1f, 0.8f});
+    return side;
+}
+
 }  // namespace
+
+void BuildViewMargins(qt::Scene& scene, qt::Camera* camera, qt::Color ground, float groundLine) {
+    qt::GameObject* canvas = ui::MakeCanvas(scene, "MarginCanvas", -10);
+    qt::GameObject* root = ui::Node(canvas, "ViewMargins", Fill());
+    auto* margins = root->AddComponent<ViewMargins>();
+    margins->camera = camera;
+    margins->left = MarginSide(root, "LeftMargin", 1, ground, groundLine, true);
+    margins->right = MarginSide(root, "RightMargin", 0, ground, groundLine, true);
+    margins->top = MarginSide(root, "TopMargin", 0, ground, groundLine, false);
+    margins->bottom = MarginSide(root, "BottomMargin", 1, ground, groundLine, false);
+}
 
 qt::GameObject* BuildLoadingOverlay(qt::GameObject* canvas) {
     qt::UIImage* backdrop = ui::Backdrop(canvas, "LoadingImage", "ui/splash_background.svg");

@@ -1,10 +1,14 @@
 #pragma once
 // Builds the gameplay HUD and its dialogs (objective, pause, results, rate-us, revive,
 // loading) and fills the controller's and the results screen's widget fields.
+#include "runtime/Color.h"
 #include "runtime/GameObject.h"
 #include "runtime/Scene.h"
 #include "scenes/GameplaySettings.h"
 
+namespace qt {
+class Camera;
+}
 class GamePlayScript;
 class GameOverScript;
 class SoundManagerScript;
@@ -13,3 +17,7 @@ void BuildGameplayHud(qt::Scene& scene, GamePlayScript& gamePlay, GameOverScript
                       const GameplaySettings& settings, qt::GameObject* camera);
 // The full-screen loading overlay with its two-ring spinner (inactive).
 qt::GameObject* BuildLoadingOverlay(qt::GameObject* canvas);
+// The bars beside (or above and below) the letterboxed view, filled with a dimmed copy of its
+// backdrop (sky from the camera, the given ground up to groundLine of the height) on a canvas
+// under the HUD.
+void BuildViewMargins(qt::Scene& scene, qt::Camera* camera, qt::Color ground, float groundLine);

@@ -34,8 +34,15 @@ qt::GameObject* LevelTile(qt::GameObject* page, int n, int rows, LevelSelectionS
     number->outline = true;
     number->outlineColor = {0.55f, 0.3f, 0.05f, 0.9f};
     number->outlineWidth = 2;
-    // Drawn over the number, and it takes no press, so a locked tile still reaches the script.
-    qt::UIImage* lock = ui::Image(&tile->gameObject(), "Lock", Fill(), "ui/level_button_locked.svg");
+    // A locked tile: the same tile greyed, its number dimmed and a padlock in the corner, all
+    // drawn over the bright one. It takes no press, so a locked tile still reaches the script.
+    qt::UIImage* lock = ui::Image(&tile->gameObject(), "Lock", Fill(), "ui/level_button.svg", {0.5f, 0.5f, 0.56f, 1});
+    qt::UIText* dimmed = ui::Label(&lock->gameObject(), "LockedNumber", At({0.5f, 0.5f}, {0, 4}, {kTile, 60}),
+                                   std::to_string(n), 38, {0.78f, 0.78f, 0.8f, 1});
+    dimmed->outline = true;
+    dimmed->outlineColor = {0.2f, 0.2f, 0.24f, 0.9f};
+    dimmed->outlineWidth = 2;
+    ui::Image(&lock->gameObject(), "Padlock", At({1, 0}, {-14, 16}, {34, 34}), "ui/icon_lock.svg", {1, 0.86f, 0.4f, 1});
     levels.locked_Images.emplace_back(&lock->gameObject());
     return &tile->gameObject();
 }
@@ -54,7 +61,7 @@ std::vector<qt::Ref<qt::GameObject>> BuildStrip(qt::GameObject* panel, LevelSele
 
 void BuildPageDots(qt::GameObject* panel, LevelSelectionScript& levels) {
     for (int p = 0; p < 3; ++p) {
-        const ui::Place place = At({0.5f, 0.5f}, {kBoardCentre.x + (p - 1) * 34.0f, kBoardCentre.y - 196}, {20, 20});
+        const ui::Place place = At({0.5f, 0.5f}, {kBoardCentre.x + (p - 1) * 34.0f, kBoardCentre.y - 246}, {20, 20});  // under the board, clear of its frame
         ui::Image(panel, fmt::format("PageDot {}", p + 1), place, "ui/ring.svg", {0.3f, 0.2f, 0.12f, 0.8f});
         qt::UIImage* on = ui::Image(panel, fmt::format("PageDotOn {}", p + 1), place, "fx/particle_soft.svg", ui::palette::gold);
         on->gameObject().transform().SetLocalScale(glm::vec3(1.6f));
@@ -134,8 +141,8 @@ LevelSelectionScript* BuildLevelSelectionPanel(qt::GameObject* canvas, MainMenuS
     for (const char* page : {"ui/menu_background.svg", "ui/menu_background_dusk.svg", "ui/menu_background_night.svg"})
         levels->backgroundImages.push_back(ui::LoadSprite(panel->scene(), page));
 
-    ui::IconButton(panel, "LevelBackButton", At({0, 1}, {70, -66}, {96, 96}), "ui/button_round_orange.svg",
-                   "ui/icon_home.svg", Bind(levels, &LevelSelectionScript::BackButton_OnClick));
+    ui::ClearOfBanner(ui::IconButton(panel, "LevelBackButton", At({0, 1}, {70, -66}, {96, 96}), "ui/button_round_orange.svg",
+                   "ui/icon_home.svg", Bind(levels, &LevelSelectionScript::BackButton_OnClick)));
     ui::Image(panel, "TitleBanner", At({0.5f, 1}, {0, -62}, {520, 104}), "ui/title_banner.svg");
     ui::Label(panel, "Title", At({0.5f, 1}, {0, -58}, {400, 64}), "SELECT LEVEL", 40)->outline = true;
     qt::UIImage* board = ui::Image(panel, "Board", At({0.5f, 0.5f}, kBoardCentre, {580, 440}), "ui/panel.svg");

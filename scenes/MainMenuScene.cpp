@@ -38,8 +38,8 @@ qt::GameObject* BuildMainPanel(qt::GameObject* canvas, MainMenuScript& menu) {
     ui::Label(&garage->gameObject(), "Label", At({0.5f, 0.5f}, {30, 4}, {180, 60}), "GARAGE", 36)->outline = true;
 
     const glm::vec2 round{96, 96};
-    ui::IconButton(panel, "ExitButton", At({0, 1}, {70, -66}, round), "ui/button_round_red.svg", "ui/icon_exit.svg",
-                   Bind(&menu, &MainMenuScript::Exit_Button));
+    ui::ClearOfBanner(ui::IconButton(panel, "ExitButton", At({0, 1}, {70, -66}, round), "ui/button_round_red.svg", "ui/icon_exit.svg",
+                   Bind(&menu, &MainMenuScript::Exit_Button)));
     ui::IconButton(panel, "SettingsButton", At({1, 1}, {-70, -66}, round), "ui/button_round_blue.svg",
                    "ui/icon_settings.svg", Bind(&menu, &MainMenuScript::Setting_Button_Onclick));
     ui::IconButton(panel, "RateUsButton", At({0, 0}, {70, 66}, round), "ui/button_round_orange.svg",
@@ -68,26 +68,26 @@ qt::Toggle* MakeToggle(qt::GameObject* parent, const std::string& name, glm::vec
 }
 
 void SettingRow(qt::GameObject* panel, float y, const std::string& icon, const std::string& caption) {
-    ui::Image(panel, caption + "Icon", At({0.5f, 0.5f}, {-230, y}, {64, 64}), icon, ui::palette::panelText);
-    ui::Label(panel, caption + "Caption", At({0.5f, 0.5f}, {-100, y}, {200, 60}), caption, 30,
+    ui::Image(panel, caption + "Icon", At({0.5f, 0.5f}, {-270, y}, {64, 64}), icon, ui::palette::panelText);
+    ui::Label(panel, caption + "Caption", At({0.5f, 0.5f}, {-135, y}, {200, 60}), caption, 30,
               ui::palette::panelText, qt::UIText::Alignment::MiddleLeft)
         ->shadow = false;
 }
 
 qt::GameObject* BuildSettings(qt::GameObject* canvas, MainMenuScript& menu, SoundManagerScript& sound) {
-    qt::GameObject* dialog = ui::Dialog(canvas, "SettingsPanel", "SETTINGS", {640, 440});
+    qt::GameObject* dialog = ui::Dialog(canvas, "SettingsPanel", "SETTINGS", {720, 440});
     qt::GameObject* panel = ui::DialogPanel(dialog);
     SettingRow(panel, 70, "ui/icon_sound_on.svg", "SOUND");
     SettingRow(panel, -35, "ui/icon_vibrate.svg", "VIBRATION");
     const bool sound_on = GameConstants::isSound, vibrate = SoundManagerScript::Vibration == 1;
     using S = SoundManagerScript;
-    sound.SoundEnableToggle = MakeToggle(panel, "SoundOnToggle", {110, 70}, "ON", sound_on, &S::SoundEnable, sound);
+    sound.SoundEnableToggle = MakeToggle(panel, "SoundOnToggle", {75, 70}, "ON", sound_on, &S::SoundEnable, sound);
     sound.SoundDisableToggle =
-        MakeToggle(panel, "SoundOffToggle", {270, 70}, "OFF", !sound_on, &S::SoundDisable, sound);
+        MakeToggle(panel, "SoundOffToggle", {235, 70}, "OFF", !sound_on, &S::SoundDisable, sound);
     sound.VibrationEnableToggle =
-        MakeToggle(panel, "VibrationOnToggle", {110, -35}, "ON", vibrate, &S::VibrationEnable, sound);
+        MakeToggle(panel, "VibrationOnToggle", {75, -35}, "ON", vibrate, &S::VibrationEnable, sound);
     sound.VibrationDisableToggle =
-        MakeToggle(panel, "VibrationOffToggle", {270, -35}, "OFF", !vibrate, &S::VibrationDisable, sound);
+        MakeToggle(panel, "VibrationOffToggle", {235, -35}, "OFF", !vibrate, &S::VibrationDisable, sound);
     ui::MakeButton(panel, "SettingsOkButton", At({0.5f, 0}, {0, 75}, {240, 90}), "ui/button_green.svg", "OK",
                    Bind(&menu, &MainMenuScript::SettingOK_Button_Onclick));
     return dialog;

@@ -76,8 +76,8 @@ void SwingButton(qt::GameObject* hud, const char* name, float x, const char* ico
 void BuildHud(qt::GameObject* canvas, const RockHudParts& p, RockHudScript& counters) {
     qt::GameObject* hud = ui::Node(canvas, "GamePlayUI", Fill());
     p.results->gamePlay_UI = hud;
-    ui::IconButton(hud, "PauseButton", At({0, 1}, {70, -60}, {96, 96}), "ui/button_round_orange.svg",
-                   "ui/icon_pause.svg", Bind(p.gamePlay, &GamePlayScript::PauseButton_OnClick));
+    ui::ClearOfBanner(ui::IconButton(hud, "PauseButton", At({0, 1}, {70, -60}, {96, 96}), "ui/button_round_orange.svg",
+                   "ui/icon_pause.svg", Bind(p.gamePlay, &GamePlayScript::PauseButton_OnClick)));
     counters.scoreText = Counter(hud, "ScoreText", -58, "ui/icon_star.svg");
     counters.coinText = Counter(hud, "CoinText", -146, "fx/coin.svg");
     SwingButton(hud, "TapLeftButton", 130, "ui/icon_prev.svg", "A",
@@ -93,7 +93,12 @@ qt::Animation* Pop(qt::GameObject* target, const char* name, float seconds) {
     auto* animation = target->AddComponent<qt::Animation>();
     qt::AnimationClip clip(name);
     clip.Scale("", {{0, glm::vec3(0.6f)}, {seconds * 0.15f, glm::vec3(1.15f)}, {seconds * 0.3f, glm::vec3(1)},
-                    {seconds, glm::vec3(1)}});
+                    {seconds * 0.85f, glm::vec3(1)}, {seconds, glm::vec3(0)}});
+    // The cheer goes once it has been read, instead of staying over the play until the end.
+    qt::Ref<qt::GameObject> shown(target);
+    clip.Event(seconds, [shown] {
+        if (shown) shown->SetActive(false);
+    });
     animation->AddClip(std::move(clip));
     animation->playAutomatically = false;
     return animation;
@@ -132,18 +137,19 @@ void BuildMessage(qt::GameObject* canvas, GamePlayScript& gp) {
 }
 
 qt::GameObject* BuildStartPanel(qt::GameObject* canvas, std::shared_ptr<Flow> flow) {
-    qt::GameObject* dialog = ui::Dialog(canvas, "StartPanel", "ROCK SMASH", {760, 560});
+    // Short enough that its ribbon stays on screen on the widest phones (644 units tall).
+    qt::GameObject* dialog = ui::Dialog(canvas, "StartPanel", "ROCK SMASH", {760, 500});
     dialog->GetComponent<qt::UIImage>()->color = {0.05f, 0.04f, 0.08f, 0.25f};
     qt::GameObject* panel = ui::DialogPanel(dialog);
-    qt::UIImage* picture = ui::Solid(panel, "Preview", At({0.5f, 0.5f}, {0, 62}, {460, 230}), qt::Color::White());
+    qt::UIImage* picture = ui::Solid(panel, "Preview", At({0.5f, 0.5f}, {0, 45}, {420, 200}), qt::Color::White());
     auto* shot = picture->gameObject().AddComponent<HiResScreenShots>();
     shot->screenshotImage = picture;
     shot->texture2D = canvas->scene().engine().graphics().textures().Load("sprites/rockmode/title_art.svg", 2);
-    ui::Label(panel, "HowTo", At({0.5f, 0.5f}, {0, -92}, {640, 60}),
+    ui::Label(panel, "HowTo", At({0.5f, 0.5f}, {0, -80}, {640, 50}),
               "Smash the boulders before they reach the castle!", 24, ui::palette::panelText);
-    ui::Label(panel, "Keys", At({0.5f, 0.5f}, {0, -132}, {640, 40}), "A / D or the arrow buttons", 24,
+    ui::Label(panel, "Keys", At({0.5f, 0.5f}, {0, -115}, {640, 36}), "A / D or the arrow buttons", 24,
               ui::palette::panelText);
-    ui::MakeButton(panel, "PlayButton", At({0.5f, 0}, {0, 70}, {280, 96}), "ui/button_green.svg", "PLAY",
+    ui::MakeButton(panel, "PlayButton", At({0.5f, 0}, {0, 62}, {280, 90}), "ui/button_green.svg", "PLAY",
                    [flow] { flow->Play(); });
     dialog->SetActive(true);
     return dialog;

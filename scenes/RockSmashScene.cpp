@@ -13,6 +13,7 @@
 #include "runtime/AudioSource.h"
 #include "runtime/BoxCollider2D.h"
 #include "runtime/Camera.h"
+#include "runtime/PolygonRenderer.h"
 #include "runtime/CircleCollider2D.h"
 #include "runtime/ConstantForce2D.h"
 #include "runtime/Engine.h"
@@ -21,6 +22,7 @@
 #include "runtime/SpriteRenderer.h"
 #include "scenes/AdRig.h"
 #include "scenes/GameplayTemplates.h"
+#include "scenes/GameplayHud.h"
 #include "scenes/RockSmashHud.h"
 #include "scenes/RockSmashWaves.h"
 #include "scenes/SoundRig.h"
@@ -75,6 +77,14 @@ void BuildGround(qt::GameObject* arena) {
     for (int k = -1; k <= 1; ++k)
         AddSprite(ground, "GroundTile", "rockmode/ground.svg", 16.05f, {k * 16.0f, -0.42f + 0.8f, 0},
                   templates::kForeground, 0);
+    // Earth below the tiles, so a view that reaches under them (a shake, a low camera) shows
+    // no sky beneath the ground.
+    qt::GameObject* earth = arena->scene().CreateObject("Earth", ground);
+    auto* fill = earth->AddComponent<qt::PolygonRenderer>();
+    fill->SetPoints({{-24, -0.35f}, {24, -0.35f}, {24, -6}, {-24, -6}});
+    fill->color = {0.478f, 0.322f, 0.188f, 1};
+    fill->sortingLayerName = templates::kForeground;
+    fill->sortingOrder = -1;
 }
 
 qt::GameObject* BuildCastle(qt::GameObject* arena, GamePlayScript& gamePlay) {
@@ -277,5 +287,6 @@ void BuildRockSmashScene(qt::Scene& scene) {
 
     RockHudParts parts{gamePlay, results, rocks, hammer, sound, rig.showcase};
     BuildRockSmashHud(scene, parts);
+    BuildViewMargins(scene, rig.camera, {0.6f, 0.42f, 0.25f, 1}, 0.15f);
     AddAdListener(scene, nullptr, nullptr, flow);
 }

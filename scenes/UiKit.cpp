@@ -3,6 +3,7 @@
 #include "runtime/Canvas.h"
 #include "runtime/Engine.h"
 #include "runtime/Graphics.h"
+#include "tools/BannerClearance.h"
 
 namespace ui {
 
@@ -120,5 +121,7 @@ qt::GameObject* Dialog(qt::GameObject* canvas, const std::string& name, const st
 }
 
 qt::GameObject* DialogPanel(qt::GameObject* dialog) { return &dialog->transform().Find("Panel")->gameObject(); }
+
+void ClearOfBanner(qt::Component* placed) { placed->gameObject().AddComponent<BannerClearance>(); }
 
 }  // namespace ui

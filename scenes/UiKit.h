@@ -64,5 +64,7 @@ qt::Button* IconButton(qt::GameObject* parent, const std::string& name, const Pl
 qt::GameObject* Dialog(qt::GameObject* canvas, const std::string& name, const std::string& title,
                        glm::vec2 size = {720, 480});
 qt::GameObject* DialogPanel(qt::GameObject* dialog);
+// Keeps an object placed at the top-left corner out from under the banner strip.
+void ClearOfBanner(qt::Component* placed);
 
 }  // namespace ui

@@ -1,0 +1,146 @@
+// Rules every screen keeps on every window shape, checked on the real scenes headless: no
+// control under the banner strip at the top left, every dialog's contents inside its panel,
+// and no black bars beside the game's view.
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "runtime/Canvas.h"
+#include "runtime/Graphics.h"
+#include "runtime/RectTransform.h"
+#include "runtime/Selectable.h"
+#include "runtime/SimulatedAdNetwork.h"
+#include "scenes/GameScenes.h"
+#include "state/GameConstants.h"
+#include "state/PersistentKeys.h"
+#include "tests/TestSupport.h"
+#include "tests/runtime/PixelProbe.h"
+#include "tools/BannerClearance.h"
+
+using namespace qt;
+using namespace qt::test;
+
+namespace {
+
+struct Size {
+    int width, height;
+};
+const Size kSizes[] = {{1280, 720}, {2400, 1080}, {1024, 768}};
+
+struct Screen {
+    TestEngine t;
+    Screen(Size size, const char* scene, int level = 5) : t(Config(size)) {
+        GameConstants::ResetAllStatic();
+        t->store().SetInt(PersistentKeys::cash, 100);
+        t->store().SetInt(PersistentKeys::unlockLevelNo, 50);
+        t->store().SetInt(SimulatedAdNetwork::kConsentKey, int(ConsentStatus::Consented));
+        RegisterGameScenes(*t.engine);
+        GameConstants::levelNo = level;
+        t->LoadSceneNow(scene);
+        t.Frames(3);
+    }
+    static EngineConfig Config(Size size) {
+        EngineConfig config;
+        config.width = size.width;
+        config.height = size.height;
+        config.ads = "nofill";
+        return config;
+    }
+    void Show(const char* name, bool shown = true) {
+        GameObject* o = t.scene().Find(name, true);
+        ASSERT_TRUE(o) << name;
+        o->SetActive(shown);
+        t.Frames(2);
+    }
+    // The object's rectangle in window points, y down.
+    Rect Points(const RectTransform& rect) {
+        const Canvas* canvas = rect.canvas();
+        const Rect pixels = canvas->ToPixels(rect.WorldRect());
+        const glm::vec2 perPoint = t->graphics().PixelsPerPoint();
+        return {pixels.x / perPoint.x, pixels.y / perPoint.y, pixels.width / perPoint.x, pixels.height / perPoint.y};
+    }
+    // Every control a tap reaches now that overlaps the banner strip.
+    std::vector<std::string> UnderBanner() {
+        const Rect strip{0, 0, BannerClearance::kStripPoints.x, BannerClearance::kStripPoints.y};
+        std::vector<std::string> found;
+        for (Selectable* control : t.scene().FindObjectsOfType<Selectable>())
+            if (auto* rect = control->GetComponent<RectTransform>();
+                rect && control->IsInteractable() && Points(*rect).Overlaps(strip))
+                found.push_back(control->gameObject().name);
+        return found;
+    }
+};
+
+struct Shown {
+    const char* scene;
+    std::vector<const char*> panels;  // opened one after the other (and closed again)
+};
+
+TEST(ScreenRulesTest, NoControlSitsUnderTheBannerStrip) {
+    const Shown screens[] = {
+        {"MainMenu", {"", "LevelSelectionPanel", "CarSelectionPanel", "SettingsPanel", "ExitDialog"}},
+        {"GamePlay", {"", "PauseDialog"}},
+        {"RockSmash", {""}},
+    };
+    for (Size size : kSizes)
+        for (const Shown& s : screens) {
+            Screen screen(size, s.scene);
+            for (const char* panel : s.panels) {
+                if (*panel) screen.Show(panel);
+                EXPECT_EQ(screen.UnderBanner(), std::vector<std::string>{})
+                    << s.scene << " " << panel << " at " << size.width << "x" << size.height;
+                if (*panel) screen.Show(panel, false);
+            }
+        }
+}
+
+TEST(ScreenRulesTest, EveryDialogKeepsItsContentsInsideItsPanel) {
+    constexpr float kSlack = 2;  // canvas units
+    for (Size size : kSizes)
+        for (const char* scene : {"MainMenu", "GamePlay", "RockSmash"}) {
+            Screen screen(size, scene);
+            for (RectTransform* rect : screen.t.scene().FindObjectsOfType<RectTransform>(true)) {
+                if (rect->gameObject().name != "Panel") continue;
+                const Rect panel = rect->WorldRect();
+                for (RectTransform* part : rect->gameObject().GetComponentsInChildren<RectTransform>(true)) {
+                    const std::string& name = part->gameObject().name;
+                    const Rect r = part->WorldRect();
+                    // The title ribbon sits across the panel's top edge by design.
+                    const bool ribbon = name.find("Title") != std::string::npos;
+                    const bool inside = r.x >= panel.x - kSlack && r.Max().x <= panel.Max().x + kSlack &&
+                                        r.y >= panel.y - kSlack && (ribbon || r.Max().y <= panel.Max().y + kSlack);
+                    EXPECT_TRUE(inside) << scene << ": " << rect->transform().Parent()->gameObject().name << "/" << name
+                                        << " leaves its panel at " << size.width << "x" << size.height;
+                }
+            }
+        }
+}
+
+// The widest run of columns that are (nearly all) black from top to bottom, in pixels.
+int WidestBlackColumns(const PixelProbe& shot) {
+    int widest = 0, run = 0;
+    for (int x = 0; x < shot.width(); ++x) {
+        int dark = 0;
+        for (int y = 0; y < shot.height(); ++y) {
+            const Rgb c = shot.At(x, y);
+            dark += c.r < 10 && c.g < 10 && c.b < 10;
+        }
+        run = dark * 10 >= shot.height() * 9 ? run + 1 : 0;
+        widest = std::max(widest, run);
+    }
+    return widest;
+}
+
+TEST(ScreenRulesTest, TheGameViewHasNoBlackBarsBesideIt) {
+    for (Size size : kSizes)
+        for (const char* scene : {"GamePlay", "RockSmash"}) {
+            Screen screen(size, scene, 45);
+            PixelProbe shot(*screen.t.engine, screen.t.dir / "shot.png");
+            ASSERT_TRUE(shot.ok());
+            EXPECT_LE(WidestBlackColumns(shot), 3) << scene << " at " << size.width << "x" << size.height;
+        }
+}
+
+}  // namespace

@@ -1,0 +1,40 @@
+#include "tools/BannerClearance.h"
+
+#include <algorithm>
+
+#include "runtime/Canvas.h"
+#include "runtime/Engine.h"
+#include "runtime/Graphics.h"
+#include "runtime/RectTransform.h"
+#include "runtime/Scene.h"
+
+glm::vec2 BannerClearance::StripSize() const {
+    auto* rect = GetComponent<qt::RectTransform>();
+    qt::Canvas* canvas = rect ? rect->canvas() : nullptr;
+    if (!canvas) return {0, 0};
+    return kStripPoints * scene().engine().graphics().PixelsPerPoint() / canvas->ScaleFactor();
+}
+
+void BannerClearance::Awake() {
+    if (auto* rect = GetComponent<qt::RectTransform>()) designed_ = rect->anchoredPosition();
+    Apply();
+}
+
+void BannerClearance::OnEnable() { Apply(); }
+
+// Every frame too, since the window (and with it the strip's share of the canvas) can change.
+void BannerClearance::LateUpdate() { Apply(); }
+
+void BannerClearance::Apply() {
+    auto* rect = GetComponent<qt::RectTransform>();
+    if (!rect) return;
+    const glm::vec2 strip = StripSize();
+    const glm::vec2 size = rect->sizeDelta;
+    // Measured from the parent's top-left corner: the designed left edge and top edge.
+    const float left = designed_.x - size.x * rect->pivot.x;
+    const float topBelow = -(designed_.y + size.y * (1 - rect->pivot.y));
+    glm::vec2 place = designed_;
+    if (left < strip.x + gap && topBelow < strip.y + gap)
+        place.y = -(strip.y + gap) - size.y * (1 - rect->pivot.y);
+    if (place != rect->anchoredPosition()) rect->SetAnchoredPosition(place);
+}
