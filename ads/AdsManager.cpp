@@ -68,12 +68,14 @@ qt::Signal<std::string> AdsManager::OnRewardedVideoShownEvent;
 qt::Engine* AdsManager::engine_ = nullptr;
 bool AdsManager::classReady_ = false;
 std::string AdsManager::networkName_ = kBuiltInNetwork;
+bool AdsManager::bannerHidden_ = false;
 
 // ---- the class and its one manager ----
 
 void AdsManager::Attach(qt::Engine& engine) {
     engine_ = &engine;
     classReady_ = false;
+    bannerHidden_ = false;
     Instance = nullptr;
     ConnectHooks(engine.ads());
 }
@@ -180,16 +182,27 @@ qt::AdNetwork* AdsManager::Sdk() { return EnsureInstance() ? &engine_->ads() : n
 
 bool AdsManager::AdsRemoved() { return engine_->store().GetInt(PersistentKeys::isAdsRemove, 0) != 0; }
 
+// A hide asked for before the SDK has made the banner (a level started before the SDK came up)
+// still holds once it is made: the network would otherwise show it over the level's controls.
 void AdsManager::CreateBanner() {
-    if (qt::AdNetwork* sdk = Sdk(); sdk && !AdsRemoved()) sdk->CreateBanner(bannerAd_Id, qt::BannerPosition::TopLeft);
+    qt::AdNetwork* sdk = Sdk();
+    if (!sdk || AdsRemoved()) return;
+    sdk->CreateBanner(bannerAd_Id, qt::BannerPosition::TopLeft);
+    if (bannerHidden_) sdk->ShowBanner(bannerAd_Id, false);
 }
 
 void AdsManager::ShowBanner() {
-    if (qt::AdNetwork* sdk = Sdk(); sdk && !AdsRemoved()) sdk->ShowBanner(bannerAd_Id, true);
+    if (qt::AdNetwork* sdk = Sdk(); sdk && !AdsRemoved()) {
+        bannerHidden_ = false;
+        sdk->ShowBanner(bannerAd_Id, true);
+    }
 }
 
 void AdsManager::HideBanner() {
-    if (qt::AdNetwork* sdk = Sdk()) sdk->ShowBanner(bannerAd_Id, false);
+    if (qt::AdNetwork* sdk = Sdk()) {
+        bannerHidden_ = true;
+        sdk->ShowBanner(bannerAd_Id, false);
+    }
 }
 
 void AdsManager::DestroyBanner() {

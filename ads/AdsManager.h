@@ -88,5 +88,6 @@ private:
 
     static qt::Engine* engine_;
     static bool classReady_;
+    static bool bannerHidden_;  // the visibility last asked for, applied to a banner made later
     static std::string networkName_;
 };

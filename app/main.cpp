@@ -10,6 +10,9 @@
 #include "runtime/InputScript.h"
 #include "runtime/Log.h"
 #include "bot/AutoPlayer.h"
+#ifdef __EMSCRIPTEN__
+#include "app/BrowserHooks.h"
+#endif
 #include "scenes/GameScenes.h"
 
 namespace {
@@ -76,8 +79,13 @@ int main(int argc, char** argv) {
     if (!config.recordFile.empty() && !recorder->Open(config.recordFile, RecordHeader(args), error))
         return Fail(error, kBadCommandLine);
 
-    qt::Engine engine(config);
+    // On the heap: in a browser, main's stack is gone while the page's callbacks run the frames.
+    auto owner = std::make_unique<qt::Engine>(config);
+    qt::Engine& engine = *owner;
     RegisterGameScenes(engine);
+#ifdef __EMSCRIPTEN__
+    InstallBrowserHooks(engine);
+#endif
     if (script) qt::InputScript::Install(engine, script);
     if (!config.recordFile.empty()) qt::InputRecorder::Install(engine, recorder);
     std::shared_ptr<AutoPlayer> bot;

@@ -112,8 +112,7 @@ void AutoPlayer::EnterLevel() {
 void AutoPlayer::LevelStep() {
     const LevelView& view = *view_;
     if (stonesGiven_ < 0 && view.StonesLeft() > 0) stonesGiven_ = view.StonesLeft();
-    for (Shot& shot : shots_) Learn(shot);
-    std::erase_if(shots_, [](const Shot& s) { return s.framesLeft <= 0; });
+    Watch();
     if (levelEnd_ < 0 && !view.Flow().InPlay()) levelEnd_ = engine_.time().time;
     if (state_ == State::Drawing) return Drag();
     if (state_ == State::Unsticking) return Unstick();
@@ -462,17 +461,55 @@ void AutoPlayer::Drag() {
         return;
     }
     engine_.input().InjectPointerUp(window);
+    RecordShot(*sling);
+    dragStone_.Reset();
+    state_ = State::Aiming;
+}
+
+// The let-go of `stone`: its flight, once measured, teaches the model (Learn).
+void AutoPlayer::RecordShot(const StoneView& stone) {
     Shot shot;
-    shot.stone = sling->object;
-    shot.pull = sling->position - sling->anchor;
-    shot.anchor = sling->anchor;
+    shot.stone = stone.object;
+    shot.pull = stone.position - stone.anchor;
+    shot.anchor = stone.anchor;
     if (const qt::Rigidbody2D* carBody = view_->CarBody()) shot.car = StateOf(*carBody);
     shot.expected = model_.Velocity(-shot.pull, shot.car);
     shot.framesLeft = 240;
     shots_.push_back(shot);
     ++releases_;
-    dragStone_.Reset();
-    state_ = State::Aiming;
+}
+
+// The stone in the bands, held or not: the advice is asked for while a finger holds it too.
+std::optional<StoneView> AutoPlayer::LoadedStone() {
+    if (engine_.scene().name() != SceneNames::GamePlay) return std::nullopt;
+    if (engine_.SceneLoadCount() != sceneLoads_) EnterLevel();
+    if (!view_ || !view_->Valid()) return std::nullopt;
+    if (std::optional<StoneView> waiting = view_->WaitingStone()) {
+        dragStone_ = waiting->object;
+        return waiting;
+    }
+    std::optional<StoneView> held = LevelView::Stone(dragStone_.Get());
+    return held && !held->released ? held : std::nullopt;
+}
+
+std::optional<glm::vec2> AutoPlayer::Advise(int framesToLetGo) {
+    std::optional<StoneView> sling = LoadedStone();
+    if (!sling) return std::nullopt;
+    dragFrame_ = kDragFrames - std::clamp(framesToLetGo, 0, kDragFrames);  // how far ChooseShot leads the car
+    std::optional<Aim> aim = ChooseShot(*sling);
+    dragFrame_ = 0;
+    if (!aim) return std::nullopt;
+    return sling->anchor + aim->shot.pull;
+}
+
+void AutoPlayer::LetGo() {
+    if (std::optional<StoneView> sling = LoadedStone()) RecordShot(*sling);
+}
+
+void AutoPlayer::Watch() {
+    if (!view_ || !view_->Valid()) return;
+    for (Shot& shot : shots_) Learn(shot);
+    std::erase_if(shots_, [](const Shot& s) { return s.framesLeft <= 0; });
 }
 
 void AutoPlayer::Learn(Shot& shot) {

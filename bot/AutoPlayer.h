@@ -43,6 +43,15 @@ public:
     // Called each frame by the engine hook.
     void Tick();
 
+    // For a player outside the engine who drags by touch (the browser test), the bot's aim and
+    // never its hands: the world point to pull the loaded stone to, let go that many frames from
+    // now; nothing while it would wait for a surer shot.
+    std::optional<glm::vec2> Advise(int framesToLetGo);
+    // That player lets go of the loaded stone now: its flight teaches the bot, as its own do,
+    // and marks the prop it will take. Watch follows the flights; once a frame.
+    void LetGo();
+    void Watch();
+
 private:
     // What the bot is doing; one at a time.
     enum class State {
@@ -89,6 +98,8 @@ private:
     const std::vector<glm::vec2>& Road();
     void Learn(Shot& shot);
     void Drag();
+    void RecordShot(const StoneView& stone);
+    std::optional<StoneView> LoadedStone();
     LevelResult Result(bool won) const;
 
     qt::Engine& engine_;

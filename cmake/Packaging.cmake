@@ -3,9 +3,12 @@
 # PREFIX/share/quarrytrek beside PREFIX/bin. A link in the build folder makes build runs work.
 include(GNUInstallDirs)
 
-if(NOT EMSCRIPTEN)
-  file(CREATE_LINK "${CMAKE_SOURCE_DIR}/assets" "${CMAKE_BINARY_DIR}/assets" SYMBOLIC)
+if(EMSCRIPTEN)
+  qt_web_page(quarrytrek)  # a folder of static files, nothing to install
+  return()
 endif()
+
+file(CREATE_LINK "${CMAKE_SOURCE_DIR}/assets" "${CMAKE_BINARY_DIR}/assets" SYMBOLIC)
 
 install(TARGETS quarrytrek RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(DIRECTORY assets/ DESTINATION ${CMAKE_INSTALL_DATADIR}/quarrytrek)
@@ -16,3 +19,23 @@ if(QT_TESTS)
   set_tests_properties(Packaging.InstallAndRunFromAnotherFolder PROPERTIES
                        ENVIRONMENT "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy")
 endif()
+
+# The Debian package: `cpack -G DEB` in a release build folder (README "Building for release").
+set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGE_NAME quarrytrek)
+set(CPACK_PACKAGE_VERSION 1.0.0)
+set(CPACK_PACKAGE_VENDOR "Quarrytrek Studio")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "2D physics game: a slingshot on a car that drives itself up a mountain")
+set(CPACK_PACKAGE_CONTACT "Quarrytrek Studio <games@quarrytrek.example>")
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_SECTION games)
+# The libraries' packages come from what the binary links (dpkg-shlibdeps); the font is read at run time.
+find_program(QT_DPKG_SHLIBDEPS dpkg-shlibdeps)
+if(QT_DPKG_SHLIBDEPS)
+  set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+  set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-dejavu-core")
+else()
+  set(CPACK_DEBIAN_PACKAGE_DEPENDS "libsdl2-2.0-0, libsdl2-image-2.0-0, libsdl2-ttf-2.0-0, libsdl2-mixer-2.0-0, libbox2d2, libsqlite3-0, libfmt9, fonts-dejavu-core")
+endif()
+include(CPack)

@@ -107,6 +107,18 @@ void LevelSelectionScript::PreviousButton_OnClick() {
     numberImage[size_t(ii)]->SetActive(true);
 }
 
+void LevelSelectionScript::GoToPage(int page) {
+    page = std::clamp(page, 0, int(numberImage.size()) - 1);
+    if (page == ii || !readyToClick) return;
+    numberImage[size_t(ii)]->SetActive(false);
+    SlideStrip(float(ii - page) * GameCounts::pageWidth);
+    ii = page;
+    Tint(prevLevel_Button, ii == 0 ? qt::Color::Grey() : qt::Color::White());
+    Tint(nextLevel_Button, ii == int(numberImage.size()) - 1 ? qt::Color::Grey() : qt::Color::White());
+    backGround->sprite = backgroundImages[size_t(ii)];
+    numberImage[size_t(ii)]->SetActive(true);
+}
+
 void LevelSelectionScript::StartButton_OnClick() {
     Click();
     loadingImage->SetActive(true);

@@ -60,6 +60,9 @@ public:
     void Locked_OKBUtton_OnClick();
     void NextButton_OnClick();
     void PreviousButton_OnClick();
+    // Slides the board straight to a page (0 based), as the arrows would, tints and dots
+    // included; nothing while the board is still sliding.
+    void GoToPage(int page);
     void StartButton_OnClick();
     void BackButton_OnClick();
     void Clicked(int index);

@@ -49,6 +49,8 @@ void PropsScript::OnCollisionEnter2D(const qt::Collision2D& collision) {
         if (CollisionParticles) scene().Instantiate(CollisionParticles, glm::vec3(contact, -1));
         propsManager->RemovePropFromList(&gameObject());
         if (auto* sprite = GetComponent<qt::SpriteRenderer>()) sprite->SetEnabled(false);
+        // Broken is gone: until it is destroyed it must not stop the next stone or crash the car.
+        for (qt::Collider2D* shape : gameObject().GetComponents<qt::Collider2D>()) shape->SetEnabled(false);
         scene().Destroy(&gameObject(), 0.1f);
     } else if (otherTag == Tags::Cars && GameConstants::isGameStarted) {
         LevelFlow& flow = *propsManager->gamePlay->flow;

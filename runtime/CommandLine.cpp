@@ -23,6 +23,9 @@ bool ParseNumber(const std::string& text, T& out) {
     return ec == std::errc() && ptr == text.data() + text.size();
 }
 
+// 2^40 frames where long holds it; 2^31 - 1 (a year at 60 Hz) where it is 32 bits (the browser).
+constexpr long kMaxFrames = sizeof(long) > 4 ? static_cast<long>(1LL << 40) : 0x7fffffffL;
+
 std::string CheckRange(const std::string& flag, const std::string& value, long lo, long hi, long& out) {
     if (!ParseNumber(value, out) || out < lo || out > hi)
         return flag + " wants a whole number from " + std::to_string(lo) + " to " + std::to_string(hi) +
@@ -74,7 +77,7 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
         // The game knows how many levels and cars it has and checks the ranges (GameConfigProblem).
         {"--level", [&](const std::string& v) { return WholeNumber("--level", v, c.level); }},
         {"--car", [&](const std::string& v) { return WholeNumber("--car", v, c.car); }},
-        {"--frames", [&](const std::string& v) { return CheckRange("--frames", v, 0, 1L << 40, c.frames); }},
+        {"--frames", [&](const std::string& v) { return CheckRange("--frames", v, 0, kMaxFrames, c.frames); }},
         {"--fps", [&](const std::string& v) { long n; auto e = CheckRange("--fps", v, 1, 1000, n); c.fps = int(n); return e; }},
         {"--input-script", [&](const std::string& v) { return Named("--input-script", "a file", v, c.inputScript); }},
         {"--record", [&](const std::string& v) { return Named("--record", "a file", v, c.recordFile); }},

@@ -5,6 +5,9 @@
 #include <filesystem>
 
 #include <SDL.h>
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
 
 #include "runtime/Assets.h"
 #include "runtime/Platform.h"
@@ -44,8 +47,11 @@ Engine::Engine(EngineConfig config) : config_(std::move(config)), input_(log_) {
     graphics.headless = config_.headless;
     graphics.width = config_.width;
     graphics.height = config_.height;
-    // Beside the save, never in it: the cache may be deleted at any time.
+    // Beside the save, never in it: the cache may be deleted at any time. Not in a browser, where
+    // the data folder is copied into the page's storage after every save.
+#ifndef __EMSCRIPTEN__
     if (!dataDir.empty()) graphics.cacheDir = (std::filesystem::path(dataDir) / "cache" / "images").string();
+#endif
     graphics_ = std::make_unique<Graphics>(log_, std::move(graphics));
     if (sdlReady_) graphics_->Init();
     audio_ = std::make_unique<Audio>(log_, config_.headless);
@@ -216,6 +222,27 @@ void Engine::PerformPendingLoad() {
     LoadSceneNow(name);
 }
 
+#ifdef __EMSCRIPTEN__
+namespace {
+// One frame per animation callback of the browser. The loop never hands control back to main,
+// so the end of a run (Quit, --frames) flushes the store and stops the callbacks here.
+void BrowserFrame(void* arg) {
+    Engine& engine = *static_cast<Engine*>(arg);
+    const long frames = engine.config().frames;
+    if (engine.QuitRequested() || (frames >= 0 && engine.time().frameCount >= frames)) {
+        engine.store().Flush();
+        emscripten_cancel_main_loop();
+        return;
+    }
+    engine.Frame();
+}
+}  // namespace
+
+int Engine::Run() {
+    emscripten_set_main_loop_arg(BrowserFrame, this, 0, true);
+    return 0;
+}
+#else
 int Engine::Run() {
     const double frameSeconds = 1.0 / config_.fps;
     while (!quit_ && (config_.frames < 0 || time_.frameCount < config_.frames)) {
@@ -227,5 +254,6 @@ int Engine::Run() {
     }
     return 0;
 }
+#endif
 
 }  // namespace qt

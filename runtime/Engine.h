@@ -57,7 +57,8 @@ public:
     int SceneLoadCount() const { return sceneLoads_; }
 
     void Frame();
-    // Runs frames until Quit or the configured frame count. Returns the exit code.
+    // Runs frames until Quit or the configured frame count. Returns the exit code. In a
+    // browser the page's animation callbacks run the frames and Run never returns.
     int Run();
     void Quit() { quit_ = true; }
     bool QuitRequested() const { return quit_; }

@@ -12,6 +12,7 @@
 #include <fmt/format.h>
 
 #include "runtime/AdNetwork.h"
+#include "runtime/CharConv.h"
 #include "runtime/Engine.h"
 #include "runtime/Graphics.h"
 #include "runtime/Log.h"
@@ -54,7 +55,7 @@ std::vector<Word> Words(std::string_view line) {
 
 template <class T>
 bool ParseNumber(std::string_view word, T& out) {
-    auto [end, ec] = std::from_chars(word.data(), word.data() + word.size(), out);
+    auto [end, ec] = FromChars(word.data(), word.data() + word.size(), out);
     if constexpr (std::is_floating_point_v<T>)
         if (!std::isfinite(out)) return false;
     return ec == std::errc() && end == word.data() + word.size();

@@ -5,6 +5,7 @@
 // so a paused game still clears it. Main thread only.
 #include <deque>
 #include <string>
+#include <vector>
 
 namespace qt {
 
@@ -15,7 +16,12 @@ public:
     static constexpr double kShownSeconds = 5.0;
     static constexpr double kFadeSeconds = 1.0;  // the last part of kShownSeconds
 
-    void Show(std::string text) { waiting_.push_back(std::move(text)); }
+    void Show(std::string text) {
+        shown_.push_back(text);
+        waiting_.push_back(std::move(text));
+    }
+    // Every message given to Show, in order.
+    const std::vector<std::string>& Shown() const { return shown_; }
     // The message on screen at `now` ("" when none), and how opaque it is (0 to 1).
     const std::string& Current(double now);
     float Opacity(double now) const;
@@ -23,6 +29,7 @@ public:
 
 private:
     std::deque<std::string> waiting_;
+    std::vector<std::string> shown_;
     double shownAt_ = -1;  // when the first waiting message came up; < 0 before it has
 };
 

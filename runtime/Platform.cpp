@@ -1,6 +1,9 @@
 #include "runtime/Platform.h"
 
 #include <SDL.h>
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
 
 namespace qt {
 namespace {
@@ -29,5 +32,12 @@ bool OpenUrl(const std::string& url) {
 void Platform::SetOpenUrlHandler(OpenUrlHandler handler) { Handler() = std::move(handler); }
 
 std::string Platform::LastOpenedUrl() { return LastUrl(); }
+
+void Platform::PersistSaves() {
+#ifdef __EMSCRIPTEN__
+    // web/shell.html owns the storage: it mounted it before main and coalesces overlapping syncs.
+    EM_ASM(if (Module.qtPersistSaves) Module.qtPersistSaves(););
+#endif
+}
 
 }  // namespace qt

@@ -1,6 +1,6 @@
 #pragma once
 // Services of the operating system that the game asks for: opening a web address in the store
-// app or a browser. Process-wide; main thread only. Headless runs and tests set a handler so
+// app or a browser (a new tab on the web), keeping saves in a browser's persistent storage. Process-wide; main thread only. Headless runs and tests set a handler so
 // that no browser opens.
 #include <functional>
 #include <string>
@@ -19,6 +19,9 @@ public:
     static void SetOpenUrlHandler(OpenUrlHandler handler);
     // The last address given to OpenUrl in this process; "" before the first.
     static std::string LastOpenedUrl();
+    // After the save file changed: in a browser, copies the data folder into the page's
+    // persistent storage (IndexedDB), which finishes after the call returns; elsewhere nothing.
+    static void PersistSaves();
 };
 
 }  // namespace qt

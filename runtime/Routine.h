@@ -3,7 +3,7 @@
 // Component::StartCoroutine; it runs at once up to its first wait, then resumes in the
 // frame's routine step. Waits count scaled game time, so a time scale of 0 holds them.
 // A routine ends with its owner's object (destroyed or deactivated) or StopAllCoroutines.
-#include <coroutine>
+#include "runtime/Coroutine.h"
 #include <exception>
 #include <utility>
 

@@ -138,6 +138,26 @@ bool SaveFiles::Empty() const {
     return fs::file_size(path_, ec) == 0 && !ec;
 }
 
+std::string SaveFiles::CutShort() const {
+    bool failed = false;
+    const std::string db = ReadAll(path_, failed);
+    if (failed || db.empty()) return "";
+    if (db.size() < 512) return fmt::format("only {} bytes, too short to be a save", db.size());
+    // A checkpoint or a commit stopped midway leaves the file short of pages that its -wal or
+    // its -journal still holds; SQLite makes it whole from them.
+    if (ScanWal(ReadAll(path_ + "-wal", failed)).pages != 0 || !ReadAll(path_ + "-journal", failed).empty()) return "";
+    const uint32_t pageSize = DatabasePageSize(db);
+    if (!ValidPageSize(pageSize) || db.compare(0, 16, std::string_view("SQLite format 3\0", 16)) != 0) return "";
+    // The page count in the header holds while its change counter matches the one beside it.
+    const uint32_t pages = BigEndian32(db, 24) == BigEndian32(db, 92) ? BigEndian32(db, 28) : 0;
+    if (const uint32_t format = BigEndian32(db, 44); format > 4)
+        return fmt::format("a schema format of {}, where SQLite knows 1 to 4", format);
+    if (db.size() % pageSize != 0 || db.size() < size_t(pages) * pageSize)
+        return fmt::format("cut short: {} bytes where its pages take {}", db.size(),
+                           std::max(size_t(pages) * pageSize, (db.size() / pageSize + 1) * pageSize));
+    return "";
+}
+
 int SaveFiles::HeaderByte(int offset) const {
     std::ifstream file(path_, std::ios::binary);
     char header[kHeaderSize] = {};

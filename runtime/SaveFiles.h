@@ -16,6 +16,11 @@ public:
     bool AnyExists() const;  // the main file or any file beside it
     bool Empty() const;      // the main file holds no bytes
 
+    // Why the main file cannot be a whole save by its size or header alone ("" when it may be):
+    // shorter than SQLite's smallest file, or than the pages its header counts, or ending inside
+    // a page, with no committed -wal that would make it whole; or a schema format SQLite lacks.
+    std::string CutShort() const;
+
     // What the main file's header says about the format (bytes 18 and 19: the versions SQLite
     // needs to write and to read it); 0 for a file too short to have a header.
     int WriteVersion() const { return HeaderByte(18); }

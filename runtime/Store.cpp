@@ -14,6 +14,7 @@
 #include <optional>
 
 #include "runtime/Log.h"
+#include "runtime/Platform.h"
 
 namespace qt {
 namespace {
@@ -25,7 +26,7 @@ constexpr const char* kInMemory = "progress is kept in memory for this run only"
 
 // What the player reads: plain words, once per problem.
 constexpr const char* kNotSavedTitle = "Progress can't be saved";
-constexpr const char* kKeepPlaying = "You can keep playing, but this session won't be kept.";
+constexpr const char* kKeepPlaying = "Keep playing: this session just won't be kept.";
 constexpr const char* kSetAside = "Your save was damaged\nIt was put aside and a new save has started.";
 
 // Each step brings a file from the version before it to `version`. Add steps; never edit one.
@@ -131,10 +132,11 @@ void Store::OpenWritable() {
 // True with db_ open on the file, or with the file moved aside for a fresh one (and what it held
 // in values_ when that can be carried over); false when the game has to go on in memory.
 bool Store::TakeExistingFile() {
-    ReportSkippedWal(files_.SkippedWalFrames());
+    if (files_.Exists()) ReportSkippedWal(files_.SkippedWalFrames());
     if (files_.WriteVersion() > 2 || files_.ReadVersion() > 2)
         return CarryOver(fmt::format("a file format this build cannot write (versions {} and {})", files_.WriteVersion(),
                                      files_.ReadVersion()));
+    if (const std::string cut = files_.CutShort(); !cut.empty()) return SetAside(cut);
     if (files_.Empty())
         log_.Warning(fmt::format("store: {} was empty (a first start that never finished); started a fresh store in it",
                                  files_.path()));
@@ -371,6 +373,7 @@ void Store::Put(std::string_view key, Value value) {
     if (db_ && !WriteThrough(key, value).empty()) WriteFailed();
     if (it == values_.end()) it = values_.emplace(std::string(key), Value()).first;
     it->second = std::move(value);
+    if (db_ && depth_ == 0) Platform::PersistSaves();  // a browser keeps the file once it is committed
 }
 
 std::string Store::WriteThrough(std::string_view key, const Value& value) {
@@ -409,6 +412,7 @@ void Store::Transaction::Commit() {
     if (--store_.depth_ > 0) return;
     if (store_.db_ && store_.sqlOpen_ && !store_.Exec("COMMIT")) store_.WriteFailed();
     store_.sqlOpen_ = false;
+    if (store_.db_) Platform::PersistSaves();
     store_.undo_.clear();
 }
 
@@ -450,6 +454,7 @@ void Store::Flush() {
     // Every commit is already synced; the checkpoint folds the WAL into the file itself.
     const int rc = sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
     if (rc != SQLITE_OK && rc != SQLITE_BUSY) log_.Warning(fmt::format("store: cannot flush {} ({})", files_.path(), LastError()));
+    Platform::PersistSaves();
 }
 
 std::vector<std::pair<std::string, std::string>> Store::AllSorted() const {

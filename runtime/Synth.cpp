@@ -6,6 +6,7 @@
 #include <charconv>
 #include <cmath>
 
+#include "runtime/CharConv.h"
 #include "runtime/AudioClip.h"
 
 namespace qt {
@@ -136,7 +137,7 @@ float Synth::Sequence(const Voice& voice, std::string_view notes, float bpm, flo
         pos = stop;
         float length = 1;
         if (auto colon = token.find(':'); colon != std::string_view::npos) {
-            std::from_chars(token.data() + colon + 1, token.data() + token.size(), length);
+            FromChars(token.data() + colon + 1, token.data() + token.size(), length);
             token = token.substr(0, colon);
         }
         const float startAt = at + float(beats * beat);

@@ -91,17 +91,24 @@ struct Mode {
     const char* caption;
     const char* sprite;
     const char* description;
+    int firstLevel;  // opening the mode turns the board to this level's page
 };
 
 void BuildModeButtons(qt::GameObject* panel, LevelSelectionScript& levels) {
     const Mode modes[] = {
-        {"EasyRoadsButton", "EASY ROADS", "ui/button_green.svg", "Levels 1 - 20\nGentle hills and light props. Learn to aim!"},
-        {"HardClimbsButton", "HARD CLIMBS", "ui/button_red.svg", "Levels 21 - 50\nSteep passes, heavy props. Every stone counts!"},
+        {"EasyRoadsButton", "EASY ROADS", "ui/button_green.svg", "Levels 1 - 20\nGentle hills and light props. Learn to aim!", 1},
+        {"HardClimbsButton", "HARD CLIMBS", "ui/button_red.svg", "Levels 21 - 50\nSteep passes, heavy props. Every stone counts!", 21},
     };
     for (int i = 0; i < 2; ++i) {
         const Mode& m = modes[i];
+        qt::Ref<LevelSelectionScript> board(&levels);
+        const int page = (m.firstLevel - 1) / GameCounts::levelsPerPage;
         qt::Button* button = ui::MakeButton(panel, m.name, At({0, 0}, {140 + i * 230.0f, 58}, {215, 80}), m.sprite, "",
-                                            Bind(&levels, &LevelSelectionScript::Clicked, i));
+                                            [board, i, page] {
+                                                if (!board) return;
+                                                if (!board->clicked) board->GoToPage(page);
+                                                board->Clicked(i);
+                                            });
         qt::GameObject* bar = ui::Node(&button->gameObject(), "LevelBar", At({0.5f, 0.5f}, {0, 0}, {440, 170}));
         ui::Image(bar, "BarPanel", Fill(), "ui/panel_small.svg");
         ui::Label(bar, "BarText", Fill(26), m.description, 26, ui::palette::panelText)->shadow = false;

@@ -140,6 +140,21 @@ TEST(AdRewards, AVideoClosedEarlyOrFailingToPlayPaysNothingAndTheCrashFailsTheLe
     }
 }
 
+// Started straight into a level, the SDK comes up after the level hid the banner: the banner it
+// then makes stays hidden over the level and shows again in the menu.
+TEST(AdRewards, ABannerMadeAfterTheLevelStartedStaysHiddenUntilTheMenu) {
+    GamePlayRig rig("fill");
+    const std::string& banner = AdsManager::bannerAd_Id;
+    ASSERT_TRUE(RunUntil(rig.t, [&] { return CallCount(Sim(rig.t), "CreateBanner " + banner + " 0") == 1; }, 600));
+    rig.t.Frames(90);  // the banner has loaded
+    EXPECT_FALSE(Sim(rig.t).BannerVisible(banner));
+    ASSERT_TRUE(PressUi(rig.t, "PauseButton"));
+    rig.Unscaled(1.5);  // the pause's interstitial, closed once it lets the player
+    ASSERT_TRUE(PressAd(rig.t, "AdClose"));
+    ASSERT_TRUE(PressUi(rig.t, "PauseMainMenuButton"));
+    EXPECT_TRUE(Sim(rig.t).BannerVisible(banner));
+}
+
 TEST(AdRewards, WithNoFillACrashFailsTheLevelAfterTwoSeconds) {
     GamePlayRig g("nofill");
     ASSERT_TRUE(RunUntil(g.t, [&] { return g.t->log().Contains("PropsManagerLevelFailed"); }, 1500));

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 
 #include "bot/AutoPlayer.h"
 #include "runtime/Engine.h"
@@ -14,7 +15,7 @@
 
 namespace {
 
-// The bot plays GamePlay headless from level `first` through `last`, first car, no ads.
+// The bot plays GamePlay headless from level `first` through `last` with car `car`, no ads.
 struct BotRun {
     qt::test::TestEngine t{[] {
         qt::EngineConfig config;
@@ -23,10 +24,10 @@ struct BotRun {
         return config;
     }()};
     std::shared_ptr<AutoPlayer> bot;
-    BotRun(int first, int last) {
+    BotRun(int first, int last, int car = 1) {
         RegisterGameScenes(*t.engine);
         GameConstants::levelNo = first;
-        GameConstants::carNo = 1;
+        GameConstants::carNo = car;
         bot = AutoPlayer::Install(*t.engine, AutoPlayer::Mode::EveryLevel, last);
         EXPECT_TRUE(t->LoadSceneNow("GamePlay"));
         for (int frame = 0; frame < 20000 && !bot->Finished(); ++frame) t.Frames(1);
@@ -57,5 +58,28 @@ TEST(AutoPlayTest, WinsTheLastLevelFromAFreshStart) {
     EXPECT_EQ(run.t->store().GetInt(PersistentKeys::cash), 100 + LevelConstants::levelReward[49]);
     EXPECT_EQ(GameConstants::levelNo, 50);
 }
+
+// Every car, not only the first, wins one of the hardest levels from a fresh start (stacks on
+// crests, props in dips, the late roads): one level a car keeps the cost small.
+struct HardLevel {
+    int car;
+    int level;
+};
+
+class EveryCarTest : public ::testing::TestWithParam<HardLevel> {};
+
+TEST_P(EveryCarTest, WinsAHardLevel) {
+    BotRun run(GetParam().level, GetParam().level, GetParam().car);
+    ASSERT_TRUE(run.bot->Finished());
+    ASSERT_EQ(run.bot->Results().size(), 1u);
+    EXPECT_TRUE(run.bot->Results()[0].won) << "car " << GetParam().car << " on level " << GetParam().level;
+}
+
+INSTANTIATE_TEST_SUITE_P(AutoPlayTest, EveryCarTest,
+                         ::testing::Values(HardLevel{1, 36}, HardLevel{2, 47}, HardLevel{3, 36}, HardLevel{4, 46},
+                                           HardLevel{5, 36}, HardLevel{6, 47}),
+                         [](const auto& info) {
+                             return "Car" + std::to_string(info.param.car) + "Level" + std::to_string(info.param.level);
+                         });
 
 }  // namespace

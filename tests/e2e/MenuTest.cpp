@@ -4,6 +4,7 @@
 #include <functional>
 #include <utility>
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include "frontend/CarSelectionScript.h"
@@ -102,6 +103,33 @@ TEST(MenuTest, TheFirstRunWritesTheSevenDefaultsAndALaterRunWritesNothing) {
     for (auto& [key, value] : expected)
         if (key == "cash") value = "40";
     EXPECT_EQ(later.t->store().AllSorted(), expected);
+}
+
+// A mode button turns the board to the page where its levels start, whichever page shows.
+TEST(MenuTest, TheModeButtonsTurnTheBoardToTheirLevels) {
+    struct Case {
+        int nextTaps;
+        const char* mode;
+        int page;
+        const char* tileInView;
+    };
+    const Case cases[] = {{0, "HardClimbsButton", 1, "Level 21"}, {2, "EasyRoadsButton", 0, "Level 1"},
+                          {1, "HardClimbsButton", 1, "Level 21"}};
+    for (const Case& c : cases) {
+        Menu m({{"initialvalue", "1"}, {"unlockLevelNo", "50"}, {"cash", "100"}});
+        m.Tap("PlayButton");
+        for (int k = 0; k < c.nextTaps; ++k) {
+            m.Tap("NextPageButton");
+            m.t.Seconds(0.5);
+        }
+        m.Tap(c.mode);
+        m.t.Seconds(0.5);
+        auto& levels = m.Get<LevelSelectionScript>();
+        EXPECT_EQ(levels.ii, c.page) << c.mode << " after " << c.nextTaps;
+        EXPECT_FLOAT_EQ(m.Object("LevelStrip").transform().LocalPosition().x, -1000.0f * c.page) << c.mode;
+        EXPECT_TRUE(m.Object(c.tileInView).GetComponent<qt::UIImage>()->raycastTarget) << c.tileInView;
+        EXPECT_TRUE(m.Shown(fmt::format("PageDotOn {}", c.page + 1)));
+    }
 }
 
 TEST(MenuTest, LevelSelectionLocksPagesAndStart) {

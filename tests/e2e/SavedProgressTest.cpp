@@ -119,3 +119,46 @@ TEST(SavedProgressTest, ALevelPlayedBeforeTheMenuKeepsItsReward) {
 }
 
 }  // namespace
+
+namespace {
+
+// What the player reads, in any scene, once, for a few seconds; the game goes on.
+TEST(SavedProgressTest, ThePlayerIsToldOnceWhenTheSaveCannotBeKept) {
+    struct Case {
+        const char* name;
+        std::function<std::string(const TempDir&)> dataDir;
+        const char* told;
+    };
+    const Case cases[] = {
+        {"a damaged save set aside",
+         [](const TempDir& dir) {
+             WriteFile(dir / "progress.db", std::string(4096, '\x9c'));
+             return dir.path();
+         },
+         "Your save was damaged\nIt was put aside and a new save has started."},
+        {"a folder that cannot be made",
+         [](const TempDir& dir) {
+             WriteFile(dir / "file", "");
+             return dir / "file/data";
+         },
+         "Progress can't be saved\nThe save folder can't be made. Keep playing: this session just won't be kept."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        EngineConfig config = HeadlessConfig(c.dataDir(dir));
+        config.skipRender = true;  // the notice keeps its own clock; its look is checked by eye
+        TestEngine t(config);
+        RegisterGameScenes(*t.engine);
+        t->LoadSceneNow("MainMenu");
+        t.Frames(2);
+        EXPECT_EQ(t->notice().Shown(), std::vector<std::string>{c.told});
+        EXPECT_EQ(t->notice().Current(t->time().unscaledTime), c.told);
+        t.Frames(int(Notice::kShownSeconds * 60) + 1);
+        EXPECT_EQ(t->notice().Current(t->time().unscaledTime), "");
+        EXPECT_EQ(t->notice().Shown().size(), 1u);
+        EXPECT_EQ(t->store().GetInt(PersistentKeys::cash), 100);  // a fresh first run, in play
+    }
+}
+
+}  // namespace

@@ -35,4 +35,19 @@ expect_exit2 "a copy without assets" "$work/lonely/quarrytrek"
 expect_exit2 "--assets on an empty folder" "$game" --assets "$work/lonely"
 QUARRYTREK_ASSETS="$work/prefix/share/quarrytrek" "$work/lonely/quarrytrek" --headless --frames 2 \
   --data-dir "$work/data" >/dev/null 2>&1 || fail "QUARRYTREK_ASSETS did not lead the copy to the assets"
-echo "ok: installed under $work/prefix and run from $work/elsewhere"
+
+# The Debian package: its files under /usr, its dependencies, and the unpacked copy runs too.
+(cd "$work" && cpack -G DEB --config "$build/CPackConfig.cmake" -B "$work/deb" >/dev/null 2>&1) || fail "cpack failed"
+deb=$(ls "$work"/deb/quarrytrek_*.deb 2>/dev/null | head -n1)
+[ -n "$deb" ] || fail "cpack made no .deb"
+files=$(dpkg-deb -c "$deb")
+grep -q " ./usr/bin/quarrytrek$" <<<"$files" || fail "the package has no /usr/bin/quarrytrek"
+grep -q " ./usr/share/quarrytrek/gameplay.json$" <<<"$files" || fail "the package has no assets in /usr/share/quarrytrek"
+depends=$(dpkg-deb -f "$deb" Depends)
+for lib in libsdl2-2.0-0 libsdl2-mixer-2.0-0 libsqlite3-0 fonts-dejavu-core; do
+  [[ "$depends" == *"$lib"* ]] || fail "the package does not depend on $lib: $depends"
+done
+dpkg-deb -x "$deb" "$work/root"
+"$work/root/usr/bin/quarrytrek" --headless --frames 10 --data-dir "$work/data" >/dev/null 2>&1 ||
+  fail "the packaged game did not run"
+echo "ok: installed under $work/prefix and run from $work/elsewhere; $(basename "$deb") depends on: $depends"

@@ -11,7 +11,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <cstring>
 #include <functional>
+#include <set>
 #include <stdexcept>
 #include <tuple>
 
@@ -296,6 +298,180 @@ TEST(StoreTest, AnUnusableFileIsMovedAsideAndAFreshStoreStarts) {
     }
 }
 
+// A save that some accident left odd, and what the store must make of it: the values it holds
+// after opening, whether the files went aside exactly as they were, and the one line it logs.
+struct Damage {
+    const char* name;
+    std::function<void(const std::string& dir)> make;  // from a save holding kSaved
+    Pairs holds;
+    bool movedAside;
+    const char* logged;  // the one warning, "" for none
+};
+
+const Pairs kSaved = {{"cash", "7600"}, {"initialvalue", "1"}, {"unlockLevelNo", "6"}};
+
+void MakeSaved(const std::string& dir) {
+    QuietLog log;
+    Store store(log, dir);
+    for (const auto& [key, value] : kSaved) store.SetInt(key, std::stoi(value));
+}
+
+void Poke(const std::string& file, size_t offset, char byte) {
+    std::string bytes = ReadFile(file);
+    bytes[offset] = byte;
+    WriteFile(file, bytes);
+}
+
+// The save as a running game leaves it: the last changes only in the WAL.
+void SavedWithWal(const std::string& dir, const std::function<void(Store&)>& last) {
+    TempDir running;
+    MakeSaved(running.path());
+    QuietLog log;
+    Store store(log, running.path());
+    last(store);
+    for (const char* name : {"progress.db", "progress.db-wal"}) fs::copy_file(running / name, dir + "/" + name);
+}
+
+TEST(StoreTest, EveryKindOfDamagedSave) {
+    const Damage cases[] = {
+        {"zero bytes", [](const std::string& dir) { WriteFile(dir + "/progress.db", ""); }, {}, false, "was empty"},
+        {"one byte", [](const std::string& dir) { WriteFile(dir + "/progress.db", "S"); }, {}, true, "moved it to"},
+        {"cut to half", [](const std::string& dir) {
+             MakeSaved(dir);
+             fs::resize_file(dir + "/progress.db", fs::file_size(dir + "/progress.db") / 2);
+         }, {}, true, "moved it to"},
+        {"header magic flipped", [](const std::string& dir) { MakeSaved(dir); Poke(dir + "/progress.db", 0, 'X'); },
+         {}, true, "moved it to"},
+        {"a newer write format (byte 18 = 3)", [](const std::string& dir) { MakeSaved(dir); Poke(dir + "/progress.db", 18, 3); },
+         kSaved, true, "carried its 3 values into a fresh store"},
+        {"a newer read format (byte 19 = 3)", [](const std::string& dir) { MakeSaved(dir); Poke(dir + "/progress.db", 19, 3); },
+         kSaved, true, "carried its 3 values into a fresh store"},
+        {"another program's schema", [](const std::string& dir) { RunSql(dir + "/progress.db", "CREATE TABLE t (x)"); },
+         {}, true, "tables of another program"},
+        {"a newer schema version", [](const std::string& dir) {
+             MakeSaved(dir);
+             RunSql(dir + "/progress.db", "PRAGMA user_version = 2");
+         }, {}, true, "schema version 2"},
+        {"a stray -wal", [](const std::string& dir) { WriteFile(dir + "/progress.db-wal", std::string(600, 'w')); },
+         {}, true, "journal files without their database"},
+        {"a stray -shm", [](const std::string& dir) { WriteFile(dir + "/progress.db-shm", std::string(600, 's')); },
+         {}, true, "journal files without their database"},
+        {"a WAL whose last frame fails its checksum", [](const std::string& dir) {
+             SavedWithWal(dir, [](Store& store) {
+                 store.SetInt("cash", 100);
+                 store.SetInt("cash", 200);
+             });
+             const std::string wal = dir + "/progress.db-wal";
+             Poke(wal, fs::file_size(wal) - 10, '\x55');
+         }, (Pairs{{"cash", "100"}, {"initialvalue", "1"}, {"unlockLevelNo", "6"}}), false, "skipped 1 damaged or unfinished frames"},
+        {"a WAL cut inside its last frame", [](const std::string& dir) {
+             SavedWithWal(dir, [](Store& store) { store.SetInt("cash", 300); });
+             fs::resize_file(dir + "/progress.db-wal", fs::file_size(dir + "/progress.db-wal") - 100);
+         }, kSaved, false, "skipped 1 damaged or unfinished frames"},
+        {"text, a real and a blob where numbers belong", [](const std::string& dir) {
+             MakeSaved(dir);
+             RunSql(dir + "/progress.db", "UPDATE progress SET value = 'lots' WHERE key = 'cash';"
+                                          "INSERT INTO progress VALUES ('real', 1.5), ('blob', x'00')");
+         }, (Pairs{{"cash", "lots"}, {"initialvalue", "1"}, {"unlockLevelNo", "6"}}), false, "ignored 2 values of an unknown type"},
+        {"an integer beyond 32 bits", [](const std::string& dir) {
+             MakeSaved(dir);
+             RunSql(dir + "/progress.db", "UPDATE progress SET value = 99999999999 WHERE key = 'cash'");
+         }, (Pairs{{"initialvalue", "1"}, {"unlockLevelNo", "6"}}), false, "ignored 1 values of an unknown type"},
+    };
+    for (const Damage& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        c.make(dir.path());
+        std::vector<std::pair<std::string, std::string>> before;  // every file as it was
+        for (const auto& entry : fs::directory_iterator(dir.path()))
+            before.emplace_back(entry.path().filename().string(), ReadFile(entry.path().string()));
+        QuietLog log;
+        {
+            Store store(log, dir.path());
+            EXPECT_EQ(store.AllSorted(), c.holds);
+            EXPECT_TRUE(store.IsPersistent());
+            store.SetInt("later", 1);
+        }
+        ASSERT_EQ(log.Warnings().size(), std::string(c.logged).empty() ? 0u : 1u);
+        if (*c.logged) {
+            EXPECT_NE(log.Warnings()[0].find(c.logged), std::string::npos) << log.Warnings()[0];
+        }
+        std::set<std::string> aside;  // each set of files moved aside, by its main name
+        for (const auto& entry : fs::directory_iterator(dir.path())) {
+            std::string name = entry.path().filename().string();
+            if (name.find(".broken-") == std::string::npos) continue;
+            for (const char* suffix : {"-wal", "-shm", "-journal"})
+                if (name.ends_with(suffix)) name.resize(name.size() - std::strlen(suffix));
+            aside.insert(name);
+        }
+        ASSERT_EQ(aside.size(), c.movedAside ? 1u : 0u);
+        if (c.movedAside)  // every file of the set, byte for byte, the -wal too
+            for (const auto& [name, bytes] : before) {
+                if (name.ends_with("-shm")) continue;
+                EXPECT_EQ(ReadFile(dir / (*aside.begin() + name.substr(std::string("progress.db").size()))), bytes) << name;
+            }
+        QuietLog again;
+        Store reopened(again, dir.path());
+        EXPECT_EQ(reopened.GetInt("later"), 1);
+        // Values the store cannot use stay in the save, and say so each time.
+        EXPECT_TRUE(again.Warnings().empty() || again.Warnings() == log.Warnings()) << again.Warnings()[0];
+    }
+}
+
+// Every byte of the header flipped in turn: the store starts writable with at most one line, and
+// holds either everything the save held or nothing, the file set aside as it was.
+TEST(StoreTest, AnyHeaderByteFlipped) {
+    TempDir source;
+    MakeSaved(source.path());
+    const std::string saved = ReadFile(source / "progress.db");
+    for (size_t offset = 0; offset < 100; ++offset) {
+        SCOPED_TRACE(offset);
+        TempDir dir;
+        std::string bytes = saved;
+        bytes[offset] = char(~bytes[offset]);
+        WriteFile(dir / "progress.db", bytes);
+        QuietLog log;
+        Store store(log, dir.path());
+        EXPECT_TRUE(store.IsPersistent());
+        EXPECT_LE(log.Warnings().size(), 1u);
+        const std::vector<std::string> aside = AsideFiles(dir.path());
+        if (store.AllSorted().empty()) {
+            ASSERT_EQ(aside.size(), 1u);
+            EXPECT_EQ(ReadFile(dir / aside[0]), bytes);
+        } else {
+            EXPECT_EQ(store.AllSorted(), kSaved);
+        }
+    }
+}
+
+// A save cut short at any length: the store never fails to start, keeps writing, and what it
+// holds is either nothing (the file set aside as it was) or values the save really held.
+TEST(StoreTest, ASaveCutShortAnywhere) {
+    TempDir source;
+    {
+        QuietLog log;
+        Store store(log, source.path());
+        for (int i = 0; i < 60; ++i) store.SetString("key" + std::to_string(i), std::string(40, char('a' + i % 26)));
+    }
+    const std::string full = ReadFile(source / "progress.db");
+    for (size_t length = 0; length < full.size(); length += 61) {
+        SCOPED_TRACE(length);
+        TempDir dir;
+        WriteFile(dir / "progress.db", full.substr(0, length));
+        QuietLog log;
+        Store store(log, dir.path());
+        EXPECT_TRUE(store.IsPersistent());
+        EXPECT_LE(log.Warnings().size(), 1u);
+        const std::vector<std::string> aside = AsideFiles(dir.path());
+        if (!aside.empty()) {
+            EXPECT_EQ(ReadFile(dir / aside[0]), full.substr(0, length));
+            EXPECT_TRUE(store.AllSorted().empty());
+        }
+        for (const auto& [key, value] : store.AllSorted())
+            EXPECT_EQ(value, std::string(40, char('a' + std::stoi(key.substr(3)) % 26))) << key;
+    }
+}
+
 TEST(StoreTest, AMovedAsideFileIsNeverOverwritten) {
     TempDir dir;
     for (const char* bytes : {"first damaged file", "second damaged file"}) {
@@ -340,11 +516,14 @@ TEST(StoreTest, AFileLockedByAnotherCopyIsLeftAlone) {
     SaveCash(dir.path(), 400);
     sqlite3* other = nullptr;
     ASSERT_EQ(sqlite3_open((dir / "progress.db").c_str(), &other), SQLITE_OK);
-    ASSERT_EQ(sqlite3_exec(other, "PRAGMA locking_mode = EXCLUSIVE; BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+    // The other copy has saved 450 into its WAL and holds the file.
+    ASSERT_EQ(sqlite3_exec(other, "PRAGMA locking_mode = EXCLUSIVE; UPDATE progress SET value = 450 WHERE key = 'cash'; "
+                                  "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
     {
         QuietLog log;
         Store store(log, dir.path());
         EXPECT_FALSE(store.IsPersistent());
+        EXPECT_EQ(store.GetInt("cash"), 450);  // what is saved, in full
         store.SetInt("cash", 1);
         ASSERT_EQ(log.Warnings().size(), 1u);
         EXPECT_NE(log.Warnings()[0].find("left it as it is"), std::string::npos) << log.Warnings()[0];
@@ -353,7 +532,7 @@ TEST(StoreTest, AFileLockedByAnotherCopyIsLeftAlone) {
     sqlite3_close(other);
     EXPECT_TRUE(AsideFiles(dir.path()).empty());
     QuietLog log;
-    EXPECT_EQ(Store(log, dir.path()).GetInt("cash"), 400);
+    EXPECT_EQ(Store(log, dir.path()).GetInt("cash"), 450);
 }
 
 // A folder SQLite may not create files in: a path below a regular file (a mistyped --data-dir)
@@ -403,6 +582,61 @@ TEST(StoreTest, AReadOnlyFolderStillReadsTheSavedProgress) {
     chmod(dataDir.c_str(), 0755);
     EXPECT_EQ(ReadFile(dataDir + "/progress.db"), before);
     EXPECT_EQ(std::distance(fs::directory_iterator(dataDir), fs::directory_iterator()), 1);
+}
+
+// Runs `play` as a player without root (root may write anywhere), in a child process; exits 0
+// when it returned true.
+int AsAPlayer(const std::function<bool()>& play) {
+    if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) return 3;
+    return play() ? 0 : 1;
+}
+
+void GiveToThePlayer(const std::string& dir) {
+    for (const auto& entry : fs::recursive_directory_iterator(dir)) (void)chown(entry.path().c_str(), 65534, 65534);
+    (void)chown(dir.c_str(), 65534, 65534);
+}
+
+// A read-only folder with the latest progress only in the WAL and no -shm (a read-only mount):
+// all of it is read, and nothing is left behind.
+TEST(StoreTest, AReadOnlyFolderReadsTheWalToo) {
+    TempDir root;
+    const std::string dataDir = root / "data";
+    fs::create_directories(dataDir);
+    SavedWithWal(dataDir, [](Store& store) { store.SetInt("cash", 300); });
+    ASSERT_EQ(chmod(root.path().c_str(), 0755), 0);
+    ASSERT_EQ(chmod(dataDir.c_str(), 0555), 0);
+    EXPECT_EXIT(std::_Exit(AsAPlayer([&] {
+                    QuietLog log;
+                    Store store(log, dataDir);
+                    for (const std::string& warning : log.Warnings()) std::fprintf(stderr, "%s\n", warning.c_str());
+                    return store.GetInt("cash") == 300 && !store.IsPersistent() && log.Warnings().size() == 1;
+                })),
+                ::testing::ExitedWithCode(0), "read the saved progress");
+    chmod(dataDir.c_str(), 0755);
+    EXPECT_FALSE(fs::exists(dataDir + "/progress.db-shm"));
+}
+
+// A read-only -shm, as a run on a read-only save leaves it: a writable store still saves.
+TEST(StoreTest, AReadOnlyShmLeftBehindDoesNotStopSaving) {
+    TempDir root;
+    const std::string dataDir = root / "data";
+    fs::create_directories(dataDir);
+    SavedWithWal(dataDir, [](Store& store) { store.SetInt("cash", 300); });
+    WriteFile(dataDir + "/progress.db-shm", std::string(32768, '\0'));
+    ASSERT_EQ(chmod((dataDir + "/progress.db-shm").c_str(), 0444), 0);
+    ASSERT_EQ(chmod(root.path().c_str(), 0755), 0);
+    GiveToThePlayer(dataDir);
+    EXPECT_EXIT(std::_Exit(AsAPlayer([&] {
+                    {
+                        QuietLog log;
+                        Store store(log, dataDir);
+                        if (!store.IsPersistent() || store.GetInt("cash") != 300) return false;
+                        store.SetInt("cash", 999);
+                    }
+                    QuietLog log;
+                    return Store(log, dataDir).GetInt("cash") == 999 && log.Warnings().empty();
+                })),
+                ::testing::ExitedWithCode(0), "");
 }
 
 TEST(StoreTest, DefaultDataDirIsThePlatformsFolderForTheGame) {

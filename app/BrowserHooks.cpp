@@ -1,0 +1,76 @@
+#include "app/BrowserHooks.h"
+
+#include <emscripten.h>
+
+#include <memory>
+#include <optional>
+#include <sstream>
+#include <string>
+
+#include "bot/AutoPlayer.h"
+#include "gameplay/LevelView.h"
+#include "runtime/Engine.h"
+#include "runtime/UiSystem.h"
+
+namespace {
+
+qt::Engine* g_engine = nullptr;
+std::unique_ptr<AutoPlayer> g_advisor;  // the bot's aim, never its hands
+
+std::string Point(std::optional<glm::vec2> at) {
+    return at ? std::to_string(at->x) + " " + std::to_string(at->y) : "";
+}
+
+std::string Answer(qt::Engine& engine, const std::string& question) {
+    std::istringstream in(question);
+    std::string what, arg;
+    in >> what;
+    std::getline(in >> std::ws, arg);
+    qt::Scene& scene = engine.scene();
+    auto screen = [&](glm::vec3 world) { return std::optional(engine.graphics().WorldToScreen(scene, world)); };
+    if (what == "scene") return scene.name();
+    if (what == "frame") return std::to_string(engine.time().frameCount);
+    if (what == "button") {
+        if (auto at = engine.ads().WindowCenterOf(arg)) return Point(at);
+        return Point(engine.graphics().ui().WindowCenterOf(scene, arg));
+    }
+    const LevelView level(scene);
+    if (what == "stone") {  // the stone waiting in the slingshot
+        std::optional<StoneView> stone = level.Valid() ? level.WaitingStone() : std::nullopt;
+        return stone ? Point(screen(glm::vec3(stone->position, 0))) : "";
+    }
+    if (what == "aim") {  // aim N: where the bot would pull the stone to, let go N frames from now
+        int frames = 0;
+        std::istringstream(arg) >> frames;
+        std::optional<glm::vec2> to = g_advisor->Advise(frames);
+        return to ? Point(screen(glm::vec3(*to, 0))) : "";
+    }
+    if (what == "letgo") {
+        g_advisor->LetGo();
+        return "ok";
+    }
+    if (what == "props") return level.Valid() ? std::to_string(level.Targets().size()) : "";
+    if (what == "log") return std::to_string(engine.log().Count(arg));
+    if (what == "lines") {  // every entry that holds the text, one a line
+        std::string lines;
+        for (const qt::LogEntry& e : engine.log().Entries())
+            if (e.text.find(arg) != std::string::npos) lines += e.text + "\n";
+        return lines;
+    }
+    if (what == "store") return engine.store().HasKey(arg) ? engine.store().GetString(arg, std::to_string(engine.store().GetInt(arg))) : "";
+    return "";
+}
+
+}  // namespace
+
+extern "C" EMSCRIPTEN_KEEPALIVE const char* qt_query(const char* question) {
+    static std::string answer;
+    answer = g_engine ? Answer(*g_engine, question ? question : "") : "";
+    return answer.c_str();
+}
+
+void InstallBrowserHooks(qt::Engine& engine) {
+    g_engine = &engine;
+    g_advisor = std::make_unique<AutoPlayer>(engine, AutoPlayer::Mode::EveryLevel);
+    engine.AddFrameHook([] { g_advisor->Watch(); });
+}

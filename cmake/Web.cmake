@@ -1,0 +1,56 @@
+# The browser build (Emscripten): the libraries come from the cache that scripts/web fills from
+# Debian's source packages, under the same target names as on the desktop; the header-only
+# ones are Debian's own headers, seen through a folder that holds nothing else.
+set(QT_WEB_PREFIX "" CACHE PATH "The browser build's library cache (scripts/web)")
+if(NOT EXISTS "${QT_WEB_PREFIX}/lib/libSDL2.a")
+  message(FATAL_ERROR "no browser library cache at \"${QT_WEB_PREFIX}\": build with scripts/web")
+endif()
+
+set(QT_WEB_HEADERS "${CMAKE_BINARY_DIR}/host-headers")
+file(MAKE_DIRECTORY "${QT_WEB_HEADERS}")
+foreach(dir nlohmann fmt glm)
+  file(CREATE_LINK "/usr/include/${dir}" "${QT_WEB_HEADERS}/${dir}" SYMBOLIC)
+endforeach()
+
+function(qt_web_target name)
+  cmake_parse_arguments(T "" "" "INCLUDES;LIBS;DEFINES" ${ARGN})
+  add_library(${name} INTERFACE IMPORTED)
+  target_include_directories(${name} SYSTEM INTERFACE ${T_INCLUDES})
+  target_link_libraries(${name} INTERFACE ${T_LIBS})
+  target_compile_definitions(${name} INTERFACE ${T_DEFINES})
+endfunction()
+
+set(L "${QT_WEB_PREFIX}/lib")
+qt_web_target(PkgConfig::SDL2 INCLUDES "${QT_WEB_PREFIX}/include/SDL2"
+              LIBS ${L}/libSDL2_image.a ${L}/libSDL2_ttf.a ${L}/libfreetype.a ${L}/libSDL2_mixer.a ${L}/libSDL2.a)
+qt_web_target(box2d::box2d INCLUDES "${QT_WEB_PREFIX}/include" LIBS ${L}/libbox2d.a)
+qt_web_target(SQLite::SQLite3 INCLUDES "${QT_WEB_PREFIX}/include" LIBS ${L}/libsqlite3.a)
+qt_web_target(nlohmann_json::nlohmann_json INCLUDES "${QT_WEB_HEADERS}")
+qt_web_target(fmt::fmt INCLUDES "${QT_WEB_HEADERS}" DEFINES FMT_HEADER_ONLY=1)
+qt_web_target(glm::glm INCLUDES "${QT_WEB_HEADERS}")
+
+# The game reads JSON defensively with exceptions; Emscripten turns them off unless asked.
+add_compile_options(-fexceptions)
+add_link_options(-fexceptions)
+# LLVM 14 finds coroutines only in std::experimental (runtime/Coroutine.h) and says so each time.
+add_compile_options(-Wno-deprecated-experimental-coroutine)
+
+# Called once the game's target exists: the page, the preloaded assets and the browser's needs.
+function(qt_web_page target)
+  set_target_properties(${target} PROPERTIES OUTPUT_NAME index SUFFIX ".html")
+  target_sources(${target} PRIVATE ${CMAKE_SOURCE_DIR}/app/BrowserHooks.cpp)
+  set(font /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf)
+  target_link_options(${target} PRIVATE
+    "SHELL:--shell-file ${CMAKE_SOURCE_DIR}/web/shell.html"
+    "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/assets@/assets"
+    "SHELL:--preload-file ${font}@/assets/fonts/DejaVuSans.ttf"
+    -lidbfs.js
+    "SHELL:-s ALLOW_MEMORY_GROWTH=1"
+    "SHELL:-s INITIAL_MEMORY=67108864"
+    "SHELL:-s EXPORTED_RUNTIME_METHODS=['FS','ccall']"
+    "SHELL:-s MINIFY_HTML=0"
+    # SDL's audio asks for these; autoResumeAudioContext starts the sound on the first touch,
+    # click or key, as browsers allow it only from a gesture.
+    "SHELL:-s DEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_SOURCE_DIR}/web/library-funcs.json")  # Debian's emcc calls its HTML minifier wrongly
+  set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS "${CMAKE_SOURCE_DIR}/web/shell.html")
+endfunction()
