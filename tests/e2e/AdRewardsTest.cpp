@@ -144,6 +144,7 @@ TEST(AdRewards, AVideoClosedEarlyOrFailingToPlayPaysNothingAndTheCrashFailsTheLe
 // then makes stays hidden over the level and shows again in the menu.
 TEST(AdRewards, ABannerMadeAfterTheLevelStartedStaysHiddenUntilTheMenu) {
     GamePlayRig rig("fill");
+    Sim(rig.t).settings().interstitialStartSeconds = 0;  // the pause's interstitial shows at once
     const std::string& banner = AdsManager::bannerAd_Id;
     ASSERT_TRUE(RunUntil(rig.t, [&] { return CallCount(Sim(rig.t), "CreateBanner " + banner + " 0") == 1; }, 600));
     rig.t.Frames(90);  // the banner has loaded

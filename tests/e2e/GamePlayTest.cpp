@@ -2,8 +2,10 @@
 // props broken by the game's own collisions, the results screen, the delayed loads and the
 // pause, checked on what the player sees and what the store holds.
 #include <algorithm>
+#include <functional>
 #include <map>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -161,6 +163,34 @@ TEST(GamePlay, TheLastShotLeavesATraceUntilTheNextPull) {
     // The next pull starts a trace of its own.
     ASSERT_TRUE(g.Pull({-1.2f, -0.6f}));
     EXPECT_LT(trace.DotsShown(), dots);
+}
+
+// A thumb lands near the stone, rarely on it: a press within the grab radius takes it, one
+// well away from it does not.
+TEST(GamePlay, APressNearTheStoneTakesItAndOneFarAwayDoesNot) {
+    GamePlayRig g(3);
+    Engine& e = *g.t.engine;
+    auto screen = [&](glm::vec3 world) { return e.graphics().WorldToScreen(e.scene(), world); };
+    // Input is taken at the start of a frame, as the platform's would be.
+    auto next = [&](const std::function<void()>& inject) {
+        auto once = std::make_shared<bool>(false);
+        e.AddFrameHook([once, inject] { if (!std::exchange(*once, true)) inject(); });
+        g.t.Frames(1);
+    };
+    struct Case { const char* name; glm::vec2 offset; bool takes; };
+    for (const Case& c : {Case{"on it", {0, 0}, true}, Case{"a thumb's width off", {0.45f, 0.4f}, true},
+                          Case{"below it", {0, -0.6f}, true}, Case{"far in front", {2.5f, 0.5f}, false}}) {
+        ASSERT_TRUE(RunUntil(g.t, [&] { return g.Loaded() != nullptr; }, 120)) << c.name;
+        Ref<SlingShotScript> stone = g.Loaded();
+        next([&] { e.input().InjectPointerDown(screen(stone->transform().Position() + glm::vec3(c.offset, 0))); });
+        EXPECT_EQ(stone->clickedOn, c.takes) << c.name;
+        glm::vec3 anchor = stone->catapult->transform().Position();
+        for (int i = 1; i <= 6; ++i)
+            next([&] { e.input().InjectPointerMove(screen(anchor + glm::vec3(-0.2f * i, -0.1f * i, 0))); });
+        next([&] { e.input().InjectPointerUp(screen(anchor + glm::vec3(-1.2f, -0.6f, 0))); });
+        g.t.Frames(30);
+        EXPECT_EQ(stone && stone->isReleased, c.takes) << c.name;
+    }
 }
 
 TEST(GamePlay, APullReleasesAtThePeakSpeedOnTheCarAndCountsTheStone) {
