@@ -53,6 +53,9 @@ public:
     std::uint16_t collisionCategory() const { return category_; }
     std::uint16_t collisionMask() const { return mask_; }
     void SetCollisionLayers(std::uint16_t category, std::uint16_t mask);
+    // A press this close (metres) to the collider's centre takes it before anything under the
+    // finger: for a small thing the player must grab (the stone in the slingshot). 0: off.
+    float pressRadius = 0;
     // Shifts the shape in the object's local space.
     glm::vec2 offset() const { return offset_; }
     void SetOffset(glm::vec2 offset);
