@@ -6,6 +6,7 @@
 #include "ads/AdsManager.h"
 #include "frontend/GameClips.h"
 #include "gameplay/CameraCustomFollow2d.h"
+#include "gameplay/DebrisPool.h"
 #include "gameplay/GamePlayScript.h"
 #include "gameplay/PropsManagerScript.h"
 #include "gameplay/ShotTrace.h"
@@ -49,6 +50,16 @@ qt::GameObject* BuildCamera(qt::Scene& scene, const GameplaySettings& settings) 
     return o;
 }
 
+// The broken props' pieces, in front of the props, meeting only the road.
+DebrisPool* BuildDebris(qt::Scene& scene) {
+    auto* pool = scene.CreateObject("Debris")->AddComponent<DebrisPool>();
+    pool->category = templates::kDebrisLayer;
+    pool->mask = templates::kGroundLayer;
+    pool->sortingLayerName = templates::kMiddle;
+    pool->sortingOrder = 6;
+    return pool;
+}
+
 }  // namespace
 
 void BuildGamePlayScene(qt::Scene& scene) {
@@ -81,6 +92,8 @@ void BuildGamePlayScene(qt::Scene& scene) {
     gamePlay->GameplayCamera = cameraObject->GetComponent<qt::Camera>();
     props->soundManager = sound;
     props->gamePlay = gamePlay;
+    props->debris = BuildDebris(scene);
+    props->stoneManager = stones;
     props->props.resize(data.levels.size());
     for (size_t i = 0; i < data.levels.size(); ++i) {
         const LevelSpec& level = data.levels[i];
