@@ -397,9 +397,10 @@ std::optional<PlannedShot> PlanShot(const Sling& sling, const std::vector<glm::v
         auto ringHits = [&](int ring) {
             return RingHits(float(ring) * kToleranceStep, release, world, sling.radius, road, boxes, firstTry);
         };
-        // Steeper throws come out less true: a tolerance counts for what it is against the
-        // errors throws in this direction have.
-        const float scale = std::min(1.0f, ReleaseModel::kFlatSpread / model.Spread(degrees));
+        // Steeper throws come out less true, and so do short pulls (under 0.8 m, up to 2.5 times
+        // as far off): a tolerance counts for what it is against the errors such throws have.
+        const float shortPull = 1 + 2.5f * std::max(0.0f, 0.8f - glm::length(push));
+        const float scale = std::min(1.0f, ReleaseModel::kFlatSpread / (model.Spread(degrees) * shortPull));
         // The ring a candidate must pass to beat the best so far is checked first: most fail it.
         int rings = 0;
         if (best) {
