@@ -13,6 +13,7 @@
 #include "frontend/SoundManagerScript.h"
 #include "gameplay/BombTriggerScript.h"
 #include "gameplay/CarControllerScript.h"
+#include "gameplay/Countdown.h"
 #include "gameplay/DebrisPool.h"
 #include "gameplay/GamePlayScript.h"
 #include "gameplay/PropsManagerScript.h"
@@ -131,6 +132,7 @@ TEST(GamePlay, TheObjectivePanelHoldsAFirstLevelUntilOk) {
         EXPECT_NEAR(moved, 0, 0.01f);
         EXPECT_EQ(g.t->time().timeScale, 0);
         EXPECT_FALSE(gp.objective_Text->text.empty());
+        EXPECT_EQ(g.t.scene().FindObjectOfType<Countdown>()->text->text, "10:00") << "the clock shows the level's time";
         // The hand moves over the stone on the real clock while the game stands still.
         ASSERT_TRUE(gp.objectiveHand->activeInHierarchy());
         glm::vec3 stone = g.Loaded()->transform().Position();
