@@ -239,7 +239,7 @@ void BuildGameplayHud(qt::Scene& scene, GamePlayScript& gp, GameOverScript& go, 
     gp.rewardText = ui::Label(canvas, "RewardText", At({0.5f, 0.5f}, {0, 140}, {900, 100}), "", 56, ui::palette::gold);
     gp.rewardText->outline = true;
     gp.rewardText->outlineWidth = 3;
-    gp._animation = AddPulse(&gp.rewardText->gameObject(), "MessagePop", 1.6f, false);
+    gp._animation = ui::MessagePop(&gp.rewardText->gameObject(), "MessagePop", 1.6f);
     gp.rewardText->gameObject().SetActive(false);
     BuildObjective(canvas, gp);
     gp.pauseDialog_UI = BuildPause(canvas, gp);

@@ -17,6 +17,7 @@
 #include "gameplay/StoneManager.h"
 #include "results/GameOverScript.h"
 #include "runtime/AudioSource.h"
+#include "runtime/Button.h"
 #include "runtime/Rigidbody2D.h"
 #include "runtime/UIImage.h"
 #include "runtime/UIText.h"
@@ -380,6 +381,34 @@ TEST(GamePlay, APauseFreezesTheCarAndEveryWait) {
     EXPECT_FALSE(g.ResultsShown());
     g.t.Seconds(0.4);
     EXPECT_TRUE(g.ResultsShown());
+}
+
+// The pause dialog pops in and out on the real clock while the game's stands at 0, and its
+// buttons answer from the first frame they are seen.
+TEST(GamePlay, APausedGameStillAnimatesItsDialog) {
+    GamePlayRig g;
+    auto panelScale = [&] { return g.gamePlay().pauseDialog_UI->transform().Find("Panel")->LocalScale().x; };
+    auto dim = [&] { return g.gamePlay().pauseDialog_UI->GetComponent<UIImage>()->color.a; };
+    ASSERT_TRUE(PressUi(g.t, "PauseButton"));
+    EXPECT_LT(panelScale(), 1.0f) << "still opening";
+    const float opening = dim();
+    g.Unscaled(0.5);
+    EXPECT_EQ(g.t->time().timeScale, 0.0f);
+    EXPECT_EQ(panelScale(), 1.0f);
+    EXPECT_GT(dim(), opening);
+
+    ASSERT_TRUE(PressUi(g.t, "ResumeButton"));
+    EXPECT_EQ(g.t->time().timeScale, 1.0f);
+    ASSERT_TRUE(g.t.scene().Find("~PauseDialog")) << "the dialog's look goes out after it";
+    ASSERT_TRUE(g.t.scene().Find("~ResumeButton"));
+    EXPECT_FALSE(g.t.scene().Find("~ResumeButton")->GetComponent<Button>()) << "a look, not a control";
+    g.Unscaled(0.4);
+    EXPECT_FALSE(g.t.scene().Find("~PauseDialog", true));
+
+    ASSERT_TRUE(PressUi(g.t, "PauseButton"));
+    ASSERT_TRUE(PressUi(g.t, "ResumeButton")) << "pressed while it pops in";
+    EXPECT_FALSE(GameConstants::isGamePause);
+    EXPECT_FALSE(g.gamePlay().pauseDialog_UI->activeInHierarchy());
 }
 
 TEST(GamePlay, APausedCarGetsNoDrivingForce) {
