@@ -61,8 +61,7 @@ qt::UIText* Counter(qt::GameObject* hud, const char* name, float y, const char* 
         &ui::Image(hud, std::string(name) + "Plate", At({1, 1}, {-120, y}, {200, 80}), "ui/button_grey.svg")->gameObject();
     ui::Image(plate, std::string(name) + "Icon", At({0, 0.5f}, {44, 4}, {54, 54}), icon);
     qt::UIText* text = ui::Label(plate, name, At({0, 0.5f}, {126, 4}, {120, 64}), "0", 42);
-    text->outline = true;
-    text->outlineColor = {0, 0, 0, 0.4f};
+    ui::Outline(text, 3);
     return text;
 }
 

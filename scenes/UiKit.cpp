@@ -83,6 +83,12 @@ qt::UIText* Label(qt::GameObject* parent, const std::string& name, const Place& 
     return label;
 }
 
+void Outline(qt::UIText* label, float width) {
+    label->outline = true;
+    label->outlineColor = {0.1f, 0.08f, 0.12f, 0.85f};
+    label->outlineWidth = width;
+}
+
 qt::Button* MakeButton(qt::GameObject* parent, const std::string& name, const Place& place, const std::string& sprite,
                        const std::string& label, std::function<void()> onClick, int labelSize) {
     qt::UIImage* image = Image(parent, name, place, sprite);

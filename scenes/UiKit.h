@@ -54,6 +54,8 @@ qt::UIImage* Solid(qt::GameObject* parent, const std::string& name, const Place&
 qt::UIText* Label(qt::GameObject* parent, const std::string& name, const Place& place, const std::string& text,
                   int size, qt::Color color = palette::cream,
                   qt::UIText::Alignment alignment = qt::UIText::Alignment::MiddleCenter);
+// A dark rim round a label's letters, so it reads over any picture; width in canvas units.
+void Outline(qt::UIText* label, float width = 2);
 // A sprite button with an optional centred label or icon.
 qt::Button* MakeButton(qt::GameObject* parent, const std::string& name, const Place& place,
                        const std::string& sprite, const std::string& label, std::function<void()> onClick,
