@@ -118,6 +118,10 @@ void AutoPlayer::LevelStep() {
     if (state_ == State::Unsticking) return Unstick();
     if (state_ == State::Leaving) return GoOn(view.Won());
     if (view.ResultsOpen()) return HandleResults();
+    if (view.ObjectiveOpen()) {
+        PressUi("ObjectiveOkButton");  // the car sets off
+        return;
+    }
     if (view.OfferOpen()) {
         // A video is ready: watch it for the revive or the extra stones.
         if (PressUi("ReviveYesButton")) {

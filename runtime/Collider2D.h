@@ -44,6 +44,9 @@ public:
     // 0, the default, or a positive group collide as usual.
     int collisionGroup() const { return collisionGroup_; }
     void SetCollisionGroup(int group);
+    // A press this close (metres) to the collider's centre takes it before anything under the
+    // finger: for a small thing the player must grab (the stone in the slingshot). 0: off.
+    float pressRadius = 0;
     // Shifts the shape in the object's local space.
     glm::vec2 offset() const { return offset_; }
     void SetOffset(glm::vec2 offset);

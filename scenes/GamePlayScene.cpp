@@ -8,6 +8,7 @@
 #include "gameplay/CameraCustomFollow2d.h"
 #include "gameplay/GamePlayScript.h"
 #include "gameplay/PropsManagerScript.h"
+#include "gameplay/ShotTrace.h"
 #include "gameplay/StoneManager.h"
 #include "gameplay/StressReceiver.h"
 #include "results/GameOverScript.h"
@@ -68,6 +69,10 @@ void BuildGamePlayScene(qt::Scene& scene) {
     auto* props = managers->AddComponent<PropsManagerScript>();
     auto* stones = managers->AddComponent<StoneManager>();
     auto* results = managers->AddComponent<GameOverScript>();
+    qt::GameObject* traceObject = scene.CreateObject("ShotTrace");
+    auto* trace = traceObject->AddComponent<ShotTrace>();
+    trace->dot = templates::SizedSprite(scene, "fx/particle_soft.svg", 0.16f);
+    stones->trace = trace;
 
     gamePlay->soundManager_Script = sound;
     gamePlay->gameOverScript = results;

@@ -77,6 +77,8 @@ void AddStoneBody(qt::GameObject* o, const GameplaySettings& s, float radius, co
     circle->SetDensity(s.stoneMass / (3.14159f * radius * radius));
     circle->SetBounciness(0.2f);
     circle->SetCollisionGroup(kCarGroup);
+    // About 8 mm around it on a phone: a thumb anywhere near the slingshot takes the stone.
+    circle->pressRadius = 0.75f;
     auto* look = o->AddComponent<qt::SpriteRenderer>();
     look->sprite = SizedSprite(o->scene(), sprite, 2.3f * radius);
     look->sortingLayerName = kForeground;

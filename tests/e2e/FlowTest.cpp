@@ -95,6 +95,7 @@ struct Player {
     void Go(const std::string& button, const std::string& scene) {
         Press(button);
         WaitForScene(scene);
+        if (scene == SceneNames::GamePlay) PastObjective(t);
     }
     void ThroughMenuTo(const std::string& button, int level) {
         Go(button, SceneNames::MainMenu);
@@ -111,6 +112,8 @@ struct Player {
         Press("PlayButton");
         Press(fmt::format("Level {}", level));
         Go("StartButton", SceneNames::GamePlay);
+        t.Frames(2);
+        PastObjective(t);
     }
     // Every prop broken by a stone of the player's; the results follow 4 s later, and pay.
     void Win() {
@@ -312,7 +315,7 @@ TEST(Flow, ALevelLeftWithAScenePendingTakesNoMoreTurns) {
         EXPECT_FALSE(p.Offered()) << button;
         EXPECT_FALSE(p.t->log().Contains("PropsManagerLevelFailed")) << button;
         EXPECT_EQ(p.t->time().timeScale, 1.0f) << button;
-        p.t.Seconds(0.2);
+        RunUntil(p.t, [&] { return p.t->SceneLoadCount() > loads; }, 30);  // 2 s after the press
         p.t.Frames(2);
         EXPECT_EQ(p.t->SceneLoadCount(), loads + 1) << button;
         EXPECT_EQ(p.t.scene().name(), std::string(button) == "PauseRestartButton" ? SceneNames::GamePlay : SceneNames::MainMenu);
