@@ -5,6 +5,7 @@
 
 #include "ads/AdsManager.h"
 #include "frontend/GameClips.h"
+#include "gameplay/ConsentHold.h"
 #include "gameplay/CameraCustomFollow2d.h"
 #include "gameplay/GamePlayScript.h"
 #include "gameplay/PropsManagerScript.h"
@@ -65,6 +66,7 @@ void BuildGamePlayScene(qt::Scene& scene) {
 
     qt::GameObject* managers = scene.CreateObject("GameManager");
     auto* flow = managers->AddComponent<LevelFlow>();
+    managers->AddComponent<ConsentHold>()->flow = flow;
     auto* gamePlay = managers->AddComponent<GamePlayScript>();
     auto* props = managers->AddComponent<PropsManagerScript>();
     auto* stones = managers->AddComponent<StoneManager>();

@@ -515,6 +515,29 @@ TEST(GamePlay, APausedGameStillAnimatesItsDialog) {
     EXPECT_FALSE(g.gamePlay().pauseDialog_UI->activeInHierarchy());
 }
 
+// A first start straight into a level: the consent question comes up over it, and the level
+// (car, clock, timers) waits under it until it is answered.
+TEST(GamePlay, AFirstStartIntoALevelWaitsUnderTheConsentQuestion) {
+    TestEngine t;
+    GameConstants::ResetAllStatic();
+    RegisterGameScenes(*t.engine);
+    GameConstants::levelNo = 5;
+    t->LoadSceneNow("GamePlay");
+    ASSERT_TRUE(RunUntil(t, [&] { return Sim(t).Overlay() == "consent"; }));
+    auto& gamePlay = *t.scene().FindObjectOfType<GamePlayScript>();
+    GameObject& car = *gamePlay.Cars[GameConstants::carNo - 1];
+    const glm::vec3 at = car.transform().Position();
+    const double clock = t->time().time;
+    t.Frames(180);
+    EXPECT_EQ(car.transform().Position(), at);
+    EXPECT_EQ(t->time().time, clock);
+
+    ASSERT_TRUE(PressAd(t, "AdConsentYes"));
+    t.Frames(60);
+    EXPECT_GT(t->time().time, clock + 0.9);
+    EXPECT_NE(car.transform().Position(), at) << "the level goes on once answered";
+}
+
 TEST(GamePlay, APausedCarGetsNoDrivingForce) {
     GamePlayRig g;
     auto* body = g.car().GetComponent<Rigidbody2D>();

@@ -133,7 +133,8 @@ TEST(MenuTest, TheModeButtonsTurnTheBoardToTheirLevels) {
 }
 
 TEST(MenuTest, LevelSelectionLocksPagesAndStart) {
-    Menu m({{"initialvalue", "1"}, {"unlockLevelNo", "3"}, {"cash", "100"}});
+    // A returning player: the ad network's consent question was answered on an earlier run.
+    Menu m({{"initialvalue", "1"}, {"unlockLevelNo", "3"}, {"cash", "100"}, {"adsConsent", "2"}});
     m.Tap("PlayButton");
     ASSERT_TRUE(m.Shown("LevelSelectionPanel"));
     EXPECT_FALSE(m.Shown("MainMenuPanel"));
