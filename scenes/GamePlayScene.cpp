@@ -7,6 +7,7 @@
 #include "frontend/GameClips.h"
 #include "gameplay/ConsentHold.h"
 #include "gameplay/CameraCustomFollow2d.h"
+#include "gameplay/DebrisPool.h"
 #include "gameplay/GamePlayScript.h"
 #include "gameplay/PropsManagerScript.h"
 #include "gameplay/ShotTrace.h"
@@ -50,6 +51,16 @@ qt::GameObject* BuildCamera(qt::Scene& scene, const GameplaySettings& settings) 
     return o;
 }
 
+// The broken props' pieces, in front of the props, meeting only the road.
+DebrisPool* BuildDebris(qt::Scene& scene) {
+    auto* pool = scene.CreateObject("Debris")->AddComponent<DebrisPool>();
+    pool->category = templates::kDebrisLayer;
+    pool->mask = templates::kGroundLayer;
+    pool->sortingLayerName = templates::kMiddle;
+    pool->sortingOrder = 6;
+    return pool;
+}
+
 }  // namespace
 
 void BuildGamePlayScene(qt::Scene& scene) {
@@ -83,6 +94,8 @@ void BuildGamePlayScene(qt::Scene& scene) {
     gamePlay->GameplayCamera = cameraObject->GetComponent<qt::Camera>();
     props->soundManager = sound;
     props->gamePlay = gamePlay;
+    props->debris = BuildDebris(scene);
+    props->stoneManager = stones;
     props->props.resize(data.levels.size());
     for (size_t i = 0; i < data.levels.size(); ++i) {
         const LevelSpec& level = data.levels[i];

@@ -175,19 +175,22 @@ void BuildRevive(qt::GameObject* canvas, GameOverScript& go) {
     go.revive_Dialog = dialog;
 }
 
-void BuildCelebration(GameOverScript& go, qt::GameObject* camera) {
+// The celebration comes from the screen: stars from its middle, then confetti falling from
+// just above the view's top edge, each pair of strips covering its whole width.
+void BuildCelebration(GameOverScript& go, qt::GameObject* camera, float halfHeight) {
     qt::Scene& scene = camera->scene();
-    go.LevelComplete_Particles = {templates::StarFountain(), templates::ConfettiBurst()};
+    const float halfWidth = halfHeight * 1.5f;  // the gameplay view's aspect
+    go.LevelComplete_Particles = {templates::StarFountain(), templates::ConfettiRain(halfWidth)};
     go.particlesParent = camera;
     qt::GameObject* once = scene.CreateObject("CelebrationCentre", camera);
     once->transform().SetLocalPosition({0, -1, 10});
     go.parOneTime = once;
-    const glm::vec2 spots[] = {{-7, -5}, {7, -5}, {-5, -5.5f}, {5, -5.5f}, {-2.5f, -6}, {2.5f, -6}};
-    for (glm::vec2 s : spots) {
-        qt::GameObject* p = scene.CreateObject("CelebrationSpot", camera);
-        p->transform().SetLocalPosition({s, 10});
-        go.particlesSpawnPoints.emplace_back(p);
-    }
+    for (int pair = 0; pair < 3; ++pair)
+        for (float side : {-0.5f, 0.5f}) {
+            qt::GameObject* p = scene.CreateObject("CelebrationSpot", camera);
+            p->transform().SetLocalPosition({side * halfWidth, halfHeight + 0.3f, 10});
+            go.particlesSpawnPoints.emplace_back(p);
+        }
 }
 
 // One bar of the margins: the sky, far mountains standing on the ground, a shade and a dark
@@ -271,7 +274,7 @@ void BuildGameplayHud(qt::Scene& scene, GamePlayScript& gp, GameOverScript& go, 
     BuildResults(canvas, go);
     BuildRateUs(canvas, go);
     BuildRevive(canvas, go);
-    BuildCelebration(go, camera);
+    BuildCelebration(go, camera, settings.cameraSize);
     qt::GameObject* loading = BuildLoadingOverlay(canvas);
     gp.LoadingImage = loading;
     go.loading_Image = loading;

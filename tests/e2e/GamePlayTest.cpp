@@ -13,6 +13,7 @@
 #include "frontend/SoundManagerScript.h"
 #include "gameplay/BombTriggerScript.h"
 #include "gameplay/CarControllerScript.h"
+#include "gameplay/DebrisPool.h"
 #include "gameplay/GamePlayScript.h"
 #include "gameplay/PropsManagerScript.h"
 #include "gameplay/ShotTrace.h"
@@ -22,10 +23,13 @@
 #include "runtime/AudioSource.h"
 #include "runtime/Button.h"
 #include "runtime/Camera.h"
+#include "runtime/ChainCollider2D.h"
 #include "runtime/Rigidbody2D.h"
+#include "runtime/SpriteRenderer.h"
 #include "runtime/UIImage.h"
 #include "runtime/UIText.h"
 #include "scenes/GameScenes.h"
+#include "scenes/LevelData.h"
 #include "state/GameConstants.h"
 #include "state/LevelFlow.h"
 #include "state/PersistentKeys.h"
@@ -376,6 +380,56 @@ TEST(GamePlay, PropsOfAStackDropIntoThePlacesOfTheBrokenOnes) {
     ASSERT_TRUE(column[2]);
     EXPECT_NEAR(column[2]->transform().Position().y, places[0], 1e-4f) << "and drops again, onto the road";
     EXPECT_EQ(g.standing().size(), 1u);
+}
+
+// A broken prop flies apart: its pieces, real bodies, fall onto the road and lie there a
+// moment, and nothing else feels them: the car drives on through them, they never count as
+// props, and the next hit sounds a little different.
+TEST(GamePlay, AHitThrowsPiecesThatLandOnTheRoadAndTouchNothingElse) {
+    GamePlayRig g;
+    DebrisPool& debris = *g.t.scene().FindObjectOfType<DebrisPool>();
+    CarControllerScript& car = *g.car().GetComponent<CarControllerScript>();
+    const size_t total = g.standing().size();
+    g.FireOnto(g.standing().back().Get());
+    const float firstPitch = g.stones().soundManager->GameEffects_AudioSource->lastPitch();
+    g.FireOnto(g.standing().front().Get());  // the one the car comes to next
+    EXPECT_NE(g.stones().soundManager->GameEffects_AudioSource->lastPitch(), firstPitch);
+    EXPECT_EQ(g.standing().size(), total - 2) << "pieces are no props";
+    std::vector<GameObject*> pieces = debris.PiecesInFlight();
+    EXPECT_EQ(pieces.size(), 8u) << "each prop in four";
+    g.t.Seconds(1.2);
+    const std::vector<glm::vec2>& road = g.gamePlay().Levels[0]->GetComponentInChildren<ChainCollider2D>()->points();
+    for (GameObject* p : pieces) {
+        EXPECT_NE(p->tag, "Prop");
+        glm::vec3 at = p->transform().Position();
+        EXPECT_NEAR(at.y, RoadHeightAt(road, at.x), 0.6f) << p->name << " at x " << at.x << ": lying on the road";
+        EXPECT_LT(glm::length(p->GetComponent<Rigidbody2D>()->velocity()), 1.5f) << "at rest, or nearly";
+        for (auto& seen : car.PropsNearBy) EXPECT_NE(seen.Get(), p) << "the car's trigger never hears a piece";
+    }
+    EXPECT_GT(g.car().GetComponent<Rigidbody2D>()->velocity().x, 1.0f) << "the car drives on";
+    EXPECT_TRUE(GameConstants::isGameStarted);
+    g.t.Seconds(debris.lifetime + debris.fadeTime);
+    EXPECT_EQ(debris.PiecesOut(), 0) << "put away again";
+}
+
+// However many props break, the pieces are the same few objects, taken back oldest first.
+TEST(GamePlay, DebrisIsCappedAndReused) {
+    GamePlayRig g;
+    DebrisPool& debris = *g.t.scene().FindObjectOfType<DebrisPool>();
+    SpritePtr look = g.standing().front()->GetComponent<SpriteRenderer>()->sprite;
+    g.car().SetActive(false);  // no crash of its own in the middle of the count
+    const size_t objects = g.t.scene().Objects().size();
+    for (int burst = 0; burst < 60; ++burst) {
+        debris.Shatter(look, {float(burst % 7), 3}, {4, 0});
+        g.t.Frames(3);
+        ASSERT_LE(debris.PiecesOut(), debris.capacity);
+        ASSERT_LE(debris.PopsOut(), debris.pops);
+    }
+    EXPECT_EQ(debris.PiecesOut(), debris.capacity);
+    EXPECT_EQ(g.t.scene().Objects().size(), objects) << "nothing made per burst outlives it";
+    g.t.Seconds(debris.lifetime + debris.fadeTime + 0.1);
+    EXPECT_EQ(debris.PiecesOut(), 0);
+    EXPECT_EQ(debris.PopsOut(), 0);
 }
 
 TEST(GamePlay, ACrashWithNoVideoFailsTwoSecondsLater) {
