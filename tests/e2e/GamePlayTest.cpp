@@ -418,6 +418,7 @@ TEST(GamePlay, DebrisIsCappedAndReused) {
     DebrisPool& debris = *g.t.scene().FindObjectOfType<DebrisPool>();
     SpritePtr look = g.standing().front()->GetComponent<SpriteRenderer>()->sprite;
     g.car().SetActive(false);  // no crash of its own in the middle of the count
+    g.Unscaled(0.3);           // the objective panel's closing look is gone
     const size_t objects = g.t.scene().Objects().size();
     for (int burst = 0; burst < 60; ++burst) {
         debris.Shatter(look, {float(burst % 7), 3}, {4, 0});
