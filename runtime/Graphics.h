@@ -1,10 +1,11 @@
 #pragma once
 // The window and renderer (SDL2). A resizable high-DPI window, or headless an offscreen
 // surface with SDL's software renderer, through the same drawing code. Each frame clears the
-// whole back buffer (the bars stay black), draws the main camera's letterboxed view (world
-// renderers by sorting layer, then order), then the UI canvases; the engine's render hooks
-// draw on top before Present. Headless, scaled textures take the nearest pixel (linear
-// filtering doubles the software renderer's cost). Owned by the Engine; main thread only.
+// whole back buffer, draws the main camera's letterboxed view (world renderers by sorting
+// layer, then order; the bars stay black unless a backdrop renderer fills them), then the UI
+// canvases; the engine's render hooks draw on top before Present. Headless, scaled textures
+// take the nearest pixel (linear filtering doubles the software renderer's cost). Owned by
+// the Engine; main thread only.
 #include <memory>
 #include <string>
 #include <string_view>
