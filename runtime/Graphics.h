@@ -73,8 +73,9 @@ public:
     // Index in the list; an unknown name draws with the first layer (and is reported once).
     int SortingLayerIndex(std::string_view name);
 
-    SpritePtr LoadSprite(const std::string& path, float pixelsPerUnit = 100, float svgScale = 1) {
-        return Sprite::Load(textures_, path, pixelsPerUnit, svgScale);
+    SpritePtr LoadSprite(const std::string& path, float pixelsPerUnit = 100, float svgScale = 1,
+                         Color tint = Color::White()) {
+        return Sprite::Load(textures_, path, pixelsPerUnit, svgScale, tint);
     }
     TextureCache& textures() { return textures_; }
     TextRenderer& text() { return text_; }

@@ -19,8 +19,10 @@ inline constexpr const char* kFront = "Front";
 // a stone never hits the car that carries it, nor another stone.
 inline constexpr int kCarGroup = -1;
 
-// A sprite from assets/sprites drawn worldWidth metres wide, whatever its pixel size.
-qt::SpritePtr SizedSprite(qt::Scene& scene, const std::string& path, float worldWidth);
+// A sprite from assets/sprites drawn worldWidth metres wide, whatever its pixel size; a tint is
+// rasterised into its pixels.
+qt::SpritePtr SizedSprite(qt::Scene& scene, const std::string& path, float worldWidth,
+                          qt::Color tint = qt::Color::White());
 
 qt::ObjectTemplate ImpactEffect();
 qt::ObjectTemplate BreakEffect(qt::Color tint);

@@ -28,10 +28,9 @@ qt::SpriteRenderer* AddSprite(qt::GameObject* parent, const std::string& name, c
     qt::GameObject* o = parent->scene().CreateObject(name, parent);
     o->transform().SetLocalPosition(position);
     auto* r = o->AddComponent<qt::SpriteRenderer>();
-    r->sprite = SizedSprite(parent->scene(), path, width);
+    r->sprite = SizedSprite(parent->scene(), path, width, tint);  // tinted once, not in every frame
     r->sortingLayerName = layer;
     r->sortingOrder = order;
-    r->color = tint;
     return r;
 }
 

@@ -252,6 +252,23 @@ TEST_F(RenderTest, SpritesLoadFromPngAndSvgAndAMissingFileDrawsMagenta) {
     EXPECT_EQ(image.At(190, 50), (Rgb{255, 0, 255}));
 }
 
+TEST_F(RenderTest, ATintedSvgIsRasterisedInItsTint) {
+    EXPECT_EQ(TextureCache::TintedSvg(R"x(<g fill="#ff8040" stroke="#fff"><path fill="url(#abcdef)"/></g>)x",
+                                      {0.5f, 1, 0.25f, 1}),
+              R"x(<g fill="#808010" stroke="#80ff40"><path fill="url(#abcdef)"/></g>)x");
+    std::string svg = Path("box.svg");
+    std::ofstream(svg) << R"(<svg xmlns="http://www.w3.org/2000/svg" width="40" height="20">)"
+                       << R"(<rect width="40" height="20" fill="#ffff00"/></svg>)";
+    SpritePtr plain = t->graphics().LoadSprite(svg, 10);
+    SpritePtr red = t->graphics().LoadSprite(svg, 10, 1, {1, 0, 0, 1});
+    EXPECT_NE(red->texture(), plain->texture());
+    EXPECT_EQ(t->graphics().LoadSprite(svg, 10, 1, {1, 0, 0, 1})->texture(), red->texture());  // made once
+    auto* r = t.scene().CreateObject("s")->AddComponent<SpriteRenderer>();
+    r->sprite = red;
+    t.Frames(1);
+    EXPECT_EQ(PixelProbe(*t.engine, Path("tinted.png")).At(150, 50), kRed);
+}
+
 TEST_F(RenderTest, TexturesAreRebuiltAfterARenderDeviceReset) {
     Square({0, 0}, Color::Bytes(255, 0, 0));
     t.Frames(1);
