@@ -9,7 +9,11 @@
 #include <string>
 #include <vector>
 
+#include "gameplay/CarControllerScript.h"
+#include "gameplay/DebrisPool.h"
+#include "gameplay/PropsManagerScript.h"
 #include "runtime/Engine.h"
+#include "runtime/SpriteRenderer.h"
 #include "runtime/TextureCache.h"
 #include "runtime/SimulatedAdNetwork.h"
 #include "scenes/GameScenes.h"
@@ -166,6 +170,45 @@ BENCHMARK(BM_GamePlayFrame)
     ->Iterations(2 * kFramesInPlay)
     ->UseRealTime()
     ->Unit(benchmark::kMicrosecond);
+// A frame in play with the debris pool kept full (four more pieces thrown in view every four
+// frames, the oldest taken back) against one with none: what broken props cost.
+void BM_DebrisFrame(benchmark::State& state) {
+    const bool skipRender = state.range(0) != 0;
+    const bool debris = state.range(1) != 0;
+    auto engine = GameEngine(BenchConfig(skipRender), kFrameLevel);
+    int inPlay = kFramesInPlay;
+    DebrisPool* pool = nullptr;
+    qt::SpritePtr look;
+    int piecesOut = 0;
+    for (auto _ : state) {
+        if (inPlay++ == kFramesInPlay) {
+            state.PauseTiming();
+            StartScreen(*engine, Screen::Play);
+            pool = engine->scene().FindObjectOfType<DebrisPool>();
+            auto& props = engine->scene().FindObjectOfType<PropsManagerScript>()->CurrentLevel().LevelProps;
+            look = props.front()->GetComponent<qt::SpriteRenderer>()->sprite;
+            inPlay = 1;
+            state.ResumeTiming();
+        }
+        if (debris && inPlay % 4 == 1) {
+            glm::vec3 car = engine->scene().FindObjectOfType<CarControllerScript>()->transform().Position();
+            pool->Shatter(look, {car.x + 4, car.y + 2}, {6, 0});
+        }
+        engine->Frame();
+        piecesOut = std::max(piecesOut, pool->PiecesOut());
+    }
+    state.counters["pieces_out"] = piecesOut;
+}
+BENCHMARK(BM_DebrisFrame)
+    ->ArgNames({"skipRender", "debris"})
+    ->Args({1, 0})
+    ->Args({1, 1})
+    ->Args({0, 0})
+    ->Args({0, 1})
+    ->Iterations(4 * kFramesInPlay)
+    ->UseRealTime()
+    ->Unit(benchmark::kMicrosecond);
+
 BENCHMARK(BM_GamePlayFrame)
     ->ArgNames({"skipRender", "w", "h", "screen"})
     ->Args({1, 1280, 720, int(Screen::Play)})

@@ -113,11 +113,15 @@ void AutoPlayer::LevelStep() {
     const LevelView& view = *view_;
     if (stonesGiven_ < 0 && view.StonesLeft() > 0) stonesGiven_ = view.StonesLeft();
     Watch();
-    if (levelEnd_ < 0 && !view.Flow().InPlay()) levelEnd_ = engine_.time().time;
+    if (levelEnd_ < 0 && !view.Flow().InPlay() && !view.Flow().Crashing()) levelEnd_ = engine_.time().time;
     if (state_ == State::Drawing) return Drag();
     if (state_ == State::Unsticking) return Unstick();
     if (state_ == State::Leaving) return GoOn(view.Won());
     if (view.ResultsOpen()) return HandleResults();
+    if (view.ObjectiveOpen()) {
+        PressUi("ObjectiveOkButton");  // the car sets off
+        return;
+    }
     if (view.OfferOpen()) {
         // A video is ready: watch it for the revive or the extra stones.
         if (PressUi("ReviveYesButton")) {

@@ -1,5 +1,7 @@
 #include "frontend/SoundManagerScript.h"
 
+#include <iterator>
+
 #include "runtime/Audio.h"
 #include "runtime/Engine.h"
 #include "state/ClipNames.h"
@@ -7,8 +9,18 @@
 
 int SoundManagerScript::Vibration = 1;
 
+namespace {
+// Impacts never sound twice alike in a row: up to two semitones either side of the clip, in an
+// order that neither climbs nor falls.
+constexpr float kHitPitches[] = {1.0f, 0.93f, 1.08f, 0.97f, 1.13f, 1.04f, 0.9f};
+}  // namespace
+
 void SoundManagerScript::Start() {
     audioSource_Component = GetComponent<qt::AudioSource>();
+    // The pitched impacts are made now, not in the frame of the first hit.
+    for (const Clip& clip : {BarrelBreakingSound, BombHit, GroundHitSound})
+        if (clip)
+            for (float pitch : kHitPitches) clip->AtPitch(pitch);
     if (CarSound_AudioSource) {
         CarSound_AudioSource->clip = CarSound;
         CarSound_AudioSource->Play();
@@ -28,22 +40,27 @@ void SoundManagerScript::PlayAudioClip(const std::string& currentClipName) {
     } else if (currentClipName == Sounds::levelFailed) {
         PlayEnding(levelFailed_Clip);
     } else if (currentClipName == Sounds::BombHit) {
-        PlayEffect(BombHit);
+        PlayHit(BombHit);
     } else if (currentClipName == Sounds::ThrowingSound) {
         PlayEffect(ThrowingSound);
     } else if (currentClipName == Sounds::GroundHitSound) {
-        PlayEffect(GroundHitSound);
+        PlayHit(GroundHitSound);
     } else if (currentClipName == Sounds::BarrelBreakingSound) {
-        PlayEffect(BarrelBreakingSound);
+        PlayHit(BarrelBreakingSound);
     } else if (currentClipName == Sounds::CarCrashSound) {
         PlayEffect(CarCrashSound);
     }
 }
 
-void SoundManagerScript::PlayEffect(const Clip& clip) {
+void SoundManagerScript::PlayEffect(const Clip& clip, float pitch) {
     if (!GameEffects_AudioSource) return;
     GameEffects_AudioSource->clip = clip;
+    GameEffects_AudioSource->pitch = pitch;
     GameEffects_AudioSource->Play();
+}
+
+void SoundManagerScript::PlayHit(const Clip& clip) {
+    PlayEffect(clip, kHitPitches[hits_++ % std::size(kHitPitches)]);
 }
 
 void SoundManagerScript::PlayEnding(const Clip& clip) {

@@ -49,6 +49,8 @@ public:
 
 private:
     Clip timerWarning_Clip;
-    void PlayEffect(const Clip& clip);
+    std::size_t hits_ = 0;  // impacts played: each takes the next pitch of a short round
+    void PlayEffect(const Clip& clip, float pitch = 1);
+    void PlayHit(const Clip& clip);
     void PlayEnding(const Clip& clip);
 };

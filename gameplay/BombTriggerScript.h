@@ -3,6 +3,8 @@
 // the bomb hits the path or a prop.
 #include <vector>
 
+#include <glm/glm.hpp>
+
 #include "runtime/Component.h"
 #include "runtime/GameObject.h"
 #include "runtime/Scene.h"
@@ -18,4 +20,7 @@ public:
     void Start() override;
     void OnTriggerEnter2D(qt::Collider2D& other) override;
     void DestroyTheProps();
+
+private:
+    glm::vec2 BlastPush(glm::vec3 prop) const;
 };

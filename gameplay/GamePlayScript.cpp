@@ -9,6 +9,7 @@
 #include "state/ClipNames.h"
 #include "state/GameConstants.h"
 #include "state/LevelFlow.h"
+#include "state/PersistentKeys.h"
 #include "state/SceneNames.h"
 
 
@@ -33,6 +34,26 @@ void GamePlayScript::InitialValues() {
     Cars[GameConstants::carNo - 1]->SetActive(true);
     GameplayCamera->GetComponentInParent<CameraCustomFollow2d>()->target = Cars[GameConstants::carNo - 1];
     SetCameraAspects();
+    if (ShowsObjective()) ShowObjective();
+}
+
+// Until a player has cleared a guided level, it waits under the objective panel for OK.
+bool GamePlayScript::ShowsObjective() const {
+    return objective_UI && GameConstants::levelNo <= kGuidedLevels &&
+           GameConstants::levelNo >= store().GetInt(PersistentKeys::unlockLevelNo);
+}
+
+const char* GamePlayScript::ObjectiveFor(int level) {
+    if (level <= 1) return "Press the stone, pull it back and let go.\nBreak every prop before your car hits it!";
+    return "Every hit fills the bomb meter.\nWhen it is full, a bomb breaks all it lands near!";
+}
+
+// The level holds (a pause of the flow) while the player reads; OK lets the car go.
+void GamePlayScript::ShowObjective() {
+    objective_Text->text = ObjectiveFor(GameConstants::levelNo);
+    objective_UI->SetActive(true);
+    if (objectiveHand) objectiveHand->SetActive(true);
+    flow->Pause();
 }
 
 void GamePlayScript::SetCameraAspects() { GameplayCamera->aspect = 1.5f; }
@@ -51,8 +72,9 @@ void GamePlayScript::Click() { soundManager_Script->PlayAudioClip(Sounds::button
 
 void GamePlayScript::OkObjectiveButton_OnClick() {
     Click();
-    flow->Resume();  // the clock runs (it already does unless the pause dialog is up)
+    flow->Resume();  // the clock runs and the car sets off
     objective_UI->SetActive(false);
+    if (objectiveHand) objectiveHand->SetActive(false);
 }
 
 // The pause and the freeze of the clock are one step of the flow.

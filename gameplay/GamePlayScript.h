@@ -28,10 +28,15 @@ public:
     std::vector<qt::Color> LevelsSkyColor;
     qt::Ref<qt::GameObject> objective_UI;
     qt::Ref<qt::UIText> objective_Text;
+    // The hand that shows the throw over the slingshot while the objective panel is up.
+    qt::Ref<qt::GameObject> objectiveHand;
+    // A player's first levels open with the objective panel until they are cleared.
+    static constexpr int kGuidedLevels = 2;
     qt::Ref<qt::UIText> pause_Text;
     qt::Ref<qt::GameObject> pauseDialog_UI;
     qt::Ref<qt::UIText> StonesLeft;
     qt::Ref<qt::UIImage> BombFillBar;
+    qt::Ref<qt::UIText> bombReady_Text;  // "BOMB READY" under the full meter
     qt::Ref<qt::UIImage> levelFillbar;
     qt::Ref<qt::GameObject> LoadingImage;
     qt::Ref<qt::Camera> GameplayCamera;
@@ -52,6 +57,9 @@ public:
     void InitialValues();
     void SetCameraAspects();
     void OkObjectiveButton_OnClick();
+    // Whether this level opens with the objective panel, and its text.
+    bool ShowsObjective() const;
+    static const char* ObjectiveFor(int level);
     void PauseButton_OnClick();
     void ResumeButton_OnClick();
     void RestartButton_OnClick();
@@ -64,4 +72,5 @@ public:
 private:
     void Click();
     void SoundSetup();
+    void ShowObjective();
 };

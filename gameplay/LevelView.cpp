@@ -99,6 +99,8 @@ bool LevelView::OfferOpen() const { return Shown(gamePlay_->gameOverScript->revi
 
 bool LevelView::PauseOpen() const { return Shown(gamePlay_->pauseDialog_UI); }
 
+bool LevelView::ObjectiveOpen() const { return Shown(gamePlay_->objective_UI); }
+
 bool LevelView::ResultsOpen() const { return Shown(gamePlay_->gameOverScript->gameOver_Dialog); }
 
 bool LevelView::RateUsOpen() const { return Shown(gamePlay_->gameOverScript->rateUs_Dialog); }

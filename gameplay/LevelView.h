@@ -65,6 +65,7 @@ public:
 
     bool OfferOpen() const;     // the revive or extra-stones dialog, waiting for yes or no
     bool PauseOpen() const;
+    bool ObjectiveOpen() const;  // the level waits for OK on its objective panel
     bool ResultsOpen() const;
     bool RateUsOpen() const;
     bool Won() const;           // the level-complete results (rather than the failed ones)

@@ -6,6 +6,10 @@
 #include "gameplay/CarControllerScript.h"
 #include "gameplay/GamePlayScript.h"
 #include "gameplay/PropsScript.h"
+#include "gameplay/StoneManager.h"
+#include "gameplay/StressReceiver.h"
+#include "results/GameOverScript.h"
+#include "runtime/Rigidbody2D.h"
 #include "runtime/Scene.h"
 #include "runtime/Time.h"
 #include "state/GameConstants.h"
@@ -64,26 +68,59 @@ void PropsManagerScript::CheckLevelComplete() {
     StartCoroutine(gamePlay->CallLevelComplete(4));
 }
 
-void PropsManagerScript::CheckLevelFailed() {
-    if (!gamePlay->flow->InPlay()) return;
+void PropsManagerScript::CheckLevelFailed(float delay) {
+    LevelFlow& flow = *gamePlay->flow;
+    if (!flow.InPlay() && !flow.Crashing()) return;
     log().Info("PropsManagerLevelFailed");
-    gamePlay->flow->Fail();
-    StartCoroutine(gamePlay->CallFailed(2));
+    flow.Fail();
+    StartCoroutine(gamePlay->CallFailed(delay));
 }
 
-void PropsManagerScript::OfferedAt(PropsScript* prop, glm::vec2 contact) {
-    crashedInto_ = prop;
-    crashContact_ = contact;
+void PropsManagerScript::CarRanInto(PropsScript* prop, glm::vec2 contact, glm::vec2 blow) {
+    Impact(*prop, blow);
+    if (GameConstants::isLoaded && gamePlay->flow->Crash()) {
+        prop->CrashEffect(contact);
+        StartCoroutine(OfferAfterBeat(crashBeat));
+    } else {
+        prop->Crash(contact);
+    }
 }
 
-// A declined revive leaves the car against the prop, where no new contact will ever begin:
-// the crash happens now, the way it would have with no video.
+// What a player sees of a crash: the car thrown back a little, chips off the prop, the view shaken.
+void PropsManagerScript::Impact(PropsScript& prop, glm::vec2 blow) {
+    prop.Shatter(blow, true);
+    if (auto* car = gamePlay->Cars[GameConstants::carNo - 1]->GetComponent<qt::Rigidbody2D>()) {
+        float back = std::clamp(0.25f * glm::length(blow), 0.8f, 1.6f);
+        car->SetVelocity({-back, car->velocity().y + 0.8f});
+        car->SetAngularVelocity(car->angularVelocity() + 35);
+    }
+    if (StoneManager* stones = stoneManager.Get(); stones && stones->shaker) {
+        stones->shaker->shakeBool = true;
+        stones->StartCoroutine(stones->StopShakeDelay(0.35f));
+    }
+}
+
+// The beat lets the crash be seen before the dialog covers it. A load, a win by a blast or
+// a video gone meanwhile change the ending.
+qt::Routine PropsManagerScript::OfferAfterBeat(float beat) {
+    co_await qt::WaitForSeconds(beat);
+    LevelFlow& flow = *gamePlay->flow;
+    if (!flow.Crashing()) co_return;
+    if (GameConstants::isLoaded && flow.Offer(VideoType::revive)) {
+        GameOverScript* results = gamePlay->gameOverScript.Get();
+        results->reviveDialogue_Text->text = "WATCH VIDEO TO Continue.";
+        results->revive_Dialog->SetActive(true);
+    } else {
+        CheckLevelFailed();
+    }
+}
+
+// An unpaid revive leaves the car against the prop, where no new contact will ever begin: the
+// crash was seen before the offer, so the level fails now, the HUD gone, and the results follow.
 void PropsManagerScript::OfferDeclined(VideoType declined) {
     if (declined != VideoType::revive) return;
-    if (PropsScript* prop = crashedInto_.Get())
-        prop->Crash(crashContact_);
-    else
-        CheckLevelFailed();
+    if (qt::GameObject* hud = gamePlay->gameOverScript->gamePlay_UI.Get()) hud->SetActive(false);
+    CheckLevelFailed(afterDecline);
 }
 
 void PropsManagerScript::ReviveFromCollision() {
@@ -96,6 +133,5 @@ void PropsManagerScript::ReviveFromCollision() {
         RemovePropFromList(p);
         scene().DestroyImmediate(p);
     }
-    crashedInto_ = nullptr;
     gamePlay->flow->Continue();
 }

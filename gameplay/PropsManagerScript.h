@@ -11,9 +11,13 @@
 #include "state/GameConstants.h"
 #include "state/ReviveReward.h"
 
+#include "runtime/Routine.h"
+
+class DebrisPool;
 class SoundManagerScript;
 class GamePlayScript;
 class PropsScript;
+class StoneManager;
 
 // One level's props that are still standing.
 struct Props {
@@ -27,6 +31,10 @@ public:
     qt::Ref<GamePlayScript> gamePlay;
     std::vector<Props> props;
     float TotalProps = 0;
+    qt::Ref<DebrisPool> debris;          // where broken props fly apart
+    qt::Ref<StoneManager> stoneManager;  // its shaker and shake routine
+    float crashBeat = 0.6f;      // seconds between a crash and the revive offer
+    float afterDecline = 0.5f;   // seconds between an unpaid revive and the results
 
     void Awake() override;
     void Start() override;
@@ -34,17 +42,17 @@ public:
     void RemovePropFromList(qt::GameObject* obj);
     void SettleAbove(qt::GameObject* broken);
     void CheckLevelComplete();
-    void CheckLevelFailed();
+    void CheckLevelFailed(float delay = 2);
     void ReviveFromCollision() override;
-    // The revive offer opened when the car ran into `prop` at `contact`: if it ends unpaid,
-    // that crash takes its course.
-    void OfferedAt(PropsScript* prop, glm::vec2 contact);
+    // The car ran into `prop` at `contact` with `blow` (its velocity against the prop): the
+    // impact shows at once; with a video ready the revive is offered after a short beat,
+    // otherwise the level fails.
+    void CarRanInto(PropsScript* prop, glm::vec2 contact, glm::vec2 blow);
 
     Props& CurrentLevel();
 
 private:
+    void Impact(PropsScript& prop, glm::vec2 blow);
+    qt::Routine OfferAfterBeat(float beat);
     void OfferDeclined(VideoType declined);
-
-    qt::Ref<PropsScript> crashedInto_;
-    glm::vec2 crashContact_{0, 0};
 };

@@ -3,16 +3,15 @@
 #include <algorithm>
 
 #include "frontend/SoundManagerScript.h"
+#include "gameplay/DebrisPool.h"
 #include "gameplay/GamePlayScript.h"
 #include "gameplay/PropsManagerScript.h"
-#include "results/GameOverScript.h"
 #include "runtime/Collider2D.h"
 #include "runtime/Collision2D.h"
 #include "runtime/SpriteRenderer.h"
 #include "runtime/Time.h"
 #include "state/ClipNames.h"
 #include "state/GameConstants.h"
-#include "state/LevelFlow.h"
 #include "state/Tags.h"
 
 namespace {
@@ -47,26 +46,34 @@ void PropsScript::OnCollisionEnter2D(const qt::Collision2D& collision) {
     glm::vec2 contact = collision.GetContact(0).point;
     if (otherTag == Tags::Rock && GameConstants::isGameStarted) {
         if (CollisionParticles) scene().Instantiate(CollisionParticles, glm::vec3(contact, -1));
+        Shatter(collision.relativeVelocity);
         propsManager->RemovePropFromList(&gameObject());
         if (auto* sprite = GetComponent<qt::SpriteRenderer>()) sprite->SetEnabled(false);
         // Broken is gone: until it is destroyed it must not stop the next stone or crash the car.
         for (qt::Collider2D* shape : gameObject().GetComponents<qt::Collider2D>()) shape->SetEnabled(false);
         scene().Destroy(&gameObject(), 0.1f);
     } else if (otherTag == Tags::Cars && GameConstants::isGameStarted) {
-        LevelFlow& flow = *propsManager->gamePlay->flow;
-        if (GameConstants::isLoaded && flow.Offer(VideoType::revive)) {
-            propsManager->OfferedAt(this, contact);
-            GameOverScript* results = propsManager->gamePlay->gameOverScript.Get();
-            results->reviveDialogue_Text->text = "WATCH VIDEO TO Continue.";
-            results->revive_Dialog->SetActive(true);
-        } else {
-            Crash(contact);
-        }
+        propsManager->CarRanInto(this, contact, collision.relativeVelocity);
     }
 }
 
 void PropsScript::Crash(glm::vec2 contact) {
+    CrashEffect(contact);
+    propsManager->CheckLevelFailed();
+}
+
+void PropsScript::CrashEffect(glm::vec2 contact) {
     if (CollisionParticles) scene().Instantiate(CollisionParticles, glm::vec3(contact, -1));
     propsManager->soundManager->PlayAudioClip(Sounds::CarCrashSound);
-    propsManager->CheckLevelFailed();
+}
+
+void PropsScript::Shatter(glm::vec2 push, bool standing) {
+    auto* look = GetComponent<qt::SpriteRenderer>();
+    DebrisPool* debris = propsManager ? propsManager->debris.Get() : nullptr;
+    if (!look || !look->enabled() || !debris) return;
+    glm::vec2 at(transform().Position());
+    if (standing)
+        debris->Chip(look->sprite, at, push);
+    else
+        debris->Shatter(look->sprite, at, push);
 }

@@ -20,6 +20,11 @@ public:
     void OnCollisionEnter2D(const qt::Collision2D& collision) override;
     // The car ran into it with no offer to be had: the crash effect and sound, and the level fails.
     void Crash(glm::vec2 contact);
+    void CrashEffect(glm::vec2 contact);
+    // It breaks apart: its pieces fly along `push` (m/s) and it pops; or, `standing`, the
+    // car's blow only knocks chips off it. A prop already broken (its picture hidden) leaves
+    // nothing more.
+    void Shatter(glm::vec2 push, bool standing = false);
     // Drops it (under gravity, in game time) to stand at height y: the prop under it broke.
     void SettleAt(float y);
 

@@ -2,8 +2,11 @@
 
 #include "frontend/SoundManagerScript.h"
 #include "gameplay/BombTriggerScript.h"
+#include "gameplay/GamePlayScript.h"
+#include "gameplay/ShotTrace.h"
 #include "gameplay/StoneManager.h"
 #include "gameplay/StressReceiver.h"
+#include "results/GameOverScript.h"
 #include "runtime/Camera.h"
 #include "runtime/Collision2D.h"
 #include "runtime/Engine.h"
@@ -42,13 +45,17 @@ void SlingShotScript::Start() {
 }
 
 void SlingShotScript::Update() {
-    if (isReleased) return;
+    if (isReleased) {
+        if (stoneManager && stoneManager->trace) stoneManager->trace->Follow(this, glm::vec2(transform().Position()));
+        return;
+    }
     ReleasedCheck();
     UpdateBands();
 }
 
 void SlingShotScript::OnPointerDown() {
     if (isReleased) return;
+    if (stoneManager && stoneManager->trace) stoneManager->trace->Begin(this);
     if (spring) spring->SetEnabled(false);
     clickedOn = true;
 }
@@ -105,6 +112,7 @@ void SlingShotScript::Release() {
     rigidbody2d->SetVelocity(prevVelocity + prevCarVelocity_);
     stoneManager->soundManager->PlayAudioClip(Sounds::ThrowingSound);
     isReleased = true;
+    circle->pressRadius = 0;  // in flight it is no longer the player's to grab
     catapultLineFront->SetEnabled(false);
     catapultLineBack->SetEnabled(false);
     stoneLineRenderer->SetEnabled(false);
@@ -114,6 +122,7 @@ void SlingShotScript::Release() {
     } else {
         stoneManager->Stone_Ins_Index = 0;
     }
+    if (GameOverScript* results = stoneManager->gamePlayScript->gameOverScript.Get()) results->stonesUsed += 1;
     stoneManager->NextStone();
 }
 

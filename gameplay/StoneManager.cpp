@@ -1,11 +1,15 @@
 #include "gameplay/StoneManager.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "gameplay/BombTriggerScript.h"
 #include "gameplay/GamePlayScript.h"
 #include "gameplay/PropsManagerScript.h"
 #include "gameplay/SlingShotScript.h"
 #include "gameplay/StressReceiver.h"
 #include "results/GameOverScript.h"
+#include "runtime/Engine.h"
 #include "runtime/Rigidbody2D.h"
 #include "runtime/SpringJoint2D.h"
 #include "runtime/Time.h"
@@ -15,12 +19,23 @@
 void StoneManager::Start() {
     log().Info("Level NO :" + std::to_string(GameConstants::levelNo));
     TotalStones = int(propsManagerScript->props[GameConstants::levelNo - 1].LevelProps.size()) + 2;
+    if (GameOverScript* results = gamePlayScript->gameOverScript.Get()) results->stonesGiven = TotalStones;
 }
 
 void StoneManager::Update() {
     gamePlayScript->StonesLeft->text = std::to_string(TotalStones);
-    value = float(BombCounter) / float(BombCounterFillValue);
-    gamePlayScript->BombFillBar->SetFillAmount(value);
+    // From the release that filled the meter until the bomb leaves the slingshot, the bomb
+    // waits: the meter stays full and glows, and says so.
+    bool bombReady = Stone_Ins_Index == 1;
+    value = bombReady ? 1.0f : std::clamp(float(BombCounter) / float(BombCounterFillValue), 0.0f, 1.0f);
+    qt::UIImage& bar = *gamePlayScript->BombFillBar;
+    bar.SetFillAmount(value);
+    float glow = bombReady ? 0.5f + 0.5f * std::sin(float(engine().time().unscaledTime) * 8.0f) : 0.0f;
+    bar.color = {1, 0.55f + 0.35f * glow, 0.2f + 0.5f * glow, 1};
+    if (qt::UIText* ready = gamePlayScript->bombReady_Text.Get()) {
+        ready->gameObject().SetActive(bombReady);
+        ready->transform().SetLocalScale(glm::vec3(1 + 0.08f * glow));
+    }
 }
 
 void StoneManager::NextStone() {
@@ -76,5 +91,6 @@ qt::Routine StoneManager::GiveStones(float time, int stones) {
     gamePlayScript->flow->Continue();
     co_await qt::WaitForSeconds(time);
     TotalStones = stones;
+    if (GameOverScript* results = gamePlayScript->gameOverScript.Get()) results->stonesGiven += stones;
     NextStone();
 }

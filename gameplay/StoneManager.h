@@ -15,6 +15,7 @@
 class SoundManagerScript;
 class GamePlayScript;
 class PropsManagerScript;
+class ShotTrace;
 class StressReceiver;
 
 // One car's slingshot.
@@ -31,6 +32,7 @@ public:
     qt::Ref<GamePlayScript> gamePlayScript;
     qt::Ref<PropsManagerScript> propsManagerScript;
     qt::Ref<StressReceiver> shaker;
+    qt::Ref<ShotTrace> trace;  // the last shot's path, until the next pull
     std::array<qt::ObjectTemplate, 2> Stones;
     std::vector<StonesData> stonesData;
     std::array<std::string, 2> StoneSoundEffect;

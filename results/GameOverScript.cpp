@@ -1,5 +1,7 @@
 #include "results/GameOverScript.h"
 
+#include <fmt/format.h>
+
 #include "ads/AdsManager.h"
 #include "frontend/SoundManagerScript.h"
 #include "runtime/AudioSource.h"
@@ -35,6 +37,7 @@ void GameOverScript::LevelComplete() {
     const int completed = GameConstants::levelNo;
     completedLevel = completed;
     const int reward = LevelConstants::levelReward[completed - 1];
+    ShowSummary(completed, completed == GameCounts::levels);
     Cash_Text->text = std::to_string(reward);
     // The reward and the unlock land together: a stop between them would pay the level twice.
     qt::Store::Transaction levelEnd(store());
@@ -62,10 +65,17 @@ void GameOverScript::LevelFailed() {
     gamePlay_UI->SetActive(false);
     gameOver_Dialog->SetActive(true);
     gameOverTitle_text->text = "Game Over";
+    ShowSummary(GameConstants::levelNo, false);
     MoveRestartIntoNextSlot();
     Cash_Text->text = "0";
     TotalCash_Text->text = std::to_string(store().GetInt(keys::cash));
     AdsManager::Show_Interstitial(AdsManager::interstitial_MM);
+}
+
+void GameOverScript::ShowSummary(int level, bool summit) {
+    if (!summary_Text) return;
+    summary_Text->text = summit ? fmt::format("THE SUMMIT! ALL {} LEVELS CLEARED - STONES {}/{}", level, stonesUsed, stonesGiven)
+                                : fmt::format("LEVEL {}   STONES {}/{}", level, stonesUsed, stonesGiven);
 }
 
 void GameOverScript::MoveRestartIntoNextSlot() {

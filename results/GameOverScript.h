@@ -36,6 +36,10 @@ public:
     qt::Ref<qt::UIText> gameOverTitle_text;
     qt::Ref<qt::UIText> Cash_Text;
     qt::Ref<qt::UIText> TotalCash_Text;
+    qt::Ref<qt::UIText> summary_Text;  // the level and the stones it took
+    // Kept by the stone manager as the level goes: stones thrown, and stones given with extras.
+    int stonesUsed = 0;
+    int stonesGiven = 0;
     qt::Ref<qt::UIText> reviveDialogue_Text;
     bool IsLoaded = false;
     qt::Ref<LevelTimer> timer;
@@ -58,6 +62,7 @@ private:
     qt::Routine NextDelay(float delayTime);
     qt::Routine LoadScene(float time, std::string name);
     void Click();
+    void ShowSummary(int level, bool summit);
     void MoveRestartIntoNextSlot();
 
     int completedLevel = 0;  // the level LevelComplete paid for

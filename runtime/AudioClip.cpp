@@ -32,6 +32,39 @@ std::shared_ptr<AudioClip> AudioClip::FromMono(std::string name, std::span<const
 }
 
 namespace {
+
+// Linear interpolation between neighbouring frames, each channel on its own.
+std::vector<std::int16_t> Resample(std::span<const std::int16_t> in, double step) {
+    const std::size_t frames = in.size() / AudioClip::channels;
+    if (frames < 2) return {in.begin(), in.end()};
+    const auto outFrames = static_cast<std::size_t>(double(frames - 1) / step) + 1;
+    std::vector<std::int16_t> out(outFrames * AudioClip::channels);
+    for (std::size_t i = 0; i < outFrames; ++i) {
+        const double at = double(i) * step;
+        const auto k = std::min(static_cast<std::size_t>(at), frames - 2);
+        const double f = at - double(k);
+        for (int c = 0; c < AudioClip::channels; ++c) {
+            const double a = in[k * AudioClip::channels + c], b = in[(k + 1) * AudioClip::channels + c];
+            out[i * AudioClip::channels + c] = static_cast<std::int16_t>(std::lround(a + (b - a) * f));
+        }
+    }
+    return out;
+}
+
+}  // namespace
+
+std::shared_ptr<const AudioClip> AudioClip::AtPitch(float pitch) const {
+    const int cents = static_cast<int>(std::lround(1200.0 * std::log2(std::clamp(pitch, 0.5f, 2.0f))));
+    if (cents == 0) return shared_from_this();
+    auto it = std::find_if(variants_.begin(), variants_.end(), [cents](const Variant& v) { return v.cents == cents; });
+    if (it != variants_.end()) return it->clip;
+    if (variants_.size() >= variantsKept) variants_.erase(variants_.begin());
+    auto clip = std::make_shared<const AudioClip>(name_, Resample(samples_, std::exp2(cents / 1200.0)));
+    variants_.push_back({cents, clip});
+    return clip;
+}
+
+namespace {
 void Put32(std::FILE* f, std::uint32_t v) {
     unsigned char b[4] = {Uint8(v), Uint8(v >> 8), Uint8(v >> 16), Uint8(v >> 24)};
     std::fwrite(b, 1, 4, f);

@@ -12,7 +12,7 @@ struct Mix_Chunk;
 
 namespace qt {
 
-class AudioClip {
+class AudioClip : public std::enable_shared_from_this<AudioClip> {
 public:
     static constexpr int sampleRate = 44100;
     static constexpr int channels = 2;
@@ -32,6 +32,11 @@ public:
     float length() const { return float(frames()) / float(sampleRate); }
     Mix_Chunk* chunk() const { return chunk_; }
 
+    // The clip played `pitch` times as fast (higher and shorter above 1), resampled once and
+    // kept: the few pitches a game asks for cost nothing after their first play. 1 is the clip
+    // itself; the pitch is held within 0.5 to 2 and counted in whole cents.
+    std::shared_ptr<const AudioClip> AtPitch(float pitch) const;
+
     // A RIFF/WAVE file of the clip, for listening to it outside the game. False if unwritable.
     bool WriteWav(const std::string& path) const;
 
@@ -39,6 +44,12 @@ private:
     std::string name_;
     std::vector<std::int16_t> samples_;
     Mix_Chunk* chunk_ = nullptr;  // points into samples_
+    struct Variant {
+        int cents;
+        std::shared_ptr<const AudioClip> clip;
+    };
+    static constexpr std::size_t variantsKept = 8;
+    mutable std::vector<Variant> variants_;  // the latest pitches asked for, newest last
 };
 
 }  // namespace qt

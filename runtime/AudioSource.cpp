@@ -13,16 +13,16 @@ AudioSource::~AudioSource() { ReleaseChannel(); }
 void AudioSource::Play() {
     if (!clip || !IsActiveAndEnabled()) return;
     if (channel_ < 0) channel_ = Device().ReserveChannel(this);
-    playing_ = clip;
+    playing_ = clip->AtPitch(pitch);
     startedAt_ = time().unscaledTime;
     appliedVolume_ = EffectiveVolume();
-    Device().PlayOn(channel_, clip, loop, appliedVolume_);
+    Device().PlayOn(channel_, playing_, loop, appliedVolume_);
     Record(*clip);
 }
 
 void AudioSource::PlayOneShot(const std::shared_ptr<AudioClip>& oneShot, float volumeScale) {
     if (!oneShot || !IsActiveAndEnabled()) return;
-    Device().PlayOneShot(this, oneShot, EffectiveVolume(), std::max(0.0f, volumeScale));
+    Device().PlayOneShot(this, oneShot->AtPitch(pitch), EffectiveVolume(), std::max(0.0f, volumeScale));
     Record(*oneShot);
 }
 
@@ -57,6 +57,7 @@ float AudioSource::EffectiveVolume() const { return mute ? 0.0f : std::clamp(vol
 
 void AudioSource::Record(const AudioClip& started) {
     lastPlayed_ = started.name();
+    lastPitch_ = pitch;
     ++playCount_;
     played_.push_back(started.name());
     if (played_.size() > playedKept) played_.pop_front();

@@ -21,6 +21,7 @@ public:
     bool mute = false;    // silent, yet still playing
     bool loop = false;    // read when playing starts
     float volume = 1;     // read when playing starts and at the end of each frame
+    float pitch = 1;      // read when playing starts: 1.1 plays a tenth faster and higher
     bool playOnAwake = false;  // play the clip whenever the source becomes active and enabled
 
     ~AudioSource() override;
@@ -37,6 +38,7 @@ public:
     // What this source started (Play and PlayOneShot), for tests; played() keeps the last few.
     const std::string& lastPlayed() const { return lastPlayed_; }
     int playCount() const { return playCount_; }
+    float lastPitch() const { return lastPitch_; }
     const std::deque<std::string>& played() const { return played_; }
     // The mixer's volume on this source's channel now (mute, volume, listener), 0..1.
     float AppliedVolume() const;
@@ -56,11 +58,12 @@ private:
 
     Audio* audio_ = nullptr;  // set on first use; the engine's audio outlives every scene
     int channel_ = -1;        // reserved on the first Play
-    std::shared_ptr<AudioClip> playing_;
+    std::shared_ptr<const AudioClip> playing_;
     double startedAt_ = 0;
     float appliedVolume_ = -1;
     std::string lastPlayed_;
     int playCount_ = 0;
+    float lastPitch_ = 1;
     std::deque<std::string> played_;
 };
 

@@ -37,8 +37,20 @@ void Collider2D::SetDensity(float density) {
 
 void Collider2D::SetCollisionGroup(int group) {
     collisionGroup_ = std::clamp(group, -32768, 32767);
+    ApplyFilter();
+}
+
+void Collider2D::SetCollisionLayers(std::uint16_t category, std::uint16_t mask) {
+    category_ = category;
+    mask_ = mask;
+    ApplyFilter();
+}
+
+void Collider2D::ApplyFilter() {
     for (b2Fixture* f : fixtures_) {
-        b2Filter filter = f->GetFilterData();
+        b2Filter filter;
+        filter.categoryBits = category_;
+        filter.maskBits = mask_;
         filter.groupIndex = static_cast<int16>(collisionGroup_);
         f->SetFilterData(filter);
     }
@@ -183,6 +195,8 @@ void Collider2D::AddShape(const b2Shape& shape) {
     def.friction = friction_;
     def.restitution = bounciness_;
     def.isSensor = isTrigger_;
+    def.filter.categoryBits = category_;
+    def.filter.maskBits = mask_;
     def.filter.groupIndex = static_cast<int16>(collisionGroup_);
     def.userData.pointer = reinterpret_cast<uintptr_t>(this);
     fixtures_.push_back(body_->CreateFixture(&def));

@@ -44,6 +44,18 @@ public:
     // 0, the default, or a positive group collide as usual.
     int collisionGroup() const { return collisionGroup_; }
     void SetCollisionGroup(int group);
+    // Layers, one bit each: a collider is in its `category` layers and meets the colliders of
+    // its `mask` layers; two touch only when each one's mask holds the other's category. Every
+    // collider starts in the default layer, meeting all. Point and ray queries see only the
+    // default layer, so a shape taken out of it (flying debris) is never pressed or hit by a ray.
+    static constexpr std::uint16_t kDefaultLayer = 0x0001;
+    static constexpr std::uint16_t kAllLayers = 0xFFFF;
+    std::uint16_t collisionCategory() const { return category_; }
+    std::uint16_t collisionMask() const { return mask_; }
+    void SetCollisionLayers(std::uint16_t category, std::uint16_t mask);
+    // A press this close (metres) to the collider's centre takes it before anything under the
+    // finger: for a small thing the player must grab (the stone in the slingshot). 0: off.
+    float pressRadius = 0;
     // Shifts the shape in the object's local space.
     glm::vec2 offset() const { return offset_; }
     void SetOffset(glm::vec2 offset);
@@ -85,6 +97,7 @@ protected:
 
 private:
     void ApplyMaterial();
+    void ApplyFilter();
     void ChooseBody();
     void CreateOwnBody();
     void RecordPose();
@@ -103,6 +116,8 @@ private:
     float bounciness_ = 0;
     float density_ = 1;
     int collisionGroup_ = 0;
+    std::uint16_t category_ = kDefaultLayer;
+    std::uint16_t mask_ = kAllLayers;
     glm::vec2 offset_{0, 0};
     glm::vec2 syncedPosition_{0, 0};
     float syncedAngle_ = 0;

@@ -114,10 +114,12 @@ void Engine::Frame() {
     if (!suspended_) {
         pointer_.Route(*this);
         AdvanceTime();
-        RunFixedSteps();
-        scene_->RunStartAndUpdate();
-        scene_->RunRoutines();
-        scene_->RunLateUpdate();
+        if (!covered_) {
+            RunFixedSteps();
+            scene_->RunStartAndUpdate();
+            scene_->RunRoutines();
+            scene_->RunLateUpdate();
+        }
     }
     if (ShouldDraw()) {
         graphics_->Render(*scene_);
@@ -143,7 +145,7 @@ void Engine::AdvanceTime() {
     lastCounter_ = now;
     float dt = config_.headless ? 1.0f / float(config_.fps) : std::min(real, time_.maximumDeltaTime);
     time_.unscaledDeltaTime = dt;
-    time_.deltaTime = dt * time_.timeScale;
+    time_.deltaTime = covered_ ? 0 : dt * time_.timeScale;
     time_.unscaledTime += dt;
     time_.time += time_.deltaTime;
     ++time_.frameCount;
@@ -192,9 +194,16 @@ void Engine::SetSuspended(bool suspended) {
     if (suspended == suspended_) return;
     suspended_ = suspended;
     if (suspended) store_->Flush();  // the system may give us no more time
-    audio_->SetPaused(suspended);
+    audio_->SetPaused(suspended_ || covered_);
     lastCounter_ = SDL_GetPerformanceCounter();
     log_.Info(suspended ? "suspended" : "resumed");
+}
+
+void Engine::SetCovered(bool covered) {
+    if (covered == covered_) return;
+    covered_ = covered;
+    audio_->SetPaused(suspended_ || covered_);
+    log_.Info(covered ? "covered by an ad" : "uncovered");
 }
 
 void Engine::TakeScreenshots() {

@@ -66,6 +66,10 @@ public:
     // Background/foreground: flush the store at once, hold game time and audio.
     void SetSuspended(bool suspended);
     bool Suspended() const { return suspended_; }
+    // A full-screen ad card is over the game: as when the app is left, the game and its audio
+    // stand still and no key or press reaches it, but the clock runs so the card can count.
+    void SetCovered(bool covered);
+    bool Covered() const { return covered_; }
 
     // Called at the start of each frame after platform input (input scripts, the bot, ads).
     void AddFrameHook(std::function<void()> hook) { frameHooks_.push_back(std::move(hook)); }
@@ -99,6 +103,7 @@ private:
     int sceneLoads_ = 0;
     bool quit_ = false;
     bool suspended_ = false;
+    bool covered_ = false;
     bool sdlReady_ = false;
     unsigned long long lastCounter_ = 0;
 };

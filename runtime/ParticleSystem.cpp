@@ -34,10 +34,13 @@ float ParticleSystem::Random(glm::vec2 range) {
 
 void ParticleSystem::Emit(int count) {
     const glm::vec2 origin(transform().Position());
+    const bool area = emitterSize.x > 0 || emitterSize.y > 0;
     for (int i = 0; i < count && int(particles_.size()) < maxParticles; ++i) {
+        glm::vec2 at = origin;
+        if (area) at += glm::vec2(Random({-0.5f, 0.5f}), Random({-0.5f, 0.5f})) * emitterSize;
         float angle = glm::radians(direction + Random({-spread * 0.5f, spread * 0.5f}));
         float speed = Random(startSpeed);
-        particles_.push_back({origin, glm::vec2(std::cos(angle), std::sin(angle)) * speed, 0,
+        particles_.push_back({at, glm::vec2(std::cos(angle), std::sin(angle)) * speed, 0,
                               std::max(Random(startLifetime), 1e-3f), Random(startSize)});
     }
 }

@@ -1,6 +1,7 @@
 #pragma once
 // A particle effect: a burst at the start of each cycle and a steady rate while playing,
-// each particle flying from the object's position at the time it was born, in a direction
+// each particle flying from the object's position at the time it was born (or a random point
+// of the emitter box around it), in a direction
 // within spread degrees of direction (0 = +x, 90 = up), slowed by nothing and pulled by
 // gravity, its colour going from startColor to endColor over its lifetime. Simulated on
 // scaled game time in Update, so a pause freezes it; random values come from randomSeed, so
@@ -31,6 +32,7 @@ public:
     glm::vec2 startSize{0.1f, 0.1f};
     float direction = 90;
     float spread = 360;
+    glm::vec2 emitterSize{0, 0};    // born anywhere in a box this big around the object (0: at it)
     glm::vec2 gravity{0, -9.81f};   // units per second squared
     Color startColor = Color::White();
     Color endColor = {1, 1, 1, 0};

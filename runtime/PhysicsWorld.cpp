@@ -82,11 +82,16 @@ private:
     int child_;
 };
 
+// What point and ray queries see: our colliders in the default layer.
+Collider2D* QueriedCollider(b2Fixture* fixture) {
+    return (fixture->GetFilterData().categoryBits & Collider2D::kDefaultLayer) ? ColliderOf(fixture) : nullptr;
+}
+
 class PointQuery : public b2QueryCallback {
 public:
     explicit PointQuery(b2Vec2 point) : point_(point) {}
     bool ReportFixture(b2Fixture* fixture) override {
-        Collider2D* c = ColliderOf(fixture);
+        Collider2D* c = QueriedCollider(fixture);
         if (c && fixture->TestPoint(point_) && std::find(found.begin(), found.end(), c) == found.end())
             found.push_back(c);
         return true;
@@ -100,8 +105,8 @@ private:
 class ClosestRay : public b2RayCastCallback {
 public:
     float ReportFixture(b2Fixture* fixture, const b2Vec2& point, const b2Vec2& normal, float fraction) override {
-        Collider2D* c = ColliderOf(fixture);
-        if (!c) return -1;  // not ours: ignore it and go on
+        Collider2D* c = QueriedCollider(fixture);
+        if (!c) return -1;  // not ours, or out of the queries' layer: ignore it and go on
         hit = RaycastHit2D{c, {point.x, point.y}, {normal.x, normal.y}, fraction};
         return fraction;
     }

@@ -54,6 +54,18 @@ void PointerRouter::Up(Engine& engine, glm::vec2 windowPoint) {
     if (target) target->ForEachLiveComponent([](Component& c) { c.OnPointerUp(); });
 }
 
+// Presses are rare: a walk over the colliders costs nothing a frame.
+Collider2D* PointerRouter::NearestGrab(Scene& scene, glm::vec2 p) {
+    Collider2D* best = nullptr;
+    float bestDistance = 0;
+    for (Collider2D* c : scene.FindObjectsOfType<Collider2D>()) {
+        if (c->pressRadius <= 0 || !c->enabled()) continue;
+        float d = glm::length(c->bounds().center() - p);
+        if (d <= c->pressRadius && (!best || d < bestDistance)) best = c, bestDistance = d;
+    }
+    return best;
+}
+
 GameObject* PointerRouter::ObjectAt(Engine& engine, glm::vec2 windowPoint) const {
     Scene& scene = engine.scene();
     Camera* camera = Camera::Main(scene);
@@ -61,6 +73,7 @@ GameObject* PointerRouter::ObjectAt(Engine& engine, glm::vec2 windowPoint) const
     glm::vec3 world = camera->ScreenToWorldPoint(windowPoint);
     glm::vec2 p{world.x, world.y};
     auto owner = [](Collider2D* c) { return &c->gameObject(); };
+    if (Collider2D* grab = NearestGrab(scene, p)) return owner(grab);
     if (Collider2D* hit = scene.physics().OverlapPoint(p); hit && !hit->isTrigger()) return owner(hit);
     // Nothing right under the finger: try a ring around it, nearest first.
     for (float r : {touchSlop * 0.5f, touchSlop}) {

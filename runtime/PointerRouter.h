@@ -9,7 +9,9 @@
 
 namespace qt {
 
+class Collider2D;
 class Engine;
+class Scene;
 
 class PointerRouter {
 public:
@@ -23,6 +25,7 @@ private:
     void Down(Engine& engine, glm::vec2 windowPoint);
     void Up(Engine& engine, glm::vec2 windowPoint);
     GameObject* ObjectAt(Engine& engine, glm::vec2 windowPoint) const;
+    static Collider2D* NearestGrab(Scene& scene, glm::vec2 world);
 
     Ref<GameObject> pressed_;
     bool uiHasPress_ = false;

@@ -59,6 +59,8 @@ SimulatedAdNetwork::Settings SimulatedAdNetwork::LoadSettings(const std::string&
         sim.At("loadSeconds").Number(s.loadSeconds, 0, 60);
         sim.At("closeButtonSeconds").Number(s.closeButtonSeconds, 0, 60);
         sim.At("rewardedSeconds").Number(s.rewardedSeconds, 0, 300);
+        sim.At("interstitialStartSeconds", DataReader::Need::Optional).Number(s.interstitialStartSeconds, 0, 3600);
+        sim.At("interstitialIntervalSeconds", DataReader::Need::Optional).Number(s.interstitialIntervalSeconds, 0, 3600);
         const DataReader gdpr = sim.At("gdprApplies");
         bool applies = true;
         if (gdpr.IsNull()) s.gdprApplies = std::nullopt;
@@ -218,11 +220,24 @@ void SimulatedAdNetwork::ShowInterstitial(const std::string& unit) {
     if (!Registered(Kind::Interstitial, unit)) return;
     if (interstitials_[unit] != Load::Ready) return engine_.log().Info("ads: interstitial " + unit + " not ready");
     if (!ScreenFree("interstitial")) return;
+    if (InterstitialCapped()) return engine_.log().Info("ads: interstitial " + unit + " capped");
     interstitials_[unit] = Load::None;
     if (mode_ == Mode::Fail) return engine_.log().Info("ads: interstitial " + unit + " failed to play");
     screen_ = Screen::Interstitial;
     screenUnit_ = unit;
     screenSince_ = Now();
+    lastInterstitialShown_ = Now();
+    engine_.SetCovered(true);
+}
+
+bool SimulatedAdNetwork::HasInterstitial(const std::string& unit) const {
+    auto it = interstitials_.find(unit);
+    return it != interstitials_.end() && it->second == Load::Ready;
+}
+
+bool SimulatedAdNetwork::InterstitialCapped() const {
+    if (Now() < settings_.interstitialStartSeconds - 1e-9) return true;
+    return lastInterstitialShown_ && Now() - *lastInterstitialShown_ < settings_.interstitialIntervalSeconds - 1e-9;
 }
 
 // ---- rewarded video ----
@@ -247,7 +262,19 @@ void SimulatedAdNetwork::ShowRewardedVideo(const std::string& unit, const std::s
     screen_ = Screen::Rewarded;
     screenUnit_ = unit;
     screenSince_ = Now();
+    rewardPaid_ = false;
+    engine_.SetCovered(true);
     After(0, false, [this, unit] { events().rewardedShown.Invoke(unit); });
+    // The reward comes when the video has played to its end, with the card still up.
+    int show = ++rewardedShows_;
+    After(settings_.rewardedSeconds, false, [this, show] {
+        if (screen_ == Screen::Rewarded && rewardedShows_ == show) PayReward();
+    });
+}
+
+void SimulatedAdNetwork::PayReward() {
+    if (std::exchange(rewardPaid_, true)) return;
+    events().rewardEarned.Invoke(screenUnit_, settings_.rewardLabel, settings_.rewardAmount);
 }
 
 bool SimulatedAdNetwork::HasRewardedVideo(const std::string& unit) const {
@@ -367,15 +394,14 @@ void SimulatedAdNetwork::Press(const std::string& name) {
 }
 
 void SimulatedAdNetwork::CloseCard() {
+    // Played to its end but the timer not yet heard this frame: it has still earned its reward.
+    if (screen_ == Screen::Rewarded && Now() - screenSince_ >= settings_.rewardedSeconds - 1e-9) PayReward();
     Screen closed = std::exchange(screen_, Screen::None);
+    engine_.SetCovered(false);
     std::string unit = screenUnit_;
     if (closed == Screen::Interstitial)
         return After(0, false, [this, unit] { events().interstitialDismissed.Invoke(unit); });
-    bool watched = Now() - screenSince_ >= settings_.rewardedSeconds - 1e-9;
-    After(0, false, [this, unit, watched] {
-        if (watched) events().rewardEarned.Invoke(unit, settings_.rewardLabel, settings_.rewardAmount);
-        events().rewardedClosed.Invoke(unit);
-    });
+    After(0, false, [this, unit] { events().rewardedClosed.Invoke(unit); });
 }
 
 // ---- drawing ----

@@ -37,6 +37,10 @@ public:
         double loadSeconds = 1.0;         // from a request to its answer
         double closeButtonSeconds = 1.0;  // a full-screen card shows its close button after this
         double rewardedSeconds = 5.0;     // the video's length; closing earlier pays nothing
+        // The frequency cap, as real networks keep it: no interstitial in the first seconds
+        // after the game starts, then at most one per interval. A capped show keeps the ad.
+        double interstitialStartSeconds = 0;
+        double interstitialIntervalSeconds = 0;
         std::optional<bool> gdprApplies = true;
         std::string rewardLabel = "stones";
         float rewardAmount = 1;
@@ -94,6 +98,8 @@ public:
     bool Initialized() const { return initialized_; }
     // What covers the screen now: "", "interstitial", "rewarded" or "consent".
     std::string_view Overlay() const;
+    // An interstitial of `unit` is loaded and not yet shown.
+    bool HasInterstitial(const std::string& unit) const;
     bool BannerVisible(const std::string& unit) const;
     // Every call the game made, one line each ("CreateBanner <unit> 0"), for tests.
     const std::vector<std::string>& Calls() const { return calls_; }
@@ -102,6 +108,8 @@ public:
     const std::optional<InterstitialRequest>& LastInterstitialRequest() const { return lastInterstitial_; }
 
 private:
+    bool InterstitialCapped() const;
+    void PayReward();
     enum class Kind { Banner, Interstitial, Rewarded };
     enum class Load { None, Loading, Ready };
     enum class Screen { None, Interstitial, Rewarded, Consent };
@@ -157,6 +165,9 @@ private:
     Screen screen_ = Screen::None;
     std::string screenUnit_;
     double screenSince_ = 0;
+    std::optional<double> lastInterstitialShown_;
+    int rewardedShows_ = 0;
+    bool rewardPaid_ = false;
     std::string pressed_;
     bool pressTaken_ = false;
     std::vector<Pending> pending_;

@@ -5,8 +5,10 @@
 #include "ads/AdsManager.h"
 #include "frontend/GameClips.h"
 #include "gameplay/CameraCustomFollow2d.h"
+#include "gameplay/DebrisPool.h"
 #include "gameplay/GamePlayScript.h"
 #include "gameplay/PropsManagerScript.h"
+#include "gameplay/ShotTrace.h"
 #include "gameplay/StoneManager.h"
 #include "gameplay/StressReceiver.h"
 #include "results/GameOverScript.h"
@@ -46,6 +48,16 @@ qt::GameObject* BuildCamera(qt::Scene& scene, const GameplaySettings& settings) 
     return o;
 }
 
+// The broken props' pieces, in front of the props, meeting only the road.
+DebrisPool* BuildDebris(qt::Scene& scene) {
+    auto* pool = scene.CreateObject("Debris")->AddComponent<DebrisPool>();
+    pool->category = templates::kDebrisLayer;
+    pool->mask = templates::kGroundLayer;
+    pool->sortingLayerName = templates::kMiddle;
+    pool->sortingOrder = 6;
+    return pool;
+}
+
 }  // namespace
 
 void BuildGamePlayScene(qt::Scene& scene) {
@@ -66,6 +78,10 @@ void BuildGamePlayScene(qt::Scene& scene) {
     auto* props = managers->AddComponent<PropsManagerScript>();
     auto* stones = managers->AddComponent<StoneManager>();
     auto* results = managers->AddComponent<GameOverScript>();
+    qt::GameObject* traceObject = scene.CreateObject("ShotTrace");
+    auto* trace = traceObject->AddComponent<ShotTrace>();
+    trace->dot = templates::SizedSprite(scene, "fx/particle_soft.svg", 0.16f);
+    stones->trace = trace;
 
     gamePlay->soundManager_Script = sound;
     gamePlay->gameOverScript = results;
@@ -74,6 +90,8 @@ void BuildGamePlayScene(qt::Scene& scene) {
     gamePlay->GameplayCamera = cameraObject->GetComponent<qt::Camera>();
     props->soundManager = sound;
     props->gamePlay = gamePlay;
+    props->debris = BuildDebris(scene);
+    props->stoneManager = stones;
     props->props.resize(data.levels.size());
     for (size_t i = 0; i < data.levels.size(); ++i) {
         const LevelSpec& level = data.levels[i];

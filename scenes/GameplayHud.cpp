@@ -6,9 +6,11 @@
 #include "frontend/SoundManagerScript.h"
 #include "gameplay/Countdown.h"
 #include "gameplay/GamePlayScript.h"
+#include "gameplay/TutorialHand.h"
 #include "results/GameOverScript.h"
 #include "runtime/Animation.h"
 #include "runtime/AnimationClip.h"
+#include "runtime/SpriteRenderer.h"
 #include "scenes/Bind.h"
 #include "scenes/GameplayTemplates.h"
 #include "scenes/UiKit.h"
@@ -57,6 +59,10 @@ void BuildTopBar(qt::GameObject* hud, GamePlayScript& gp, SoundManagerScript& so
     gp.BombFillBar = Bar(bomb, "BombFillBar", Fill());
     gp.BombFillBar->color = {1, 0.55f, 0.2f, 1};
     ui::Image(bomb, "BombIcon", At({0, 0.5f}, {-22, 2}, {58, 58}), "ui/icon_bomb.svg");
+    gp.bombReady_Text = ui::Label(bomb, "BombReadyText", At({0.5f, 0}, {0, -22}, {280, 40}), "BOMB READY", 28,
+                                  ui::palette::gold);
+    gp.bombReady_Text->outline = true;
+    gp.bombReady_Text->gameObject().SetActive(false);
     qt::GameObject* clock = ui::Node(hud, "Clock", At({0, 1}, {230, -60}, {150, 70}));
     ui::ClearOfBanner(clock->GetComponent<qt::RectTransform>());
     qt::UIImage* warning = ui::Image(clock, "TimerWarning", Fill(-6), "ui/button_red.svg", {1, 1, 1, 0.9f});
@@ -79,14 +85,28 @@ qt::GameObject* BuildPause(qt::GameObject* canvas, GamePlayScript& gp) {
     return dialog;
 }
 
+// The panel stands to the right, over a light dim, so the slingshot and the hand that shows
+// the throw on it stay in view.
 void BuildObjective(qt::GameObject* canvas, GamePlayScript& gp) {
-    qt::GameObject* dialog = ui::Dialog(canvas, "ObjectiveDialog", "OBJECTIVE", {620, 420});
+    qt::GameObject* dialog = ui::Dialog(canvas, "ObjectiveDialog", "HOW TO PLAY", {560, 400});
+    dialog->GetComponent<qt::UIImage>()->color = {0.05f, 0.04f, 0.08f, 0.2f};
     qt::GameObject* panel = ui::DialogPanel(dialog);
+    panel->transform().SetLocalPosition({300, -20, 0});
     gp.objective_UI = dialog;
     gp.objective_Text =
-        ui::Label(panel, "ObjectiveText", At({0.5f, 0.5f}, {0, 40}, {520, 160}), "", 30, ui::palette::panelText);
-    ui::MakeButton(panel, "ObjectiveOkButton", At({0.5f, 0}, {0, 80}, {260, 90}), "ui/button_green.svg", "OK",
+        ui::Label(panel, "ObjectiveText", At({0.5f, 0.5f}, {0, 30}, {480, 160}), "", 28, ui::palette::panelText);
+    ui::MakeButton(panel, "ObjectiveOkButton", At({0.5f, 0}, {0, 75}, {240, 90}), "ui/button_green.svg", "OK",
                    Bind(&gp, &GamePlayScript::OkObjectiveButton_OnClick));
+    qt::GameObject* hand = canvas->scene().CreateObject("TutorialHand");
+    auto* look = hand->AddComponent<qt::SpriteRenderer>();
+    look->sprite = templates::SizedSprite(canvas->scene(), "ui/hand.svg", 0.8f);
+    look->sortingLayerName = templates::kFront;
+    look->sortingOrder = 20;
+    auto* guide = hand->AddComponent<TutorialHand>();
+    guide->look = look;
+    guide->fingertip = 0.5f;
+    hand->SetActive(false);
+    gp.objectiveHand = hand;
 }
 
 void BuildResults(qt::GameObject* canvas, GameOverScript& go) {
@@ -98,6 +118,8 @@ void BuildResults(qt::GameObject* canvas, GameOverScript& go) {
     go.gameOverTitle_text = ui::Label(panel, "ResultsTitle", At({0.5f, 1}, {0, -2}, {460, 70}), "", 40);
     go.gameOverTitle_text->outline = true;
     go.gameOverTitle_text->outlineColor = {0.35f, 0.1f, 0.05f, 0.8f};
+    go.summary_Text = ui::Label(panel, "ResultsSummary", At({0.5f, 0.5f}, {0, -40}, {660, 44}), "", 28,
+                                ui::palette::panelText);
     ui::Label(panel, "EarnedCaption", At({0.5f, 0.5f}, {-150, 95}, {260, 50}), "EARNED", 30, ui::palette::panelText,
               Align::MiddleRight);
     ui::Image(panel, "EarnedIcon", At({0.5f, 0.5f}, {20, 95}, {56, 56}), "ui/icon_cash.svg", {0.3f, 0.7f, 0.3f, 1});
@@ -150,19 +172,22 @@ void BuildRevive(qt::GameObject* canvas, GameOverScript& go) {
     go.revive_Dialog = dialog;
 }
 
-void BuildCelebration(GameOverScript& go, qt::GameObject* camera) {
+// The celebration comes from the screen: stars from its middle, then confetti falling from
+// just above the view's top edge, each pair of strips covering its whole width.
+void BuildCelebration(GameOverScript& go, qt::GameObject* camera, float halfHeight) {
     qt::Scene& scene = camera->scene();
-    go.LevelComplete_Particles = {templates::StarFountain(), templates::ConfettiBurst()};
+    const float halfWidth = halfHeight * 1.5f;  // the gameplay view's aspect
+    go.LevelComplete_Particles = {templates::StarFountain(), templates::ConfettiRain(halfWidth)};
     go.particlesParent = camera;
     qt::GameObject* once = scene.CreateObject("CelebrationCentre", camera);
     once->transform().SetLocalPosition({0, -1, 10});
     go.parOneTime = once;
-    const glm::vec2 spots[] = {{-7, -5}, {7, -5}, {-5, -5.5f}, {5, -5.5f}, {-2.5f, -6}, {2.5f, -6}};
-    for (glm::vec2 s : spots) {
-        qt::GameObject* p = scene.CreateObject("CelebrationSpot", camera);
-        p->transform().SetLocalPosition({s, 10});
-        go.particlesSpawnPoints.emplace_back(p);
-    }
+    for (int pair = 0; pair < 3; ++pair)
+        for (float side : {-0.5f, 0.5f}) {
+            qt::GameObject* p = scene.CreateObject("CelebrationSpot", camera);
+            p->transform().SetLocalPosition({side * halfWidth, halfHeight + 0.3f, 10});
+            go.particlesSpawnPoints.emplace_back(p);
+        }
 }
 
 // The dimming of one bar and, beside the view, a dark rim along its edge.
@@ -273,7 +298,7 @@ void BuildGameplayHud(qt::Scene& scene, GamePlayScript& gp, GameOverScript& go, 
     BuildResults(canvas, go);
     BuildRateUs(canvas, go);
     BuildRevive(canvas, go);
-    BuildCelebration(go, camera);
+    BuildCelebration(go, camera, settings.cameraSize);
     qt::GameObject* loading = BuildLoadingOverlay(canvas);
     gp.LoadingImage = loading;
     go.loading_Image = loading;

@@ -1,5 +1,8 @@
 #include "scenes/GameplayTemplates.h"
 
+#include <iterator>
+#include <memory>
+
 #include "gameplay/BombTriggerScript.h"
 #include "gameplay/SlingShotScript.h"
 #include "runtime/CircleCollider2D.h"
@@ -77,6 +80,8 @@ void AddStoneBody(qt::GameObject* o, const GameplaySettings& s, float radius, co
     circle->SetDensity(s.stoneMass / (3.14159f * radius * radius));
     circle->SetBounciness(0.2f);
     circle->SetCollisionGroup(kCarGroup);
+    // About 8 mm around it on a phone: a thumb anywhere near the slingshot takes the stone.
+    circle->pressRadius = 0.75f;
     auto* look = o->AddComponent<qt::SpriteRenderer>();
     look->sprite = SizedSprite(o->scene(), sprite, 2.3f * radius);
     look->sortingLayerName = kForeground;
@@ -104,12 +109,19 @@ qt::ObjectTemplate ImpactEffect() {
     };
 }
 
+// Chips of the prop's colour, and a puff of dust that lingers after them.
 qt::ObjectTemplate BreakEffect(qt::Color tint) {
     return [tint](qt::Scene& scene) {
         qt::Color end = tint;
         end.a = 0;
-        return MakeBurst(scene, "Break", {"fx/particle_soft.svg", 18, {0.4f, 0.9f}, {2, 6}, {0.12f, 0.3f}, 90, 160,
-                                          {0, -12}, tint, end});
+        qt::GameObject* o = MakeBurst(scene, "Break", {"fx/particle_soft.svg", 18, {0.4f, 0.9f}, {2, 6}, {0.12f, 0.3f},
+                                                        90, 160, {0, -12}, tint, end});
+        qt::Color dust{0.55f + 0.3f * tint.r, 0.5f + 0.3f * tint.g, 0.45f + 0.3f * tint.b, 0.55f};
+        qt::GameObject* puff = MakeBurst(scene, "Dust", {"fx/smoke.svg", 10, {0.7f, 1.2f}, {0.4f, 1.6f}, {0.45f, 0.9f},
+                                                          90, 200, {0, 0.4f}, dust, {dust.r, dust.g, dust.b, 0}});
+        puff->transform().SetParent(&o->transform(), false);
+        o->GetComponent<qt::ParticleSystem>()->duration = 1.2f;  // the dust goes with it
+        return o;
     };
 }
 
@@ -127,10 +139,21 @@ qt::ObjectTemplate BlastEffect() {
     };
 }
 
-qt::ObjectTemplate ConfettiBurst() {
-    return [](qt::Scene& scene) {
-        return MakeBurst(scene, "Confetti", {"fx/confetti.svg", 60, {1.5f, 2.5f}, {4, 9}, {0.12f, 0.22f}, 90, 70,
-                                             {0, -7}, {1, 0.85f, 0.2f, 1}, {0.9f, 0.3f, 0.6f, 0.2f}});
+// Confetti drifting down over the view from a strip `width` wide along its top: each copy
+// takes the next colour, so a pair of strips fills the sky with mixed colours.
+qt::ObjectTemplate ConfettiRain(float width) {
+    static constexpr qt::Color kColours[] = {
+        {1, 0.82f, 0.2f, 1}, {0.95f, 0.3f, 0.45f, 1}, {0.3f, 0.75f, 1, 1}, {0.45f, 0.9f, 0.4f, 1}, {0.8f, 0.5f, 1, 1}};
+    auto next = std::make_shared<std::size_t>(0);
+    return [width, next](qt::Scene& scene) {
+        qt::Color c = kColours[(*next)++ % std::size(kColours)];
+        qt::GameObject* o = MakeBurst(scene, "Confetti", {"fx/confetti.svg", 24, {3.2f, 4.2f}, {0.5f, 2.5f},
+                                                          {0.14f, 0.24f}, 270, 50, {0, -1.6f}, c, {c.r, c.g, c.b, 0.3f}});
+        auto* p = o->GetComponent<qt::ParticleSystem>();
+        p->emitterSize = {width, 0.4f};
+        p->rateOverTime = 30;
+        p->duration = 1.6f;
+        return o;
     };
 }
 

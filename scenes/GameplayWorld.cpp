@@ -73,6 +73,7 @@ void BuildRoad(qt::GameObject* root, const LevelSpec& level, const BandLook& loo
     road->tag = Tags::Path;
     auto* chain = road->AddComponent<qt::ChainCollider2D>(level.path);
     chain->SetFriction(0.9f);
+    chain->SetCollisionLayers(qt::Collider2D::kDefaultLayer | templates::kGroundLayer, qt::Collider2D::kAllLayers);
     std::vector<glm::vec2> outline = level.path;
     float bottom = std::min_element(level.path.begin(), level.path.end(),
                                     [](glm::vec2 a, glm::vec2 b) { return a.y < b.y; })->y - kGroundDepth;

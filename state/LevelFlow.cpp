@@ -7,6 +7,7 @@
 const char* LevelPhaseName(LevelPhase phase) {
     switch (phase) {
         case LevelPhase::Playing: return "Playing";
+        case LevelPhase::Crashed: return "Crashed";
         case LevelPhase::Paused: return "Paused";
         case LevelPhase::OfferingVideo: return "OfferingVideo";
         case LevelPhase::Won: return "Won";
@@ -33,9 +34,21 @@ void LevelFlow::Resume() {
     if (phase_ == LevelPhase::Paused) Release();
 }
 
+bool LevelFlow::Crash() {
+    if (!InPlay()) return false;
+    base_ = LevelPhase::Crashed;
+    if (!Held()) phase_ = base_;
+    Mirror();
+    return true;
+}
+
 bool LevelFlow::Offer(VideoType reward) {
     if (phase_ == LevelPhase::OfferingVideo) return pending_ == reward && !videoShowing_;
     if (phase_ == LevelPhase::Paused || Leaving() || resultsShown_) return false;
+    if (Crashing()) {
+        if (reward != VideoType::revive) return false;
+        base_ = LevelPhase::Playing;
+    }
     pending_ = reward;
     GameConstants::SetVideoType(reward);
     Hold(LevelPhase::OfferingVideo);
@@ -73,7 +86,7 @@ bool LevelFlow::Fail() { return End(LevelPhase::Lost); }
 
 // A level ends once; under a pause or an offer it ends beneath it.
 bool LevelFlow::End(LevelPhase outcome) {
-    if (!InPlay()) return false;
+    if (!InPlay() && !Crashing()) return false;
     base_ = outcome;
     if (!Held()) phase_ = base_;
     Mirror();

@@ -14,7 +14,7 @@
 #include "runtime/Component.h"
 #include "state/GameConstants.h"
 
-enum class LevelPhase { Playing, Paused, OfferingVideo, Won, Lost, Leaving };
+enum class LevelPhase { Playing, Crashed, Paused, OfferingVideo, Won, Lost, Leaving };
 
 const char* LevelPhaseName(LevelPhase phase);
 
@@ -37,8 +37,14 @@ public:
     bool Pause();
     // Out of the pause dialog, back to what was going on under it.
     void Resume();
+    // The car ran into something with a revive to be had: a short beat in which the player
+    // sees the crash before the offer (the car, the props and the stones take no more turns,
+    // the clock runs). It ends in the revive offer or in Fail. False unless in play.
+    bool Crash();
     // A rewarded video is offered for `reward`: the game holds still until it is answered.
-    // False (nothing changes) once the results are up or a load is pending, or while paused.
+    // False (nothing changes) once the results are up or a load is pending, or while paused;
+    // in a crash's beat only the revive. The revive offer ends the beat: unpaid, the level is
+    // in play again for `offerDeclined` to fail.
     // An offer may stand over a won or lost level; whether it should is the caller's call.
     bool Offer(VideoType reward);
     // The player said yes: the video is on screen; the game still holds.
@@ -51,7 +57,8 @@ public:
     std::optional<VideoType> TakeReward();
     // The reward has been paid: play goes on from where the offer held it.
     void Continue();
-    // The last target is gone / the level is lost. False if the level had already ended.
+    // The last target is gone / the level is lost (also from a crash's beat). False if the
+    // level had already ended.
     bool Complete();
     bool Fail();
     // The level-complete wait is over (levelComplete), and the results dialog is up (isGameOver).
@@ -67,6 +74,7 @@ public:
     // The phase under a pause or an offer (the phase itself otherwise).
     LevelPhase Underlying() const { return base_; }
     bool InPlay() const { return base_ == LevelPhase::Playing; }
+    bool Crashing() const { return base_ == LevelPhase::Crashed; }
     bool Held() const { return phase_ == LevelPhase::Paused || phase_ == LevelPhase::OfferingVideo; }
     bool Leaving() const { return phase_ == LevelPhase::Leaving; }
     std::optional<VideoType> PendingReward() const { return pending_; }

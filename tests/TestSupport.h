@@ -5,6 +5,7 @@
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <stdexcept>
 #include <string>
 
 #include "runtime/Engine.h"
@@ -64,8 +65,16 @@ struct TestEngine {
     // Runs frames until the scaled game clock has advanced by at least `seconds`.
     void Seconds(double seconds) {
         double end = engine->time().time + seconds;
-        int guard = 0;
-        while (engine->time().time < end - 1e-9 && guard++ < 1000000) engine->Frame();
+        int still = 0;  // frames in a row the clock stood (a pause, a panel, an ad card)
+        while (engine->time().time < end - 1e-9) {
+            double before = engine->time().time;
+            engine->Frame();
+            still = engine->time().time > before ? 0 : still + 1;
+            if (still > 600) {
+                // A stuck level fails the test at once instead of hanging it.
+                throw std::runtime_error("the game clock stands: 600 frames went by without game time");
+            }
+        }
     }
 };
 

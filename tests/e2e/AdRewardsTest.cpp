@@ -13,6 +13,7 @@
 #include "scenes/GameScenes.h"
 #include "state/GameConstants.h"
 #include "tests/ads/AdTestSupport.h"
+#include "tests/e2e/PlaySupport.h"
 
 using namespace qt;
 using namespace qt::test;
@@ -28,6 +29,8 @@ struct GamePlayRig {
         t->store().SetInt(SimulatedAdNetwork::kConsentKey, int(ConsentStatus::Consented));  // asked on an earlier run
         RegisterGameScenes(*t.engine);
         t->LoadSceneNow("GamePlay");
+        t.Frames(1);
+        PastObjective(t);
     }
     GamePlayScript& gamePlay() { return *t.scene().FindObjectOfType<GamePlayScript>(); }
     GameOverScript& results() { return *gamePlay().gameOverScript; }
@@ -141,6 +144,7 @@ TEST(AdRewards, AVideoClosedEarlyOrFailingToPlayPaysNothingAndTheCrashFailsTheLe
 // then makes stays hidden over the level and shows again in the menu.
 TEST(AdRewards, ABannerMadeAfterTheLevelStartedStaysHiddenUntilTheMenu) {
     GamePlayRig rig("fill");
+    Sim(rig.t).settings().interstitialStartSeconds = 0;  // the pause's interstitial shows at once
     const std::string& banner = AdsManager::bannerAd_Id;
     ASSERT_TRUE(RunUntil(rig.t, [&] { return CallCount(Sim(rig.t), "CreateBanner " + banner + " 0") == 1; }, 600));
     rig.t.Frames(90);  // the banner has loaded
@@ -162,4 +166,29 @@ TEST(AdRewards, WithNoFillACrashFailsTheLevelAfterTwoSeconds) {
     g.t.Seconds(0.2);
     EXPECT_EQ(g.t->log().Count("LevelFailed"), 1u);
     EXPECT_EQ(g.results().gameOverTitle_text->text, "Game Over");
+}
+
+// A full-screen card stops the game as leaving the app does: the car, the clock and the
+// sound stand still, and no press reaches the game; closing it gives the game back.
+TEST(AdRewards, AFullScreenCardHoldsTheGameUntilClosed) {
+    GamePlayRig g("fill");
+    Sim(g.t).settings().interstitialStartSeconds = 0;
+    Sim(g.t).settings().interstitialIntervalSeconds = 0;
+    AdsManager::Load_Interstitial(AdsManager::interstitial_MM);
+    ASSERT_TRUE(RunUntil(g.t, [&] { return Sim(g.t).HasInterstitial(AdsManager::interstitial_MM); }, 300));
+    AdsManager::Show_Interstitial(AdsManager::interstitial_MM);
+    g.t.Frames(1);
+    ASSERT_EQ(Sim(g.t).Overlay(), "interstitial");
+    float x = g.car().transform().Position().x;
+    double gameTime = g.t->time().time;
+    EXPECT_TRUE(g.t->audio().Paused());
+    PressUi(g.t, "PauseButton");  // under the card
+    g.Unscaled(1.5);
+    EXPECT_EQ(g.car().transform().Position().x, x);
+    EXPECT_EQ(g.t->time().time, gameTime);
+    EXPECT_FALSE(g.gamePlay().pauseDialog_UI->activeSelf());
+    ASSERT_TRUE(PressAd(g.t, "AdClose"));
+    g.t.Frames(30);
+    EXPECT_FALSE(g.t->audio().Paused());
+    EXPECT_GT(g.car().transform().Position().x, x + 0.1f);
 }

@@ -95,6 +95,7 @@ struct Player {
     void Go(const std::string& button, const std::string& scene) {
         Press(button);
         WaitForScene(scene);
+        if (scene == SceneNames::GamePlay) PastObjective(t);
     }
     void ThroughMenuTo(const std::string& button, int level) {
         Go(button, SceneNames::MainMenu);
@@ -111,6 +112,8 @@ struct Player {
         Press("PlayButton");
         Press(fmt::format("Level {}", level));
         Go("StartButton", SceneNames::GamePlay);
+        t.Frames(2);
+        PastObjective(t);
     }
     // Every prop broken by a stone of the player's; the results follow 4 s later, and pay.
     void Win() {
@@ -128,13 +131,21 @@ struct Player {
             Press("RateUsNoButton");
         }
     }
-    // The car drives into the next prop. An offer comes exactly when the network holds a video.
+    // The car drives into the next prop. An offer comes exactly when the network holds a
+    // video, a beat after the crash, so that the player sees the crash before the dialog.
     void Crash() {
         bool held = false;
         ASSERT_TRUE(RunUntil(t, [&] {
             held = VideoHeld();
             return Offered() || !flow().InPlay();
         }, 2400));
+        const double crashedAt = t->time().time;
+        EXPECT_FALSE(Offered()) << "no beat before the offer";
+        EXPECT_EQ(flow().Crashing(), held);
+        RunUntil(t, [&] { return !flow().Crashing(); }, 120);
+        if (held) {
+            EXPECT_NEAR(t->time().time - crashedAt, 0.6, 0.05) << "the beat";
+        }
         EXPECT_EQ(Offered(), held);
         if (Offered()) {
             EXPECT_EQ(results().reviveDialogue_Text->text, "WATCH VIDEO TO Continue.");
@@ -157,13 +168,18 @@ struct Player {
         ASSERT_TRUE(PressAd(t, "AdClose"));
         t.Frames(2);
     }
-    // A declined, closed or failed revive lets the crash take its course.
-    void ExpectCrashFails() {
+    // A declined, closed or failed revive lets the crash take its course: the HUD goes at once
+    // and the results follow promptly. With no offer the results come the usual 2 s later.
+    void ExpectCrashFails(bool offered = true) {
         EXPECT_FALSE(Offered());
         EXPECT_FALSE(GameConstants::isGamePause);
         EXPECT_EQ(t->time().timeScale, 1.0f);
         EXPECT_EQ(flow().Phase(), LevelPhase::Lost);
-        ASSERT_TRUE(RunUntil(t, [&] { return Shown(results().gameOver_Dialog); }, 200));
+        if (offered) {
+            EXPECT_FALSE(Shown(results().gamePlay_UI)) << "a live HUD over a lost level";
+        }
+        ASSERT_TRUE(RunUntil(t, [&] { return Shown(results().gameOver_Dialog); }, offered ? 40 : 200));
+        EXPECT_FALSE(Shown(results().gamePlay_UI));
         EXPECT_EQ(results().gameOverTitle_text->text, "Game Over");
     }
     // The level plays on: the car moves and the clock runs.
@@ -232,7 +248,7 @@ TEST(Flow, EveryRoadThroughTheGameLeadsToTheRightLevelInPlay) {
              p.ExpectPlaysOn();
              p.Crash();  // the next prop, and no video left to offer
              ASSERT_FALSE(p.Offered());
-             p.ExpectCrashFails();
+             p.ExpectCrashFails(false);
              p.ThroughMenuTo("ResultsMenuButton", 2);
          }, 2},
         {"crash with a video, closed early; restart", [](Player& p) {
@@ -312,7 +328,7 @@ TEST(Flow, ALevelLeftWithAScenePendingTakesNoMoreTurns) {
         EXPECT_FALSE(p.Offered()) << button;
         EXPECT_FALSE(p.t->log().Contains("PropsManagerLevelFailed")) << button;
         EXPECT_EQ(p.t->time().timeScale, 1.0f) << button;
-        p.t.Seconds(0.2);
+        RunUntil(p.t, [&] { return p.t->SceneLoadCount() > loads; }, 30);  // 2 s after the press
         p.t.Frames(2);
         EXPECT_EQ(p.t->SceneLoadCount(), loads + 1) << button;
         EXPECT_EQ(p.t.scene().name(), std::string(button) == "PauseRestartButton" ? SceneNames::GamePlay : SceneNames::MainMenu);

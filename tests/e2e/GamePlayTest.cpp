@@ -2,8 +2,10 @@
 // props broken by the game's own collisions, the results screen, the delayed loads and the
 // pause, checked on what the player sees and what the store holds.
 #include <algorithm>
+#include <functional>
 #include <map>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -11,17 +13,24 @@
 #include "frontend/SoundManagerScript.h"
 #include "gameplay/BombTriggerScript.h"
 #include "gameplay/CarControllerScript.h"
+#include "gameplay/DebrisPool.h"
 #include "gameplay/GamePlayScript.h"
 #include "gameplay/PropsManagerScript.h"
+#include "gameplay/ShotTrace.h"
 #include "gameplay/SlingShotScript.h"
 #include "gameplay/StoneManager.h"
 #include "results/GameOverScript.h"
 #include "runtime/AudioSource.h"
+#include "runtime/Camera.h"
+#include "runtime/ChainCollider2D.h"
 #include "runtime/Rigidbody2D.h"
+#include "runtime/SpriteRenderer.h"
 #include "runtime/UIImage.h"
 #include "runtime/UIText.h"
 #include "scenes/GameScenes.h"
+#include "scenes/LevelData.h"
 #include "state/GameConstants.h"
+#include "state/LevelFlow.h"
 #include "state/PersistentKeys.h"
 #include "tests/ads/AdTestSupport.h"
 #include "tests/e2e/PlaySupport.h"
@@ -33,19 +42,20 @@ namespace {
 
 struct GamePlayRig {
     TestEngine t;
-    explicit GamePlayRig(int level = 1, int car = 1) : t(AdsConfig("nofill")) {
+    explicit GamePlayRig(int level = 1, int car = 1, bool objectiveOk = true, int unlocked = 1) : t(AdsConfig("nofill")) {
         GameConstants::ResetAllStatic();
         GameConstants::isLoaded = false;
         GameConstants::isGamePause = false;
         // What the main menu writes on a first run; consent was answered on an earlier one.
         t->store().SetInt(PersistentKeys::cash, 100);
-        t->store().SetInt(PersistentKeys::unlockLevelNo, 1);
+        t->store().SetInt(PersistentKeys::unlockLevelNo, unlocked);
         t->store().SetInt(SimulatedAdNetwork::kConsentKey, int(ConsentStatus::Consented));
         RegisterGameScenes(*t.engine);  // takes the level and car from the command line
         GameConstants::levelNo = level;
         GameConstants::carNo = car;
         t->LoadSceneNow("GamePlay");
         t.Frames(2);
+        if (objectiveOk) PastObjective(t);
     }
     GamePlayScript& gamePlay() { return *t.scene().FindObjectOfType<GamePlayScript>(); }
     GameOverScript& results() { return *gamePlay().gameOverScript; }
@@ -98,6 +108,95 @@ struct GamePlayRig {
 
 // The bands fling the stone from the driving car: it leaves them at its fastest on the car,
 // away from the pull, whichever side of the anchor it was pulled to.
+// A guided level not yet cleared waits under its objective panel, with the hand showing the
+// throw on the real stone; OK sets the car off. A cleared or later level starts at once.
+TEST(GamePlay, TheObjectivePanelHoldsAFirstLevelUntilOk) {
+    struct Case {
+        int level, unlocked;
+        bool shows;
+    };
+    for (Case c : {Case{1, 1, true}, Case{2, 2, true}, Case{1, 2, false}, Case{3, 3, false}}) {
+        SCOPED_TRACE(testing::Message() << "level " << c.level << ", unlocked " << c.unlocked);
+        GamePlayRig g(c.level, 1, false, c.unlocked);
+        GamePlayScript& gp = g.gamePlay();
+        float x0 = g.car().transform().Position().x;
+        g.t.Frames(90);
+        float moved = g.car().transform().Position().x - x0;
+        EXPECT_EQ(gp.objective_UI->activeInHierarchy(), c.shows);
+        EXPECT_EQ(gp.flow->Phase(), c.shows ? LevelPhase::Paused : LevelPhase::Playing);
+        if (!c.shows) {
+            EXPECT_GT(moved, 0.5f);
+            continue;
+        }
+        EXPECT_NEAR(moved, 0, 0.01f);
+        EXPECT_EQ(g.t->time().timeScale, 0);
+        EXPECT_FALSE(gp.objective_Text->text.empty());
+        // The hand moves over the stone on the real clock while the game stands still.
+        ASSERT_TRUE(gp.objectiveHand->activeInHierarchy());
+        glm::vec3 stone = g.Loaded()->transform().Position();
+        glm::vec3 a = gp.objectiveHand->transform().Position();
+        g.t.Frames(20);
+        glm::vec3 b = gp.objectiveHand->transform().Position();
+        EXPECT_GT(glm::length(b - a), 0.05f);
+        EXPECT_LT(glm::length(glm::vec2(b - stone)), 3.0f);
+        // A tap on the pause button beneath the panel reaches nothing.
+        PressUi(g.t, "PauseButton");
+        g.t.Frames(2);
+        EXPECT_FALSE(gp.pauseDialog_UI->activeInHierarchy());
+        ASSERT_TRUE(PressUi(g.t, "ObjectiveOkButton"));
+        g.t.Frames(60);
+        EXPECT_FALSE(gp.objective_UI->activeInHierarchy());
+        EXPECT_FALSE(gp.objectiveHand->activeInHierarchy());
+        EXPECT_EQ(gp.flow->Phase(), LevelPhase::Playing);
+        EXPECT_GT(g.car().transform().Position().x - x0, 0.5f);
+    }
+}
+
+// The last shot's path stays as dots along its flight until the next stone is pressed.
+TEST(GamePlay, TheLastShotLeavesATraceUntilTheNextPull) {
+    GamePlayRig g(3);
+    ShotTrace& trace = *g.stones().trace;
+    Ref<SlingShotScript> shot = g.Pull({-1.4f, -0.7f});
+    ASSERT_TRUE(shot);
+    g.t.Seconds(0.5);
+    EXPECT_GE(trace.DotsShown(), 4);
+    g.t.Seconds(1.0);
+    int dots = trace.DotsShown();
+    SlingShotScript* next = g.Loaded();
+    ASSERT_NE(next, nullptr);
+    // The next pull starts a trace of its own.
+    ASSERT_TRUE(g.Pull({-1.2f, -0.6f}));
+    EXPECT_LT(trace.DotsShown(), dots);
+}
+
+// A thumb lands near the stone, rarely on it: a press within the grab radius takes it, one
+// well away from it does not.
+TEST(GamePlay, APressNearTheStoneTakesItAndOneFarAwayDoesNot) {
+    GamePlayRig g(3);
+    Engine& e = *g.t.engine;
+    auto screen = [&](glm::vec3 world) { return e.graphics().WorldToScreen(e.scene(), world); };
+    // Input is taken at the start of a frame, as the platform's would be.
+    auto next = [&](const std::function<void()>& inject) {
+        auto once = std::make_shared<bool>(false);
+        e.AddFrameHook([once, inject] { if (!std::exchange(*once, true)) inject(); });
+        g.t.Frames(1);
+    };
+    struct Case { const char* name; glm::vec2 offset; bool takes; };
+    for (const Case& c : {Case{"on it", {0, 0}, true}, Case{"a thumb's width off", {0.45f, 0.4f}, true},
+                          Case{"below it", {0, -0.6f}, true}, Case{"far in front", {2.5f, 0.5f}, false}}) {
+        ASSERT_TRUE(RunUntil(g.t, [&] { return g.Loaded() != nullptr; }, 120)) << c.name;
+        Ref<SlingShotScript> stone = g.Loaded();
+        next([&] { e.input().InjectPointerDown(screen(stone->transform().Position() + glm::vec3(c.offset, 0))); });
+        EXPECT_EQ(stone->clickedOn, c.takes) << c.name;
+        glm::vec3 anchor = stone->catapult->transform().Position();
+        for (int i = 1; i <= 6; ++i)
+            next([&] { e.input().InjectPointerMove(screen(anchor + glm::vec3(-0.2f * i, -0.1f * i, 0))); });
+        next([&] { e.input().InjectPointerUp(screen(anchor + glm::vec3(-1.2f, -0.6f, 0))); });
+        g.t.Frames(30);
+        EXPECT_EQ(stone && stone->isReleased, c.takes) << c.name;
+    }
+}
+
 TEST(GamePlay, APullReleasesAtThePeakSpeedOnTheCarAndCountsTheStone) {
     GamePlayRig g;
     const int stones = int(g.standing().size()) + 2;
@@ -159,7 +258,10 @@ TEST(GamePlay, HitsBreakPropsMoveTheBarsAndArmTheBomb) {
     EXPECT_EQ(sm.BombCounter, -1);
     EXPECT_EQ(sm.Stone_Ins_Index, 1);
     g.t.Frames(1);
-    EXPECT_FLOAT_EQ(g.gamePlay().BombFillBar->fillAmount(), 0.0f);
+    // While the bomb waits the meter stays full and says so.
+    EXPECT_FLOAT_EQ(g.gamePlay().BombFillBar->fillAmount(), 1.0f);
+    EXPECT_TRUE(g.gamePlay().bombReady_Text->gameObject().activeInHierarchy());
+    EXPECT_EQ(g.gamePlay().bombReady_Text->text, "BOMB READY");
     ASSERT_TRUE(armed);
     GameObject* last = g.standing().back().Get();
     glm::vec3 at = last->transform().Position();
@@ -171,6 +273,7 @@ TEST(GamePlay, HitsBreakPropsMoveTheBarsAndArmTheBomb) {
     SlingShotScript* bomb = g.Loaded();
     ASSERT_NE(bomb, nullptr);
     EXPECT_NE(bomb->bombScript.Get(), nullptr) << "the next stone is a bomb";
+    EXPECT_FLOAT_EQ(g.gamePlay().BombFillBar->fillAmount(), 1.0f);
 }
 
 TEST(GamePlay, ABombBlastBreaksEveryPropItNoted) {
@@ -278,6 +381,56 @@ TEST(GamePlay, PropsOfAStackDropIntoThePlacesOfTheBrokenOnes) {
     EXPECT_EQ(g.standing().size(), 1u);
 }
 
+// A broken prop flies apart: its pieces, real bodies, fall onto the road and lie there a
+// moment, and nothing else feels them: the car drives on through them, they never count as
+// props, and the next hit sounds a little different.
+TEST(GamePlay, AHitThrowsPiecesThatLandOnTheRoadAndTouchNothingElse) {
+    GamePlayRig g;
+    DebrisPool& debris = *g.t.scene().FindObjectOfType<DebrisPool>();
+    CarControllerScript& car = *g.car().GetComponent<CarControllerScript>();
+    const size_t total = g.standing().size();
+    g.FireOnto(g.standing().back().Get());
+    const float firstPitch = g.stones().soundManager->GameEffects_AudioSource->lastPitch();
+    g.FireOnto(g.standing().front().Get());  // the one the car comes to next
+    EXPECT_NE(g.stones().soundManager->GameEffects_AudioSource->lastPitch(), firstPitch);
+    EXPECT_EQ(g.standing().size(), total - 2) << "pieces are no props";
+    std::vector<GameObject*> pieces = debris.PiecesInFlight();
+    EXPECT_EQ(pieces.size(), 8u) << "each prop in four";
+    g.t.Seconds(1.2);
+    const std::vector<glm::vec2>& road = g.gamePlay().Levels[0]->GetComponentInChildren<ChainCollider2D>()->points();
+    for (GameObject* p : pieces) {
+        EXPECT_NE(p->tag, "Prop");
+        glm::vec3 at = p->transform().Position();
+        EXPECT_NEAR(at.y, RoadHeightAt(road, at.x), 0.6f) << p->name << " at x " << at.x << ": lying on the road";
+        EXPECT_LT(glm::length(p->GetComponent<Rigidbody2D>()->velocity()), 1.5f) << "at rest, or nearly";
+        for (auto& seen : car.PropsNearBy) EXPECT_NE(seen.Get(), p) << "the car's trigger never hears a piece";
+    }
+    EXPECT_GT(g.car().GetComponent<Rigidbody2D>()->velocity().x, 1.0f) << "the car drives on";
+    EXPECT_TRUE(GameConstants::isGameStarted);
+    g.t.Seconds(debris.lifetime + debris.fadeTime);
+    EXPECT_EQ(debris.PiecesOut(), 0) << "put away again";
+}
+
+// However many props break, the pieces are the same few objects, taken back oldest first.
+TEST(GamePlay, DebrisIsCappedAndReused) {
+    GamePlayRig g;
+    DebrisPool& debris = *g.t.scene().FindObjectOfType<DebrisPool>();
+    SpritePtr look = g.standing().front()->GetComponent<SpriteRenderer>()->sprite;
+    g.car().SetActive(false);  // no crash of its own in the middle of the count
+    const size_t objects = g.t.scene().Objects().size();
+    for (int burst = 0; burst < 60; ++burst) {
+        debris.Shatter(look, {float(burst % 7), 3}, {4, 0});
+        g.t.Frames(3);
+        ASSERT_LE(debris.PiecesOut(), debris.capacity);
+        ASSERT_LE(debris.PopsOut(), debris.pops);
+    }
+    EXPECT_EQ(debris.PiecesOut(), debris.capacity);
+    EXPECT_EQ(g.t.scene().Objects().size(), objects) << "nothing made per burst outlives it";
+    g.t.Seconds(debris.lifetime + debris.fadeTime + 0.1);
+    EXPECT_EQ(debris.PiecesOut(), 0);
+    EXPECT_EQ(debris.PopsOut(), 0);
+}
+
 TEST(GamePlay, ACrashWithNoVideoFailsTwoSecondsLater) {
     GamePlayRig g;
     ASSERT_TRUE(RunUntil(g.t, [&] { return g.t->log().Contains("PropsManagerLevelFailed"); }, 2400));
@@ -300,9 +453,13 @@ TEST(GamePlay, ACrashWithNoVideoFailsTwoSecondsLater) {
 }
 
 TEST(GamePlay, TheLastPropCompletesTheLevelFourSecondsLater) {
-    struct Case { int level; int cash; bool next; int levelAfter; int unlock; };
-    for (const Case& c : {Case{1, 500, true, 2, 2}, Case{50, 0, false, 50, 50}}) {
+    struct Case { int level; int cash; bool next; int levelAfter; int unlock; const char* summary; };
+    for (const Case& c : {Case{1, 500, true, 2, 2, "LEVEL 1   STONES 1/"},
+                          Case{50, 0, false, 50, 50, "THE SUMMIT! ALL 50 LEVELS CLEARED - STONES 1/"}}) {
         GamePlayRig g(c.level);
+        const int given = g.stones().TotalStones;
+        g.Pull({-1.2f, -0.6f});
+        g.t.Seconds(0.6);
         g.BreakAll();
         g.t.Frames(1);
         EXPECT_FLOAT_EQ(g.gamePlay().levelFillbar->fillAmount(), 1.0f);
@@ -321,6 +478,7 @@ TEST(GamePlay, TheLastPropCompletesTheLevelFourSecondsLater) {
         EXPECT_EQ(GameConstants::levelNo, c.levelAfter) << c.level;
         EXPECT_EQ(g.results().NextButton->activeInHierarchy(), c.next) << c.level;
         EXPECT_TRUE(g.results().restart_Button->activeInHierarchy());
+        EXPECT_EQ(g.results().summary_Text->text, c.summary + std::to_string(given)) << c.level;
     }
 }
 

@@ -30,6 +30,7 @@ const char* kMenuToLevel =
     "when-shown \"Level 1\" press-button Level 1\n"
     "when-shown StartButton press-button StartButton\n"
     "wait-scene GamePlay timeout 400\n"
+    "when-shown ObjectiveOkButton timeout 120 press-button ObjectiveOkButton\n"
     "when-shown PauseButton timeout 120 press-button PauseButton\n"
     "when-shown ResumeButton press-button ResumeButton\n";
 

@@ -247,7 +247,7 @@ TEST(MenuTest, ABoughtCarCostsExactlyItsPriceAndDrivesInTheGame) {
     EXPECT_FALSE(m.Shown("CarShowcase")) << "the showcase goes with its panel";
     m.Tap("PlayButton");
     m.Tap("StartButton");
-    m.t.Seconds(2.1);
+    for (int i = 0; i < 400 && m.t.scene().name() != "GamePlay"; ++i) m.t.Frames(1);
     m.t.Frames(2);
     ASSERT_EQ(m.t.scene().name(), "GamePlay");
     EXPECT_TRUE(m.Shown("Car 2"));

@@ -8,11 +8,20 @@
 
 #include <gtest/gtest.h>
 
+#include "gameplay/GamePlayScript.h"
 #include "gameplay/SlingShotScript.h"
 #include "runtime/Engine.h"
 #include "tests/ads/AdTestSupport.h"
 
 namespace qt::test {
+
+// A player's first levels open with the objective panel: press its OK, as a player would.
+inline void PastObjective(TestEngine& t) {
+    auto* gamePlay = t.scene().FindObjectOfType<GamePlayScript>();
+    if (!gamePlay || !gamePlay->objective_UI || !gamePlay->objective_UI->activeInHierarchy()) return;
+    ASSERT_TRUE(PressUi(t, "ObjectiveOkButton"));
+    t.Frames(1);
+}
 
 // The stone lying in the slingshot, ready to be pulled.
 inline SlingShotScript* LoadedStone(TestEngine& t) {

@@ -9,6 +9,7 @@
 #include "state/GameConstants.h"
 #include "state/PersistentKeys.h"
 #include "tests/ads/AdTestSupport.h"
+#include "tests/e2e/PlaySupport.h"
 
 namespace {
 
@@ -102,6 +103,7 @@ TEST(SavedProgressTest, ALevelPlayedBeforeTheMenuKeepsItsReward) {
     GameConstants::carNo = 1;
     t->LoadSceneNow("GamePlay");
     t.Frames(2);
+    PastObjective(t);
     auto& props = *t.scene().FindObjectOfType<PropsManagerScript>();
     for (Ref<GameObject> prop : std::vector<Ref<GameObject>>(props.CurrentLevel().LevelProps)) {
         props.RemovePropFromList(prop.Get());

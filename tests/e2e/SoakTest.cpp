@@ -14,6 +14,7 @@
 #include "scenes/GameScenes.h"
 #include "state/GameConstants.h"
 #include "tests/ads/AdTestSupport.h"
+#include "tests/e2e/PlaySupport.h"
 #include "tests/e2e/Soak.h"
 
 using namespace qt;
@@ -98,6 +99,8 @@ TEST(Soak, LeavingThroughThePauseJustBeforeAPropWithAVideoReadyLoads) {
         GameConstants::levelNo = 1;
         GameConstants::carNo = 1;
         t->LoadSceneNow("GamePlay");
+        t.Frames(1);
+        PastObjective(t);
         auto* gamePlay = t.scene().FindObjectOfType<GamePlayScript>();
         auto* props = t.scene().FindObjectOfType<PropsManagerScript>();
         ASSERT_TRUE(gamePlay && props);

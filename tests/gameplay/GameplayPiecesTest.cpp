@@ -19,6 +19,7 @@
 #include "scenes/SoundRig.h"
 #include "state/GameConstants.h"
 #include "tests/ads/AdTestSupport.h"
+#include "tests/e2e/PlaySupport.h"
 
 using namespace qt;
 using namespace qt::test;
@@ -43,6 +44,7 @@ struct Clock {
         RegisterGameScenes(*t.engine);
         t->LoadSceneNow("GamePlay");
         t.Frames(1);
+        PastObjective(t);
         timer = t.scene().FindObjectOfType<Countdown>();
     }
     // Lets the clock tick down to exactly `left` on the next frame.

@@ -47,6 +47,35 @@ TEST_F(AudioTest, SourcePlaysOnTheMixerAndReportsUntilTheClipRunsOut) {
     EXPECT_FALSE(looping->isPlaying());
 }
 
+// A pitched play is the clip resampled: shorter and higher by the pitch, made once and reused.
+TEST_F(AudioTest, APitchedPlayIsTheClipFasterAndHigherMadeOnce) {
+    std::vector<float> tone(AudioClip::sampleRate / 2);
+    for (std::size_t i = 0; i < tone.size(); ++i) tone[i] = 0.5f * std::sin(6.2831853f * 441.0f * float(i) / 44100.0f);
+    auto clip = AudioClip::FromMono("tone", tone);
+    auto crossings = [](const AudioClip& c) {
+        int n = 0;
+        auto s = c.samples();
+        for (std::size_t i = 2; i < s.size(); i += 2) n += (s[i - 2] < 0) != (s[i] < 0);
+        return n;
+    };
+    EXPECT_EQ(clip->AtPitch(1).get(), clip.get());
+    for (float pitch : {0.8f, 1.25f}) {
+        auto high = clip->AtPitch(pitch);
+        EXPECT_EQ(high->name(), "tone");
+        EXPECT_NEAR(high->length(), clip->length() / pitch, 0.002f) << pitch;
+        EXPECT_NEAR(float(crossings(*high)) / high->length(), pitch * float(crossings(*clip)) / clip->length(), 6.0f)
+            << pitch << ": the tone moves with the pitch";
+        EXPECT_EQ(clip->AtPitch(pitch).get(), high.get()) << pitch << ": made once";
+    }
+    AudioSource* source = NewSource("GroundHitSound");
+    source->clip = clip;
+    source->pitch = 1.25f;
+    source->Play();
+    EXPECT_EQ(source->lastPitch(), 1.25f);
+    t.Seconds(clip->length() / 1.25 + 0.03);
+    EXPECT_FALSE(source->isPlaying()) << "the faster clip runs out sooner";
+}
+
 TEST_F(AudioTest, OneShotOverlaysWithoutReplacingTheClip) {
     AudioSource* source = NewSource("mainmenu");
     source->Play();

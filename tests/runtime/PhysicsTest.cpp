@@ -443,6 +443,35 @@ TEST_P(CollisionGroupTest, OnlyASharedNegativeGroupLetsCollidersPass) {
 
 INSTANTIATE_TEST_SUITE_P(Groups, CollisionGroupTest, ::testing::Values(0, 1, -1));
 
+// Layers: two colliders meet only when each one's mask holds the other's category, and the
+// queries see only the default layer.
+TEST_F(PhysicsTest, LayersLetOnlyTheNamedLayersMeetAndHideOthersFromQueries) {
+    constexpr std::uint16_t kDefault = Collider2D::kDefaultLayer, kGround = 2, kPieces = 4;
+    struct Case {
+        const char* name;
+        std::uint16_t groundCategory, groundMask, ballCategory, ballMask;
+        bool stands;
+    };
+    const Case cases[] = {
+        {"defaults", kDefault, Collider2D::kAllLayers, kDefault, Collider2D::kAllLayers, true},
+        {"a piece on the ground", kDefault | kGround, Collider2D::kAllLayers, kPieces, kGround, true},
+        {"a piece through a plain box", kDefault, Collider2D::kAllLayers, kPieces, kGround, false},
+        {"the ground's mask refuses the piece", kGround, kDefault, kPieces, kGround, false},
+    };
+    for (const Case& c : cases) {
+        TestEngine run;
+        Scene& here = run.scene();
+        auto* ground = here.CreateObject("Ground")->AddComponent<BoxCollider2D>(glm::vec2(10, 1));
+        ground->SetCollisionLayers(c.groundCategory, c.groundMask);
+        GameObject* ball = MakeBall(here, "Ball", {0, 2});
+        ball->GetComponent<CircleCollider2D>()->SetCollisionLayers(c.ballCategory, c.ballMask);
+        run.Seconds(1.5);
+        EXPECT_EQ(ball->transform().Position().y > 0.9f, c.stands) << c.name;
+        const bool queried = (c.ballCategory & kDefault) != 0;
+        EXPECT_EQ(here.physics().OverlapPoint(glm::vec2(ball->transform().Position())) != nullptr, queried) << c.name;
+    }
+}
+
 TEST_F(PhysicsTest, ForcesTorqueAndMassActAsStated) {
     GameObject* o = scene.CreateObject("Body");
     o->transform().SetEulerAngles({0, 0, 90});

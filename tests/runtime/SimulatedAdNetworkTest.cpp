@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 #include "runtime/Assets.h"
@@ -37,6 +39,7 @@ struct NetFixture {
         net().RegisterBanners({"banner"});
         net().RegisterInterstitials({kInter, ""});
         net().RegisterRewardedVideos({kUnit});
+        net().settings().interstitialStartSeconds = 0;  // the cap has a test of its own
     }
     SimulatedAdNetwork& net() { return Sim(t); }
     void Unscaled(double seconds) {
@@ -212,4 +215,54 @@ TEST(SimulatedAdNetwork, ModesAndSettingsFromOutside) {
         const std::string field = std::string(to).substr(1, std::string(to).find('"', 1) - 1);
         EXPECT_NE(log.Entries()[0].text.find("simulation." + field + " is "), std::string::npos) << log.Entries()[0].text;
     }
+}
+
+// Real networks pace interstitials: none in the first minute of a session, then one per
+// interval at most. A capped show keeps the loaded ad for a later one.
+TEST(SimulatedAdNetwork, CapsInterstitialsToOnePerIntervalAfterTheStart) {
+    NetFixture f;
+    f.net().settings().interstitialStartSeconds = 60;
+    f.net().settings().interstitialIntervalSeconds = 30;
+    auto showOnce = [&] {
+        f.net().RequestInterstitial(kInter, {});
+        RunUntil(f.t, [&] { return f.net().HasInterstitial(kInter); });
+        f.net().ShowInterstitial(kInter);
+        f.t.Frames(1);
+        bool shown = f.net().Overlay() == "interstitial";
+        if (shown) {
+            f.Unscaled(1.0);
+            PressAd(f.t, "AdClose");
+            f.t.Frames(1);
+        }
+        return shown;
+    };
+    struct Step {
+        double waitBefore;
+        bool shows;
+    };
+    // From the start: capped at once and at 59 s, shown past 60 s, capped 10 s later, shown
+    // once 30 s have passed since the last one.
+    for (Step s : {Step{0, false}, Step{57, false}, Step{2, true}, Step{10, false}, Step{19, true}, Step{0, false}}) {
+        f.Unscaled(s.waitBefore);
+        SCOPED_TRACE(testing::Message() << "at " << f.t->time().unscaledTime << " s");
+        EXPECT_EQ(showOnce(), s.shows);
+    }
+    EXPECT_GE(f.t->log().Count("ads: interstitial " + kInter + " capped"), 3u);
+    EXPECT_TRUE(f.net().HasInterstitial(kInter));  // the capped one is still there
+}
+
+// The reward comes as the video ends, with its card still up; closing it only closes it.
+TEST(SimulatedAdNetwork, ARewardedVideoPaysAtItsEndNotAtItsClose) {
+    NetFixture f;
+    f.LoadVideo();
+    f.net().ShowRewardedVideo(kUnit, "");
+    f.Unscaled(f.net().settings().rewardedSeconds - 0.5);
+    EXPECT_EQ(std::count(f.heard.begin(), f.heard.end(), "reward stones 1"), 0);
+    f.Unscaled(1.0);
+    EXPECT_EQ(f.net().Overlay(), "rewarded");
+    EXPECT_EQ(std::count(f.heard.begin(), f.heard.end(), "reward stones 1"), 1);
+    ASSERT_TRUE(PressAd(f.t, "AdClose"));
+    f.t.Frames(2);
+    EXPECT_EQ(std::count(f.heard.begin(), f.heard.end(), "reward stones 1"), 1);
+    EXPECT_EQ(f.heard.back(), "closed");
 }

@@ -82,9 +82,14 @@ async function main() {
     await tap('StartButton');
     await until('level 1', async () => (await ask('scene')) === 'GamePlay', 20);
     step('level 1 with ' + (await ask('props')) + ' props');
+    // A first level waits under its objective panel until OK.
+    await until('the objective panel', () => ask('button ObjectiveOkButton'), 10);
+    await tap('ObjectiveOkButton');
 
     let throws = 0, shot = false;
+    const giveUp = Date.now() + 120 * 1000;  // a level that stands still fails the test, never hangs it
     while (await ask('log levelComplate') === '0') {
+      if (Date.now() > giveUp) throw new Error('level 1 not over after two minutes and ' + throws + ' throws');
       if (await ask('log LevelFailed') !== '0') throw new Error('the level failed after ' + throws + ' throws');
       if (throws > 12) throw new Error('too many throws');
       // The built-in bot only says where to pull; the finger is the browser's touch.
