@@ -28,6 +28,8 @@ void Countdown::Start() {
 void Countdown::startTimer(float from) {
     timeLeft = from;
     stop = false;
+    // A level held from its first frame (the objective panel) shows its full time, not 0:00.
+    if (stratCountDown) SplitTime();
     Update();
     StartCoroutine(updateCoroutine());
 }
@@ -41,8 +43,7 @@ void Countdown::Update() {
 
 void Countdown::Tick() {
     timeLeft -= time().deltaTime;
-    minutes = std::floor(timeLeft / 60);
-    seconds = std::min(std::fmod(timeLeft, 60.0f), 59.0f);
+    SplitTime();
     bool timeUp = minutes < 0;
     if (timeUp) {
         stop = true;
@@ -63,6 +64,11 @@ void Countdown::Tick() {
         SetWarningAnimation(false);
         timerWarning = false;
     }
+}
+
+void Countdown::SplitTime() {
+    minutes = std::floor(timeLeft / 60);
+    seconds = std::min(std::fmod(timeLeft, 60.0f), 59.0f);
 }
 
 void Countdown::SetWarningAnimation(bool on) {

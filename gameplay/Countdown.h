@@ -33,6 +33,7 @@ public:
 private:
     void Tick();
     void SetWarningAnimation(bool on);
+    void SplitTime();  // timeLeft into minutes and seconds
 
     float minutes = 0;
     float seconds = 0;

@@ -58,9 +58,11 @@ void DebrisPool::Awake() {
     }
 }
 
-void DebrisPool::Shatter(const qt::SpritePtr& sprite, glm::vec2 center, glm::vec2 push, int cols, int rows) {
+void DebrisPool::Shatter(const qt::SpritePtr& sprite, glm::vec2 center, glm::vec2 push, const qt::SpritePtr& chips,
+                         int cols, int rows) {
     if (!sprite) return;
     StartPop(sprite, center);
+    Fling(chips, 3, center, push);
     for (int row = 0; row < rows; ++row)
         for (int col = 0; col < cols; ++col) {
             Cut cut = CutOut(sprite, col, row, cols, rows);
@@ -70,13 +72,23 @@ void DebrisPool::Shatter(const qt::SpritePtr& sprite, glm::vec2 center, glm::vec
         }
 }
 
-void DebrisPool::Chip(const qt::SpritePtr& sprite, glm::vec2 center, glm::vec2 push) {
+void DebrisPool::Chip(const qt::SpritePtr& sprite, glm::vec2 center, glm::vec2 push, const qt::SpritePtr& chips) {
+    if (chips) return Fling(chips, 4, center, push * 0.3f);
     if (!sprite) return;
     constexpr int kSide = 3;
     for (int k = 0; k < 4; ++k) {
         Cut cut = CutOut(sprite, int(rng_() % kSide), int(rng_() % kSide), kSide, kSide);
         glm::vec2 v = glm::vec2(Random(-1.5f, 1.5f), Random(3, 5.5f)) + push * Random(0.1f, 0.3f);
         Throw(Take(), cut.sprite, center + cut.offset, 0.7f, v);
+    }
+}
+
+// Small bits of the material, fast and high, so the burst reaches beyond the prop.
+void DebrisPool::Fling(const qt::SpritePtr& chips, int count, glm::vec2 center, glm::vec2 push) {
+    if (!chips) return;
+    for (int k = 0; k < count; ++k) {
+        glm::vec2 v = glm::vec2(Random(-3, 3), Random(3.5f, 6)) + push * Random(0.2f, 0.4f);
+        Throw(Take(), chips, center + glm::vec2(Random(-0.15f, 0.15f), Random(0, 0.3f)), Random(0.7f, 1.1f), v);
     }
 }
 

@@ -36,10 +36,12 @@ public:
     int sortingOrder = 0;
 
     // A prop drawn with `sprite` at `center` breaks: cols x rows pieces of its picture thrown
-    // outward and along `push` (the blow's velocity, m/s), and the pop. A `chip` leaves the
-    // prop standing: a few smaller pieces knocked off it, no pop.
-    void Shatter(const qt::SpritePtr& sprite, glm::vec2 center, glm::vec2 push, int cols = 2, int rows = 2);
-    void Chip(const qt::SpritePtr& sprite, glm::vec2 center, glm::vec2 push);
+    // outward and along `push` (the blow's velocity, m/s), a few small `chips` of its material
+    // (if given) flung further, and the pop. `Chip` leaves the prop standing: only chips (or,
+    // without a chip picture, small pieces of its own), no pop.
+    void Shatter(const qt::SpritePtr& sprite, glm::vec2 center, glm::vec2 push, const qt::SpritePtr& chips = nullptr,
+                 int cols = 2, int rows = 2);
+    void Chip(const qt::SpritePtr& sprite, glm::vec2 center, glm::vec2 push, const qt::SpritePtr& chips = nullptr);
 
     // Pieces flying or lying about now, and the pops still swelling.
     int PiecesOut() const;
@@ -67,6 +69,7 @@ private:
     };
     Piece& Take();
     void Throw(Piece& piece, const qt::SpritePtr& cut, glm::vec2 at, float scale, glm::vec2 velocity);
+    void Fling(const qt::SpritePtr& chips, int count, glm::vec2 center, glm::vec2 push);
     void StartPop(const qt::SpritePtr& sprite, glm::vec2 center);
     void AgePiece(Piece& piece, float dt);
     void AgePop(Pop& pop, float dt);

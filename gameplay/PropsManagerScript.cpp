@@ -16,6 +16,11 @@
 #include "state/GameCounts.h"
 #include "state/LevelFlow.h"
 
+namespace {
+// A revive bursts the props it clears forwards, so the car drives on through their pieces.
+constexpr glm::vec2 kClearedAhead{7, 3};
+}  // namespace
+
 Props& PropsManagerScript::CurrentLevel() { return props[GameConstants::levelNo - 1]; }
 
 void PropsManagerScript::Awake() {
@@ -130,6 +135,7 @@ void PropsManagerScript::ReviveFromCollision() {
     for (auto& prop : nearBy) {
         qt::GameObject* p = prop.Get();
         if (!p) continue;  // already broken and removed
+        if (auto* script = p->GetComponent<PropsScript>()) script->Shatter(kClearedAhead);  // out of the car's way
         RemovePropFromList(p);
         scene().DestroyImmediate(p);
     }

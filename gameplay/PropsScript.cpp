@@ -73,7 +73,7 @@ void PropsScript::Shatter(glm::vec2 push, bool standing) {
     if (!look || !look->enabled() || !debris) return;
     glm::vec2 at(transform().Position());
     if (standing)
-        debris->Chip(look->sprite, at, push);
+        debris->Chip(look->sprite, at, push, DebrisChip);
     else
-        debris->Shatter(look->sprite, at, push);
+        debris->Shatter(look->sprite, at, push, DebrisChip);
 }

@@ -6,6 +6,7 @@
 #include "runtime/Component.h"
 #include "runtime/Routine.h"
 #include "runtime/Scene.h"
+#include "runtime/Sprite.h"
 
 class PropsManagerScript;
 
@@ -13,6 +14,7 @@ class PropsScript : public qt::Component {
 public:
     qt::Ref<PropsManagerScript> propsManager;
     qt::ObjectTemplate CollisionParticles;
+    qt::SpritePtr DebrisChip;  // a bit of its material, flung when it breaks or is hit
     float restY = 0;  // where it stands, or will once it has dropped
 
     void Awake() override;

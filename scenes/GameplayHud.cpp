@@ -10,6 +10,7 @@
 #include "results/GameOverScript.h"
 #include "runtime/Animation.h"
 #include "runtime/AnimationClip.h"
+#include "runtime/RectTransform.h"
 #include "runtime/SpriteRenderer.h"
 #include "scenes/Bind.h"
 #include "scenes/GameplayTemplates.h"
@@ -91,7 +92,10 @@ void BuildObjective(qt::GameObject* canvas, GamePlayScript& gp) {
     qt::GameObject* dialog = ui::Dialog(canvas, "ObjectiveDialog", "HOW TO PLAY", {560, 400});
     dialog->GetComponent<qt::UIImage>()->color = {0.05f, 0.04f, 0.08f, 0.2f};
     qt::GameObject* panel = ui::DialogPanel(dialog);
-    panel->transform().SetLocalPosition({300, -20, 0});
+    // Held to the right edge, so a narrow (4:3) screen keeps all of it in view.
+    auto* rect = panel->GetComponent<qt::RectTransform>();
+    rect->anchorMin = rect->anchorMax = {1, 0.5f};
+    panel->transform().SetLocalPosition({-320, -20, 0});
     gp.objective_UI = dialog;
     gp.objective_Text =
         ui::Label(panel, "ObjectiveText", At({0.5f, 0.5f}, {0, 30}, {480, 160}), "", 28, ui::palette::panelText);

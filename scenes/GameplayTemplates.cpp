@@ -116,9 +116,10 @@ qt::ObjectTemplate BreakEffect(qt::Color tint) {
         end.a = 0;
         qt::GameObject* o = MakeBurst(scene, "Break", {"fx/particle_soft.svg", 18, {0.4f, 0.9f}, {2, 6}, {0.12f, 0.3f},
                                                         90, 160, {0, -12}, tint, end});
-        qt::Color dust{0.55f + 0.3f * tint.r, 0.5f + 0.3f * tint.g, 0.45f + 0.3f * tint.b, 0.55f};
-        qt::GameObject* puff = MakeBurst(scene, "Dust", {"fx/smoke.svg", 10, {0.7f, 1.2f}, {0.4f, 1.6f}, {0.45f, 0.9f},
-                                                          90, 200, {0, 0.4f}, dust, {dust.r, dust.g, dust.b, 0}});
+        // Light, sandy and thin: dust that settles, not smoke.
+        qt::Color dust{0.62f + 0.3f * tint.r, 0.58f + 0.3f * tint.g, 0.5f + 0.3f * tint.b, 0.4f};
+        qt::GameObject* puff = MakeBurst(scene, "Dust", {"fx/smoke.svg", 8, {0.7f, 1.2f}, {0.8f, 2.2f}, {0.35f, 0.7f},
+                                                          90, 300, {0, 0.3f}, dust, {dust.r, dust.g, dust.b, 0}});
         puff->transform().SetParent(&o->transform(), false);
         o->GetComponent<qt::ParticleSystem>()->duration = 1.2f;  // the dust goes with it
         return o;

@@ -176,6 +176,13 @@ qt::Color DebrisTint(const std::string& kind) {
     return {0.72f, 0.5f, 0.28f, 1};
 }
 
+// The chip a prop's material breaks into: stone, metal or wood.
+const char* ChipSprite(const std::string& kind) {
+    if (kind == "rock") return "props/debris_stone.svg";
+    if (kind == "tyres") return "props/debris_metal.svg";
+    return "props/debris_wood.svg";
+}
+
 void BuildProps(qt::GameObject* root, const LevelSpec& level, const GameData& data, const BandLook& lookOfBand,
                 Props& props) {
     int n = 0;
@@ -193,6 +200,7 @@ void BuildProps(qt::GameObject* root, const LevelSpec& level, const GameData& da
         look->color = lookOfBand.propTint;
         auto* script = o->AddComponent<PropsScript>();
         script->CollisionParticles = templates::BreakEffect(DebrisTint(kind.name));
+        script->DebrisChip = SizedSprite(root->scene(), ChipSprite(kind.name), 0.26f);
         props.LevelProps.emplace_back(o);
     }
 }

@@ -4,6 +4,7 @@
 
 #include "ads/AdsManager.h"
 #include "gameplay/CarControllerScript.h"
+#include "gameplay/DebrisPool.h"
 #include "gameplay/GamePlayScript.h"
 #include "gameplay/PropsManagerScript.h"
 #include "gameplay/SlingShotScript.h"
@@ -68,7 +69,11 @@ TEST(AdRewards, AWatchedVideoRevivesTheCarAfterACrash) {
     g.CrashWithOffer();
     size_t standing = g.props().CurrentLevel().LevelProps.size();
     ASSERT_FALSE(g.car().GetComponent<CarControllerScript>()->PropsNearBy.empty());
+    DebrisPool& debris = *g.t.scene().FindObjectOfType<DebrisPool>();
+    const int chips = debris.PiecesOut();
+    EXPECT_GT(chips, 0) << "the crash knocked chips off the prop";
     g.Watch(5.0);
+    EXPECT_GT(debris.PiecesOut(), chips) << "the props the revive clears burst out of the way";
     EXPECT_FALSE(GameConstants::isLoaded);
     EXPECT_EQ(g.t->log().Count("OnRewardedVideoReceivedRewardEvent: adUnitId: " + AdsManager::RewardedVideo_ID +
                                " currency:stones amount:1"), 1u);

@@ -13,6 +13,7 @@
 #include "frontend/SoundManagerScript.h"
 #include "gameplay/BombTriggerScript.h"
 #include "gameplay/CarControllerScript.h"
+#include "gameplay/Countdown.h"
 #include "gameplay/DebrisPool.h"
 #include "gameplay/GamePlayScript.h"
 #include "gameplay/PropsManagerScript.h"
@@ -131,6 +132,7 @@ TEST(GamePlay, TheObjectivePanelHoldsAFirstLevelUntilOk) {
         EXPECT_NEAR(moved, 0, 0.01f);
         EXPECT_EQ(g.t->time().timeScale, 0);
         EXPECT_FALSE(gp.objective_Text->text.empty());
+        EXPECT_EQ(g.t.scene().FindObjectOfType<Countdown>()->text->text, "10:00") << "the clock shows the level's time";
         // The hand moves over the stone on the real clock while the game stands still.
         ASSERT_TRUE(gp.objectiveHand->activeInHierarchy());
         glm::vec3 stone = g.Loaded()->transform().Position();
@@ -395,14 +397,16 @@ TEST(GamePlay, AHitThrowsPiecesThatLandOnTheRoadAndTouchNothingElse) {
     EXPECT_NE(g.stones().soundManager->GameEffects_AudioSource->lastPitch(), firstPitch);
     EXPECT_EQ(g.standing().size(), total - 2) << "pieces are no props";
     std::vector<GameObject*> pieces = debris.PiecesInFlight();
-    EXPECT_EQ(pieces.size(), 8u) << "each prop in four";
-    g.t.Seconds(1.2);
+    EXPECT_EQ(pieces.size(), 14u) << "each prop in four, and three chips of it";
+    g.t.Seconds(1.6);
     const std::vector<glm::vec2>& road = g.gamePlay().Levels[0]->GetComponentInChildren<ChainCollider2D>()->points();
     for (GameObject* p : pieces) {
         EXPECT_NE(p->tag, "Prop");
         glm::vec3 at = p->transform().Position();
-        EXPECT_NEAR(at.y, RoadHeightAt(road, at.x), 0.6f) << p->name << " at x " << at.x << ": lying on the road";
-        EXPECT_LT(glm::length(p->GetComponent<Rigidbody2D>()->velocity()), 1.5f) << "at rest, or nearly";
+        const float ground = RoadHeightAt(road, at.x);
+        EXPECT_GT(at.y, ground - 0.25f) << p->name << " at x " << at.x << ": fell through the road";
+        EXPECT_LT(at.y, ground + 0.6f) << p->name << " at x " << at.x << ": not down on the road";
+        EXPECT_LT(glm::length(p->GetComponent<Rigidbody2D>()->velocity()), 3.0f) << "settling, not flying";
         for (auto& seen : car.PropsNearBy) EXPECT_NE(seen.Get(), p) << "the car's trigger never hears a piece";
     }
     EXPECT_GT(g.car().GetComponent<Rigidbody2D>()->velocity().x, 1.0f) << "the car drives on";

@@ -96,7 +96,7 @@ TEST(ScreenRulesTest, NoControlSitsUnderTheBannerStrip) {
         }
 }
 
-TEST(ScreenRulesTest, EveryDialogKeepsItsContentsInsideItsPanel) {
+TEST(ScreenRulesTest, EveryDialogKeepsItsContentsInsideItsPanelAndItsPanelOnTheScreen) {
     constexpr float kSlack = 2;  // canvas units
     for (Size size : kSizes)
         for (const char* scene : {"MainMenu", "GamePlay", "RockSmash"}) {
@@ -104,6 +104,11 @@ TEST(ScreenRulesTest, EveryDialogKeepsItsContentsInsideItsPanel) {
             for (RectTransform* rect : screen.t.scene().FindObjectsOfType<RectTransform>(true)) {
                 if (rect->gameObject().name != "Panel") continue;
                 const Rect panel = rect->WorldRect();
+                const glm::vec2 screenSize = rect->canvas()->Size();
+                EXPECT_TRUE(panel.x >= -kSlack && panel.Max().x <= screenSize.x + kSlack && panel.y >= -kSlack &&
+                            panel.Max().y <= screenSize.y + kSlack)
+                    << scene << ": " << rect->transform().Parent()->gameObject().name << " leaves the screen at "
+                    << size.width << "x" << size.height;
                 for (RectTransform* part : rect->gameObject().GetComponentsInChildren<RectTransform>(true)) {
                     const std::string& name = part->gameObject().name;
                     const Rect r = part->WorldRect();
