@@ -4,8 +4,8 @@
 // and the anchored position (pivot from the anchors' reference point), all in canvas units.
 // The anchored position is the object's Transform local x and y, so tweens and clips that
 // move a UI object's local position move it here; the local scale scales it about its pivot;
-// z and rotation are ignored. A component on every object under a Canvas; a root canvas's
-// own rectangle is the canvas. Layout is computed on each call, so it follows the window.
+// z and rotation are ignored here (a UIImage turns its picture by the z rotation). A component
+// on every object under a Canvas; a root canvas's own rectangle is the canvas. Layout is computed on each call, so it follows the window.
 #include <glm/glm.hpp>
 
 #include "runtime/Component.h"

@@ -5,6 +5,7 @@
 
 #include "runtime/Canvas.h"
 #include "runtime/RectTransform.h"
+#include "runtime/Transform.h"
 
 namespace qt {
 
@@ -59,13 +60,18 @@ void UIImage::DrawRadial(Painter& painter, const Rect& pixels) {
     painter.DrawTriangles(sprite ? sprite->texture().get() : nullptr, vertices_, indices_, WholeSize(pixels));
 }
 
+float UIImage::Turn() const {
+    const glm::quat q = transform().LocalRotation();
+    return q.w >= 1 ? 0.0f : transform().LocalEulerAngles().z;  // the upright case costs no trigonometry
+}
+
 void UIImage::Draw(Painter& painter, const Canvas& canvas) {
     RectTransform* rect = rectTransform();
     if (!rect) return;
     Rect pixels = canvas.ToPixels(rect->WorldRect());
     if (type == Type::Simple || fillAmount_ >= 1) {
         if (sprite)
-            painter.DrawTexture(*sprite->texture(), sprite->rect(), pixels, color);
+            painter.DrawTexture(*sprite->texture(), sprite->rect(), pixels, color, Turn(), pixels.Size() * 0.5f);
         else
             painter.FillRect(pixels, color);
         return;

@@ -2,7 +2,8 @@
 // A UI picture: a sprite (none: a flat rectangle) stretched over the RectTransform and
 // tinted. A Filled image shows the fraction fillAmount, always kept in [0, 1]: from one edge
 // (Horizontal, Vertical) or swept about the centre (Radial360, clockwise or not, from the
-// bottom, right, top or left edge). A component on a UI object.
+// bottom, right, top or left edge). A whole sprite turns with its object's local z rotation
+// about its centre (presses still see the upright rectangle). A component on a UI object.
 #include <vector>
 
 #include "runtime/Painter.h"
@@ -30,6 +31,7 @@ public:
     void Draw(Painter& painter, const Canvas& canvas) override;
 
 private:
+    float Turn() const;  // degrees, counter-clockwise
     void DrawQuad(Painter& painter, const Rect& pixels, glm::vec2 from, glm::vec2 to);
     void DrawRadial(Painter& painter, const Rect& pixels);
     Vertex Corner(const Rect& pixels, glm::vec2 unit) const;

@@ -54,6 +54,13 @@ qt::GameObject* CarModel(qt::GameObject* stage, int index, const CarSpec& car) {
     return model;
 }
 
+// Over the showcase, under the car's name: the car the player drives now.
+qt::GameObject* InUseBadge(qt::GameObject& window) {
+    qt::UIImage* plate = ui::Image(&window, "InUseBadge", At({0.5f, 0.5f}, {0, 128}, {170, 46}), "ui/button_green.svg");
+    ui::Label(&plate->gameObject(), "InUseText", Fill(4), "IN USE", 24)->outline = true;
+    return &plate->gameObject();
+}
+
 // The car turns in front of a camera that orbits it; the window shows the turn as a flat
 // turntable, and drags swing the view camera a little on top of the orbit.
 void BuildShowcaseRig(qt::GameObject* showcase, qt::GameObject* stage, qt::UIText* name,
@@ -84,7 +91,11 @@ void BuildShowcaseRig(qt::GameObject* showcase, qt::GameObject* stage, qt::UITex
     turntable->stage = stage;
     turntable->view = view;
     turntable->nameText = name;
-    for (const CarSpec& car : cars) turntable->carNames.push_back(car.name);
+    for (const CarSpec& car : cars) {
+        turntable->carNames.push_back(car.name);
+        turntable->wheelRadii.push_back(car.wheels.radius);
+    }
+    turntable->inUseBadge = InUseBadge(name->transform().Parent()->gameObject());
     turntable->sizePerDistance = kShowcaseSize.y / 2 / kUnitsPerMetre / kOrbitDistance;
     view->orthographicSize = kOrbitDistance * turntable->sizePerDistance;
     window.camera = view;
@@ -216,6 +227,7 @@ CarSelectionScript* BuildCarSelectionPanel(qt::GameObject* canvas, MainMenuScrip
     BuildStats(panel, *garage);
     BuildActions(panel, *garage);
     BuildDialogs(panel, *garage);
+    ui::CurtainIn(panel);
     menu.HammerSelection_UI = panel;
     panel->SetActive(false);
     return garage;

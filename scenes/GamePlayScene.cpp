@@ -4,6 +4,7 @@
 
 #include "ads/AdsManager.h"
 #include "frontend/GameClips.h"
+#include "gameplay/ConsentHold.h"
 #include "gameplay/CameraCustomFollow2d.h"
 #include "gameplay/DebrisPool.h"
 #include "gameplay/GamePlayScript.h"
@@ -74,6 +75,7 @@ void BuildGamePlayScene(qt::Scene& scene) {
 
     qt::GameObject* managers = scene.CreateObject("GameManager");
     auto* flow = managers->AddComponent<LevelFlow>();
+    managers->AddComponent<ConsentHold>()->flow = flow;
     auto* gamePlay = managers->AddComponent<GamePlayScript>();
     auto* props = managers->AddComponent<PropsManagerScript>();
     auto* stones = managers->AddComponent<StoneManager>();

@@ -54,12 +54,15 @@ void BuildTopBar(qt::GameObject* hud, GamePlayScript& gp, SoundManagerScript& so
               fmt::format("LEVEL {}", GameConstants::levelNo), 28);
     qt::GameObject* stones =
         &ui::Image(hud, "StonePlate", At({1, 1}, {-120, -58}, {190, 84}), "ui/button_grey.svg")->gameObject();
-    ui::Image(stones, "StoneIcon", At({0, 0.5f}, {44, 4}, {60, 60}), "ui/icon_stone.svg");
+    ui::Image(stones, "StoneIcon", At({0, 0.5f}, {44, 4}, {60, 60}), "ui/icon_stone.svg", {0.5f, 0.46f, 0.44f, 1});
     gp.StonesLeft = ui::Label(stones, "StonesLeft", At({0, 0.5f}, {120, 4}, {100, 70}), "0", 46);
+    ui::Outline(gp.StonesLeft.Get(), 3);  // cream alone is lost on the light plate
     qt::GameObject* bomb = ui::Node(hud, "BombMeter", At({1, 1}, {-170, -130}, {280, 34}));
     gp.BombFillBar = Bar(bomb, "BombFillBar", Fill());
     gp.BombFillBar->color = {1, 0.55f, 0.2f, 1};
-    ui::Image(bomb, "BombIcon", At({0, 0.5f}, {-22, 2}, {58, 58}), "ui/icon_bomb.svg");
+    // On a plate of its own: a white bomb alone vanishes against the clouds.
+    qt::UIImage* plate = ui::Image(bomb, "BombPlate", At({0, 0.5f}, {-22, 2}, {72, 72}), "ui/button_round_orange.svg");
+    ui::Image(&plate->gameObject(), "BombIcon", Fill(13), "ui/icon_bomb.svg");
     gp.bombReady_Text = ui::Label(bomb, "BombReadyText", At({0.5f, 0}, {0, -22}, {280, 40}), "BOMB READY", 28,
                                   ui::palette::gold);
     gp.bombReady_Text->outline = true;
@@ -295,7 +298,7 @@ void BuildGameplayHud(qt::Scene& scene, GamePlayScript& gp, GameOverScript& go, 
     gp.rewardText = ui::Label(canvas, "RewardText", At({0.5f, 0.5f}, {0, 140}, {900, 100}), "", 56, ui::palette::gold);
     gp.rewardText->outline = true;
     gp.rewardText->outlineWidth = 3;
-    gp._animation = AddPulse(&gp.rewardText->gameObject(), "MessagePop", 1.6f, false);
+    gp._animation = ui::MessagePop(&gp.rewardText->gameObject(), "MessagePop", 1.6f);
     gp.rewardText->gameObject().SetActive(false);
     BuildObjective(canvas, gp);
     gp.pauseDialog_UI = BuildPause(canvas, gp);

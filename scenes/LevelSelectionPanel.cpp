@@ -184,6 +184,7 @@ LevelSelectionScript* BuildLevelSelectionPanel(qt::GameObject* canvas, MainMenuS
     highlight->startText = startText;
 
     levels->lockDialog = BuildLockDialog(panel, *levels);
+    ui::CurtainIn(panel);
     panel->SetActive(false);
     return levels;
 }

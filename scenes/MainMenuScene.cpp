@@ -15,14 +15,37 @@
 #include "scenes/UiKit.h"
 #include "state/ClipNames.h"
 #include "state/GameConstants.h"
+#include "tools/SkyDrift.h"
 
 using ui::At;
 using ui::Fill;
 
 namespace {
 
+// The sun and the clouds of the menu's backdrop, drawn apart from it so they can move.
+void BuildSky(qt::GameObject* panel) {
+    qt::GameObject* sky = ui::Node(panel, "MenuSky", Fill());
+    auto* drift = sky->AddComponent<SkyDrift>();
+    // Kept to the top of the window, so the widest phones see it whole.
+    drift->sun = &ui::Image(sky, "MenuSun", At({1, 1}, {-205, -125}, {210, 210}), "scenery/sun.svg")->gameObject();
+    struct Cloud {
+        const char* sprite;
+        glm::vec2 at, size;
+        float speed;
+    };
+    const Cloud clouds[] = {{"scenery/cloud1.svg", {-430, -115}, {250, 100}, 9},
+                            {"scenery/cloud2.svg", {-40, -52}, {190, 76}, 14},
+                            {"scenery/cloud1.svg", {330, -205}, {210, 84}, 11},
+                            {"scenery/cloud2.svg", {760, -85}, {230, 92}, 7}};
+    for (const Cloud& c : clouds) {
+        qt::UIImage* cloud = ui::Image(sky, "MenuCloud", At({0.5f, 1}, c.at, c.size), c.sprite);
+        drift->clouds.push_back({cloud->gameObject().GetComponent<qt::RectTransform>(), c.speed});
+    }
+}
+
 qt::GameObject* BuildMainPanel(qt::GameObject* canvas, MainMenuScript& menu) {
     qt::GameObject* panel = ui::Node(canvas, "MainMenuPanel", Fill());
+    BuildSky(panel);
     ui::Image(panel, "Logo", At({0.5f, 1}, {0, -118}, {200, 200}), "ui/logo_mark.svg");
     ui::Image(panel, "TitleBanner", At({0.5f, 1}, {0, -250}, {600, 120}), "ui/title_banner.svg");
     qt::UIText* title = ui::Label(panel, "Title", At({0.5f, 1}, {0, -246}, {440, 80}), "QUARRYTREK", 56);
@@ -48,6 +71,7 @@ qt::GameObject* BuildMainPanel(qt::GameObject* canvas, MainMenuScript& menu) {
                    "ui/icon_apps.svg", Bind(&menu, &MainMenuScript::MoreAppsButton_OnClick));
     ui::IconButton(panel, "PrivacyButton", At({1, 0}, {-70, 66}, round), "ui/button_round_blue.svg",
                    "ui/icon_privacy.svg", Bind(&menu, &MainMenuScript::PrivacyButton_OnClick));
+    ui::CurtainIn(panel, 0.45f);  // also how the menu comes out of the splash's fade
     return panel;
 }
 
@@ -127,7 +151,7 @@ void BuildMainMenuScene(qt::Scene& scene) {
     auto* menu = scene.CreateObject("MainMenu")->AddComponent<MainMenuScript>();
     menu->soundManager_Script = sound;
     qt::GameObject* canvas = ui::MakeCanvas(scene, "MenuCanvas", 0);
-    ui::Backdrop(canvas, "MenuBackground", "ui/menu_background.svg");
+    ui::Backdrop(canvas, "MenuBackground", "ui/menu_sky_background.svg");
     menu->mainMenu_UI = BuildMainPanel(canvas, *menu);
     LevelSelectionScript* levels = BuildLevelSelectionPanel(canvas, *menu, *sound);
     menu->LevelSelection_UI = levels->levelSelection_UI;

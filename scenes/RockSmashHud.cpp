@@ -61,8 +61,7 @@ qt::UIText* Counter(qt::GameObject* hud, const char* name, float y, const char* 
         &ui::Image(hud, std::string(name) + "Plate", At({1, 1}, {-120, y}, {200, 80}), "ui/button_grey.svg")->gameObject();
     ui::Image(plate, std::string(name) + "Icon", At({0, 0.5f}, {44, 4}, {54, 54}), icon);
     qt::UIText* text = ui::Label(plate, name, At({0, 0.5f}, {126, 4}, {120, 64}), "0", 42);
-    text->outline = true;
-    text->outlineColor = {0, 0, 0, 0.4f};
+    ui::Outline(text, 3);
     return text;
 }
 
@@ -86,22 +85,6 @@ void BuildHud(qt::GameObject* canvas, const RockHudParts& p, RockHudScript& coun
                 Bind(p.hammer, &HammerController::OnTapRightButton));
     // Only cleared by the controller; this mode has no objective panel.
     p.gamePlay->objective_Text = ui::Label(hud, "ObjectiveText", At({0.5f, 0}, {0, 40}, {400, 40}), "", 24);
-}
-
-// A message that pops in; the banner's clip holds itself for a second in the middle.
-qt::Animation* Pop(qt::GameObject* target, const char* name, float seconds) {
-    auto* animation = target->AddComponent<qt::Animation>();
-    qt::AnimationClip clip(name);
-    clip.Scale("", {{0, glm::vec3(0.6f)}, {seconds * 0.15f, glm::vec3(1.15f)}, {seconds * 0.3f, glm::vec3(1)},
-                    {seconds * 0.85f, glm::vec3(1)}, {seconds, glm::vec3(0)}});
-    // The cheer goes once it has been read, instead of staying over the play until the end.
-    qt::Ref<qt::GameObject> shown(target);
-    clip.Event(seconds, [shown] {
-        if (shown) shown->SetActive(false);
-    });
-    animation->AddClip(std::move(clip));
-    animation->playAutomatically = false;
-    return animation;
 }
 
 void BuildWaveBanner(qt::GameObject* canvas, RockManager& rocks) {
@@ -132,7 +115,7 @@ void BuildMessage(qt::GameObject* canvas, GamePlayScript& gp) {
     gp.rewardText = ui::Label(canvas, "RewardText", At({0.5f, 0.5f}, {0, 40}, {900, 100}), "", 60, ui::palette::gold);
     gp.rewardText->outline = true;
     gp.rewardText->outlineWidth = 3;
-    gp._animation = Pop(&gp.rewardText->gameObject(), "MessagePop", 1.6f);
+    gp._animation = ui::MessagePop(&gp.rewardText->gameObject(), "MessagePop", 1.6f);
     gp.rewardText->gameObject().SetActive(false);
 }
 

@@ -23,6 +23,18 @@ void AddEntrance(qt::GameObject* target, float delay) {
     animation->AddClip(std::move(clip));
 }
 
+// The splash darkens in its last moments, and the menu comes up out of the same dark.
+void AddFadeOut(qt::GameObject* canvas) {
+    constexpr float kLoadsAt = 3.2f;  // the splash routine's two waits
+    qt::Color clear = ui::palette::ink, dark = ui::palette::ink;
+    clear.a = 0;
+    qt::UIImage* curtain = ui::Backdrop(canvas, "FadeOut", "", clear);
+    auto* animation = curtain->gameObject().AddComponent<qt::Animation>();
+    qt::AnimationClip clip("SplashOut");
+    clip.Tint("", {{0, clear}, {kLoadsAt - 0.4f, clear}, {kLoadsAt - 0.05f, dark}});
+    animation->AddClip(std::move(clip));
+}
+
 }  // namespace
 
 void BuildSplashScene(qt::Scene& scene) {
@@ -40,6 +52,7 @@ void BuildSplashScene(qt::Scene& scene) {
     title->outlineWidth = 4;
     AddEntrance(&title->gameObject(), 0.25f);
     ui::Label(canvas, "Tagline", At({0.5f, 0}, {0, 60}, {900, 50}), "AIM  -  FLING  -  CLIMB", 30, ui::palette::cream);
+    AddFadeOut(canvas);
 
     qt::GameObject* splash = scene.CreateObject("SplashSceen");
     auto* sound = splash->AddComponent<qt::AudioSource>();

@@ -1,9 +1,12 @@
 #include "scenes/UiKit.h"
 
+#include "runtime/Animation.h"
+#include "runtime/AnimationClip.h"
 #include "runtime/Canvas.h"
 #include "runtime/Engine.h"
 #include "runtime/Graphics.h"
 #include "tools/BannerClearance.h"
+#include "tools/PanelMotion.h"
 
 namespace ui {
 
@@ -80,6 +83,12 @@ qt::UIText* Label(qt::GameObject* parent, const std::string& name, const Place& 
     return label;
 }
 
+void Outline(qt::UIText* label, float width) {
+    label->outline = true;
+    label->outlineColor = {0.1f, 0.08f, 0.12f, 0.85f};
+    label->outlineWidth = width;
+}
+
 qt::Button* MakeButton(qt::GameObject* parent, const std::string& name, const Place& place, const std::string& sprite,
                        const std::string& label, std::function<void()> onClick, int labelSize) {
     qt::UIImage* image = Image(parent, name, place, sprite);
@@ -116,11 +125,36 @@ qt::GameObject* Dialog(qt::GameObject* canvas, const std::string& name, const st
         text->outlineColor = {0.35f, 0.1f, 0.05f, 0.8f};
         text->outlineWidth = 2;
     }
+    auto* motion = dialog->AddComponent<PanelMotion>();
+    motion->body = &panel->gameObject();
+    motion->shade = backdrop;
     dialog->SetActive(false);
     return dialog;
 }
 
 qt::GameObject* DialogPanel(qt::GameObject* dialog) { return &dialog->transform().Find("Panel")->gameObject(); }
+
+void CurtainIn(qt::GameObject* panel, float seconds) {
+    auto* motion = panel->AddComponent<PanelMotion>();
+    motion->style = PanelMotion::Style::Curtain;
+    motion->shade = Backdrop(panel, "Curtain", "", palette::ink);
+    motion->inSeconds = seconds;
+}
+
+qt::Animation* MessagePop(qt::GameObject* target, const char* name, float seconds) {
+    auto* animation = target->AddComponent<qt::Animation>();
+    qt::AnimationClip clip(name);
+    clip.Scale("", {{0, glm::vec3(0.6f)}, {seconds * 0.15f, glm::vec3(1.15f)}, {seconds * 0.3f, glm::vec3(1)},
+                    {seconds * 0.85f, glm::vec3(1)}, {seconds, glm::vec3(0)}});
+    // The cheer goes once it has been read, instead of staying over the play until the end.
+    qt::Ref<qt::GameObject> shown(target);
+    clip.Event(seconds, [shown] {
+        if (shown) shown->SetActive(false);
+    });
+    animation->AddClip(std::move(clip));
+    animation->playAutomatically = false;
+    return animation;
+}
 
 void ClearOfBanner(qt::Component* placed) { placed->gameObject().AddComponent<BannerClearance>(); }
 

@@ -6,6 +6,7 @@
 
 #include <glm/glm.hpp>
 
+#include "runtime/Animation.h"
 #include "runtime/Button.h"
 #include "runtime/Color.h"
 #include "runtime/GameObject.h"
@@ -53,17 +54,26 @@ qt::UIImage* Solid(qt::GameObject* parent, const std::string& name, const Place&
 qt::UIText* Label(qt::GameObject* parent, const std::string& name, const Place& place, const std::string& text,
                   int size, qt::Color color = palette::cream,
                   qt::UIText::Alignment alignment = qt::UIText::Alignment::MiddleCenter);
+// A dark rim round a label's letters, so it reads over any picture; width in canvas units.
+void Outline(qt::UIText* label, float width = 2);
 // A sprite button with an optional centred label or icon.
 qt::Button* MakeButton(qt::GameObject* parent, const std::string& name, const Place& place,
                        const std::string& sprite, const std::string& label, std::function<void()> onClick,
                        int labelSize = 34);
 qt::Button* IconButton(qt::GameObject* parent, const std::string& name, const Place& place,
                        const std::string& background, const std::string& icon, std::function<void()> onClick);
-// A modal dialog: a dimmed backdrop that takes every press, and a centred panel with a title.
-// Returns the dialog root (inactive); the panel is its child named "Panel".
+// A modal dialog: a dimmed backdrop that takes every press, and a centred panel with a title,
+// which pops in when shown and out when hidden. Returns the dialog root (inactive); the panel
+// is its child named "Panel".
 qt::GameObject* Dialog(qt::GameObject* canvas, const std::string& name, const std::string& title,
                        glm::vec2 size = {720, 480});
 qt::GameObject* DialogPanel(qt::GameObject* dialog);
+// A message that pops in, stays to be read and goes (hides its object) after seconds; played
+// by whoever shows it.
+qt::Animation* MessagePop(qt::GameObject* target, const char* name, float seconds);
+// Lets a full-screen panel come out of a dark curtain each time it is shown. Call it once the
+// panel's contents are built: the curtain is its last child, drawn over them.
+void CurtainIn(qt::GameObject* panel, float seconds = 0.28f);
 // Keeps an object placed at the top-left corner out from under the banner strip.
 void ClearOfBanner(qt::Component* placed);
 

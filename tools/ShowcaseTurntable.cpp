@@ -1,26 +1,69 @@
 #include "tools/ShowcaseTurntable.h"
 
-#include <algorithm>
 #include <cmath>
+#include <numbers>
+
+#include "runtime/Time.h"
+#include "state/GameConstants.h"
+
+namespace {
+constexpr float kTau = 2 * std::numbers::pi_v<float>;
+}
 
 void ShowcaseTurntable::LateUpdate() {
     if (!orbit || !stage) return;
     const float turn = look ? look->transform().LocalEulerAngles().y : 0.0f;
-    const glm::vec2 scale = TurnScale(orbit->rotationYAxis + turn, orbit->rotationXAxis, thinnest);
+    const glm::vec2 scale = TurnScale(orbit->rotationYAxis + turn, orbit->rotationXAxis, swingDegrees);
     stage->transform().SetLocalScale({scale, 1});
     if (view) view->orthographicSize = orbit->distance * sizePerDistance;
-    ShowName();
+    const int shown = Shown();
+    if (shown < 0) return;
+    Rock(shown, float(time().unscaledTime));
+    ShowName(shown);
 }
 
-glm::vec2 ShowcaseTurntable::TurnScale(float yaw, float pitch, float thinnest) {
-    const float across = std::cos(glm::radians(yaw));
-    const float width = std::max(std::abs(across), thinnest);
-    return {across < 0 ? -width : width, std::cos(glm::radians(pitch))};
+glm::vec2 ShowcaseTurntable::TurnScale(float yaw, float pitch, float swingDegrees) {
+    const float swing = swingDegrees * std::sin(glm::radians(yaw));
+    return {std::cos(glm::radians(swing)), std::cos(glm::radians(pitch))};
 }
 
-void ShowcaseTurntable::ShowName() {
-    if (!nameText) return;
+int ShowcaseTurntable::Shown() const {
     const auto& models = stage->transform().Children();
-    for (size_t i = 0; i < models.size() && i < carNames.size(); ++i)
-        if (models[i]->gameObject().activeSelf()) nameText->text = carNames[i];
+    for (size_t i = 0; i < models.size(); ++i)
+        if (models[i]->gameObject().activeSelf()) return int(i);
+    return -1;
+}
+
+// The body floats on its springs: a slow bob and a rock fore and aft, while the wheels roll a
+// hand's width to and fro under it. Each part is moved from where the scene put it.
+void ShowcaseTurntable::Rock(int model, float seconds) {
+    if (parts_.size() <= size_t(model)) parts_.resize(size_t(model) + 1);
+    Parts& p = parts_[size_t(model)];
+    if (!p.body) {
+        for (qt::Transform* part : stage->transform().Children()[size_t(model)]->Children()) {
+            const std::string& name = part->gameObject().name;
+            if (name == "Body") p.body = part, p.bodyAt = part->LocalPosition();
+            if (name == "Shadow") p.shadow = part, p.shadowAt = part->LocalPosition(), p.shadowScale = part->LocalScale();
+            if (name == "Wheel") p.wheels.push_back(part), p.wheelsAt.push_back(part->LocalPosition());
+        }
+        if (!p.body) return;
+    }
+    const float radius = size_t(model) < wheelRadii.size() ? wheelRadii[size_t(model)] : 0.35f;
+    const float bob = 0.03f * std::sin(kTau * 0.7f * seconds);
+    const float roll = 0.05f * std::sin(kTau * 0.35f * seconds);
+    const float rock = 2.0f * std::sin(kTau * 0.35f * seconds + 1.2f);
+    p.body->SetLocalPosition(p.bodyAt + glm::vec3(roll, bob, 0));
+    p.body->SetLocalEulerAngles({0, 0, rock});
+    for (size_t i = 0; i < p.wheels.size(); ++i) {
+        p.wheels[i]->SetLocalPosition(p.wheelsAt[i] + glm::vec3(roll, 0, 0));
+        p.wheels[i]->SetLocalEulerAngles({0, 0, glm::degrees(-roll / radius)});
+    }
+    if (!p.shadow) return;
+    p.shadow->SetLocalPosition(p.shadowAt + glm::vec3(roll, 0, 0));
+    p.shadow->SetLocalScale(p.shadowScale * glm::vec3(1 - 2 * bob, 1, 1));
+}
+
+void ShowcaseTurntable::ShowName(int model) {
+    if (nameText && size_t(model) < carNames.size()) nameText->text = carNames[size_t(model)];
+    if (inUseBadge) inUseBadge->SetActive(model + 1 == GameConstants::carNo);
 }

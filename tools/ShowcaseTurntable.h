@@ -1,9 +1,10 @@
 #pragma once
-// Shows the showcase orbit in a flat view: the orbit's yaw (plus the look camera's turn)
-// turns the car like a card on a turntable (squashed by the cosine, mirrored past 90
-// degrees), the pitch squashes it a little in height, and the orbit's distance zooms the view
-// camera. Also names the car on show. Degrees; the view's size in world units per unit of
-// orbit distance.
+// Shows the showcase orbit in a flat view as a car on show: the orbit's yaw (plus the look
+// camera's turn) sways the car a little towards and away from the viewer, never further than
+// a flat picture can stand for, while its body rocks and bobs on the suspension above wheels
+// that keep to the ground and roll with the rock, and its shadow breathes with the bob. The
+// orbit's distance zooms the view camera. Also names the car on show and marks the one the
+// player drives. Degrees and metres; the view's size in world units per unit of orbit distance.
 #include <string>
 #include <vector>
 
@@ -20,15 +21,28 @@ public:
     qt::Ref<qt::GameObject> stage;  // parent of the car models, one active at a time
     qt::Ref<qt::Camera> view;
     qt::Ref<qt::UIText> nameText;
-    std::vector<std::string> carNames;  // one per model, in the stage's child order
+    qt::Ref<qt::GameObject> inUseBadge;  // shown while the car on show is the one in use
+    std::vector<std::string> carNames;   // one per model, in the stage's child order
     float sizePerDistance = 0.8f;
-    float thinnest = 0.08f;  // edge-on the car keeps a sliver, so it never vanishes
+    float swingDegrees = 28;  // the furthest the car turns from side-on
+    std::vector<float> wheelRadii;       // metres, one per model: the roll turns the wheels by it
 
     void LateUpdate() override;
 
-    // The car's x and y scale seen from that yaw and pitch.
-    static glm::vec2 TurnScale(float yaw, float pitch, float thinnest);
+    // The car's x and y scale seen from that yaw and pitch: a sway of at most swingDegrees.
+    static glm::vec2 TurnScale(float yaw, float pitch, float swingDegrees);
 
 private:
-    void ShowName();
+    struct Parts {
+        qt::Transform* body = nullptr;
+        qt::Transform* shadow = nullptr;
+        std::vector<qt::Transform*> wheels;
+        glm::vec3 bodyAt{0}, shadowAt{0}, shadowScale{1};
+        std::vector<glm::vec3> wheelsAt;
+    };
+    int Shown() const;
+    void Rock(int model, float seconds);
+    void ShowName(int model);
+
+    std::vector<Parts> parts_;
 };

@@ -22,6 +22,7 @@
 #include "gameplay/StoneManager.h"
 #include "results/GameOverScript.h"
 #include "runtime/AudioSource.h"
+#include "runtime/Button.h"
 #include "runtime/Camera.h"
 #include "runtime/ChainCollider2D.h"
 #include "runtime/Rigidbody2D.h"
@@ -421,6 +422,7 @@ TEST(GamePlay, DebrisIsCappedAndReused) {
     DebrisPool& debris = *g.t.scene().FindObjectOfType<DebrisPool>();
     SpritePtr look = g.standing().front()->GetComponent<SpriteRenderer>()->sprite;
     g.car().SetActive(false);  // no crash of its own in the middle of the count
+    g.Unscaled(0.3);           // the objective panel's closing look is gone
     const size_t objects = g.t.scene().Objects().size();
     for (int burst = 0; burst < 60; ++burst) {
         debris.Shatter(look, {float(burst % 7), 3}, {4, 0});
@@ -542,6 +544,57 @@ TEST(GamePlay, APauseFreezesTheCarAndEveryWait) {
     EXPECT_FALSE(g.ResultsShown());
     g.t.Seconds(0.4);
     EXPECT_TRUE(g.ResultsShown());
+}
+
+// The pause dialog pops in and out on the real clock while the game's stands at 0, and its
+// buttons answer from the first frame they are seen.
+TEST(GamePlay, APausedGameStillAnimatesItsDialog) {
+    GamePlayRig g;
+    auto panelScale = [&] { return g.gamePlay().pauseDialog_UI->transform().Find("Panel")->LocalScale().x; };
+    auto dim = [&] { return g.gamePlay().pauseDialog_UI->GetComponent<UIImage>()->color.a; };
+    ASSERT_TRUE(PressUi(g.t, "PauseButton"));
+    EXPECT_LT(panelScale(), 1.0f) << "still opening";
+    const float opening = dim();
+    g.Unscaled(0.5);
+    EXPECT_EQ(g.t->time().timeScale, 0.0f);
+    EXPECT_EQ(panelScale(), 1.0f);
+    EXPECT_GT(dim(), opening);
+
+    ASSERT_TRUE(PressUi(g.t, "ResumeButton"));
+    EXPECT_EQ(g.t->time().timeScale, 1.0f);
+    ASSERT_TRUE(g.t.scene().Find("~PauseDialog")) << "the dialog's look goes out after it";
+    ASSERT_TRUE(g.t.scene().Find("~ResumeButton"));
+    EXPECT_FALSE(g.t.scene().Find("~ResumeButton")->GetComponent<Button>()) << "a look, not a control";
+    g.Unscaled(0.4);
+    EXPECT_FALSE(g.t.scene().Find("~PauseDialog", true));
+
+    ASSERT_TRUE(PressUi(g.t, "PauseButton"));
+    ASSERT_TRUE(PressUi(g.t, "ResumeButton")) << "pressed while it pops in";
+    EXPECT_FALSE(GameConstants::isGamePause);
+    EXPECT_FALSE(g.gamePlay().pauseDialog_UI->activeInHierarchy());
+}
+
+// A first start straight into a level: the consent question comes up over it, and the level
+// (car, clock, timers) waits under it until it is answered.
+TEST(GamePlay, AFirstStartIntoALevelWaitsUnderTheConsentQuestion) {
+    TestEngine t;
+    GameConstants::ResetAllStatic();
+    RegisterGameScenes(*t.engine);
+    GameConstants::levelNo = 5;
+    t->LoadSceneNow("GamePlay");
+    ASSERT_TRUE(RunUntil(t, [&] { return Sim(t).Overlay() == "consent"; }));
+    auto& gamePlay = *t.scene().FindObjectOfType<GamePlayScript>();
+    GameObject& car = *gamePlay.Cars[GameConstants::carNo - 1];
+    const glm::vec3 at = car.transform().Position();
+    const double clock = t->time().time;
+    t.Frames(180);
+    EXPECT_EQ(car.transform().Position(), at);
+    EXPECT_EQ(t->time().time, clock);
+
+    ASSERT_TRUE(PressAd(t, "AdConsentYes"));
+    t.Frames(60);
+    EXPECT_GT(t->time().time, clock + 0.9);
+    EXPECT_NE(car.transform().Position(), at) << "the level goes on once answered";
 }
 
 TEST(GamePlay, APausedCarGetsNoDrivingForce) {

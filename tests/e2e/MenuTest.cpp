@@ -133,7 +133,8 @@ TEST(MenuTest, TheModeButtonsTurnTheBoardToTheirLevels) {
 }
 
 TEST(MenuTest, LevelSelectionLocksPagesAndStart) {
-    Menu m({{"initialvalue", "1"}, {"unlockLevelNo", "3"}, {"cash", "100"}});
+    // A returning player: the ad network's consent question was answered on an earlier run.
+    Menu m({{"initialvalue", "1"}, {"unlockLevelNo", "3"}, {"cash", "100"}, {"adsConsent", "2"}});
     m.Tap("PlayButton");
     ASSERT_TRUE(m.Shown("LevelSelectionPanel"));
     EXPECT_FALSE(m.Shown("MainMenuPanel"));
@@ -204,8 +205,10 @@ TEST(MenuTest, BrowsingCarsWithoutEnoughCashChangesNothing) {
     ASSERT_TRUE(m.Shown("CarSelectionPanel"));
     EXPECT_EQ(m.Int("car0"), 1);
     EXPECT_TRUE(m.Shown("Hammer 1"));
+    EXPECT_TRUE(m.Shown("InUseBadge"));
     EXPECT_EQ(m.Text("CashText"), "100");
     m.Tap("CarNextButton");
+    EXPECT_FALSE(m.Shown("InUseBadge")) << "the car on show is not the one in use";
     EXPECT_FALSE(m.Shown("Hammer 1"));
     EXPECT_TRUE(m.Shown("Hammer 2"));
     EXPECT_TRUE(m.Shown("CarBuyButton"));
@@ -241,6 +244,7 @@ TEST(MenuTest, ABoughtCarCostsExactlyItsPriceAndDrivesInTheGame) {
     EXPECT_EQ(m.Text("CashText"), "0");
     EXPECT_TRUE(m.Shown("CarPlayButton"));
     EXPECT_EQ(GameConstants::carNo, 2);
+    EXPECT_TRUE(m.Shown("InUseBadge"));
 
     m.Tap("CarPlayButton");
     EXPECT_TRUE(m.Shown("MainMenuPanel"));

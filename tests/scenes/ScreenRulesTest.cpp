@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include "gameplay/GamePlayScript.h"
 #include "runtime/Canvas.h"
 #include "runtime/Graphics.h"
 #include "runtime/RectTransform.h"
@@ -121,6 +122,20 @@ TEST(ScreenRulesTest, EveryDialogKeepsItsContentsInsideItsPanelAndItsPanelOnTheS
                 }
             }
         }
+}
+
+// A cheer is there to be read, then goes: it never sits over the play until the run ends.
+TEST(ScreenRulesTest, ACheerGoesAgainAfterAMoment) {
+    for (const char* scene : {"GamePlay", "RockSmash"}) {
+        Screen screen(kSizes[0], scene);
+        GamePlayScript* game = screen.t.scene().FindObjectOfType<GamePlayScript>();
+        ASSERT_TRUE(game) << scene;
+        game->DisplayTextAnimation("NICE SMASH!");
+        screen.t.Frames(30);
+        EXPECT_TRUE(game->rewardText->gameObject().activeInHierarchy()) << scene;
+        screen.t.Frames(90);
+        EXPECT_FALSE(game->rewardText->gameObject().activeInHierarchy()) << scene;
+    }
 }
 
 // The widest run of columns that are (nearly all) black from top to bottom, in pixels.

@@ -1,0 +1,28 @@
+#include "tools/SkyDrift.h"
+
+#include <cmath>
+
+#include "runtime/Time.h"
+
+void SkyDrift::Update() {
+    const float seconds = time().unscaledDeltaTime;
+    auto* own = GetComponent<qt::RectTransform>();
+    const float halfWidth = own ? own->Size().x / 2 : 640;
+    for (const Cloud& cloud : clouds) Drift(cloud, seconds, halfWidth);
+    if (sun) {
+        glm::vec3 angles = sun->transform().LocalEulerAngles();
+        angles.z = std::fmod(angles.z + sunDegreesPerSecond * seconds, 360.0f);
+        sun->transform().SetLocalEulerAngles(angles);
+    }
+}
+
+// The clouds are anchored at the centre; one that has left one side comes in at the other.
+void SkyDrift::Drift(const Cloud& cloud, float seconds, float halfWidth) const {
+    if (!cloud.rect) return;
+    glm::vec2 at = cloud.rect->anchoredPosition();
+    const float reach = halfWidth + cloud.rect->sizeDelta.x / 2;
+    at.x += cloud.speed * seconds;
+    if (at.x > reach) at.x -= 2 * reach;
+    if (at.x < -reach) at.x += 2 * reach;
+    cloud.rect->SetAnchoredPosition(at);
+}
