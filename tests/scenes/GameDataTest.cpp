@@ -55,6 +55,29 @@ TEST(GameData, TheShippedFilesLoadWithoutAWord) {
     EXPECT_EQ(data.cars[5].price, 35000);
 }
 
+// The garage's figures are what the road gives: a car with more power pushes harder, a heavier
+// one weighs more, and a dearer one is faster.
+TEST(GameData, EachCarDrivesAsTheGarageSays) {
+    Log log;
+    log.SetEcho(false);
+    const GameData data = LoadGameData(log);
+    for (size_t i = 0; i < data.cars.size(); ++i)
+        for (size_t j = 0; j < data.cars.size(); ++j) {
+            const CarSpec& a = data.cars[i];
+            const CarSpec& b = data.cars[j];
+            SCOPED_TRACE(a.name + " against " + b.name);
+            if (std::stoi(a.power) > std::stoi(b.power)) {
+                EXPECT_GT(a.force.x, b.force.x);
+            }
+            if (std::stoi(a.weight) > std::stoi(b.weight)) {
+                EXPECT_GT(a.mass, b.mass);
+            }
+            if (a.price > b.price) {
+                EXPECT_GT(a.maxVelocity, b.maxVelocity);
+            }
+        }
+}
+
 struct Case {
     const char* name;
     const char* file;
