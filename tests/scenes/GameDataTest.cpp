@@ -29,7 +29,7 @@ struct DataCopy {
     TempDir dir;
     DataCopy() {
         namespace fs = std::filesystem;
-        for (const char* sub : {"levels", "cars"})
+        for (const char* sub : {"levels", "cars", "config"})
             fs::copy(Assets::PathOf(sub), dir / sub, fs::copy_options::recursive);
     }
     void Edit(const std::string& file, const std::function<void(json&)>& edit) {
@@ -127,6 +127,10 @@ TEST(GameData, AWrongValueIsOneLineAndAStandIn) {
          "using plain cars where they are missing",
          "cars/cars.json: cars[5] is missing, allowed an object; using the stand-in values"},
          [](const GameData& d) { return d.cars[5].name == "Car 6" && d.cars[4].name == "Sand Hopper"; }},
+        {"a sky past white", "config/bands.json", [](json& j) { j["bands"][2]["skyTop"] = {2, 0, 0}; },
+         {"band file config/bands.json is broken (bands[2].skyTop is [2,0,0], allowed 3 or 4 numbers from 0 to 1); "
+          "every level keeps the plain look"},
+         [](const GameData& d) { return d.bands.ForLevel(25).name == "plain" && d.bands.ForLevel(1).name == "plain"; }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
