@@ -29,6 +29,9 @@ namespace {
 // The start of a frame is kept as a picture when drawing it costs at least this many screens
 // of plain copies (copying the picture back costs about a quarter of one).
 constexpr double kWorthKeeping = 1.0;
+// A kept picture is copied back anyway, so growing it pays for much less: a dialog that
+// settles after its opening animation over a world kept since the start of it, say.
+constexpr double kWorthGrowing = 0.1;
 }  // namespace
 
 void Painter::BeginFrame() {
@@ -162,7 +165,8 @@ void Painter::Finish() {
     // Keep a (longer) start once it has repeated and is worth a picture (the dialog on top
     // settling after its opening animation, say).
     const size_t same = SameStart();
-    if (same > from && rec_->list.CostUpTo(same) - rec_->list.CostUpTo(from) >= kWorthKeeping * screen)
+    const double worth = from > 0 ? kWorthGrowing : kWorthKeeping;
+    if (same > from && rec_->list.CostUpTo(same) - rec_->list.CostUpTo(from) >= worth * screen)
         from = Keep(from, same, w, h);
     else if (from > 0)
         ShowKept();
