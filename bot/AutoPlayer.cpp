@@ -346,8 +346,28 @@ float NoseOf(const qt::GameObject& car) {
     return nose;
 }
 
-bot::CarState StateOf(const qt::Rigidbody2D& body) {
-    return {body.velocity(), body.angularVelocity(), body.rotation()};
+float HeightAt(const std::vector<glm::vec2>& road, float x) {
+    auto it = std::lower_bound(road.begin(), road.end(), x, [](glm::vec2 p, float at) { return p.x < at; });
+    if (it == road.begin() || it == road.end()) return it == road.end() ? road.back().y : road.front().y;
+    glm::vec2 a = *(it - 1), b = *it;
+    return a.y + (b.y - a.y) * (x - a.x) / std::max(b.x - a.x, 1e-4f);
+}
+
+// The road's direction under a car standing at x.
+glm::vec2 RoadDirection(const std::vector<glm::vec2>& road, float x) {
+    constexpr float kHalfBase = 0.75f;  // about half a wheelbase
+    return glm::normalize(glm::vec2(2 * kHalfBase, HeightAt(road, x + kHalfBase) - HeightAt(road, x - kHalfBase)));
+}
+
+// The car as the bands throw from it. They fling the stone for a moment after the let-go, and
+// a car running into a dip or over a crest turns with the road meanwhile (`ahead` seconds on).
+bot::CarState StateOf(const qt::Rigidbody2D& body, const std::vector<glm::vec2>& road, float ahead) {
+    bot::CarState car{body.velocity(), body.angularVelocity(), body.rotation()};
+    if (road.size() < 2) return car;
+    float x = body.transform().Position().x;
+    car.bend = glm::length(car.velocity) *
+               (RoadDirection(road, x + car.velocity.x * ahead) - RoadDirection(road, x + car.velocity.x * (ahead - kSpringSeconds)));
+    return car;
 }
 
 }  // namespace
@@ -355,13 +375,13 @@ bot::CarState StateOf(const qt::Rigidbody2D& body) {
 std::optional<AutoPlayer::Aim> AutoPlayer::ChooseShot(const StoneView& sling, qt::GameObject* only) {
     const qt::Rigidbody2D* carBody = view_->CarBody();
     if (!carBody) return std::nullopt;
-    bot::CarState car = StateOf(*carBody);
     float nose = carBody->transform().Position().x + NoseOf(carBody->gameObject());
     Field field = Survey(Road(), view_->Targets(), nose, Covered());
     bot::Sling plan;
     plan.model = &model_;
-    plan.car = car;
     float lead = float(kDragFrames - std::min(dragFrame_, kDragFrames)) / 60.0f;
+    bot::CarState car = StateOf(*carBody, Road(), lead + kSpringSeconds);
+    plan.car = car;
     plan.anchor = sling.anchor + car.velocity * lead;
     plan.reach = sling.reach * 0.97f;
     plan.radius = sling.radius;
@@ -472,7 +492,7 @@ void AutoPlayer::RecordShot(const StoneView& stone) {
     shot.stone = stone.object;
     shot.pull = stone.position - stone.anchor;
     shot.anchor = stone.anchor;
-    if (const qt::Rigidbody2D* carBody = view_->CarBody()) shot.car = StateOf(*carBody);
+    if (const qt::Rigidbody2D* carBody = view_->CarBody()) shot.car = StateOf(*carBody, Road(), kSpringSeconds);
     shot.expected = model_.Velocity(-shot.pull, shot.car);
     shot.framesLeft = 240;
     shots_.push_back(shot);
@@ -510,6 +530,26 @@ void AutoPlayer::Watch() {
     if (!view_ || !view_->Valid()) return;
     for (Shot& shot : shots_) Learn(shot);
     std::erase_if(shots_, [](const Shot& s) { return s.framesLeft <= 0; });
+    Foresee();
+}
+
+// Where each stone in the air is going, traced again every frame from where it is: a stack
+// that drops under a stone on its way (another stone broke a prop below) moves its target away,
+// and the prop it was going to take is free for the next stone at once.
+void AutoPlayer::Foresee() {
+    for (Shot& shot : shots_)
+        if (shot.measured && !shot.blast) shot.covers.clear();
+    for (Shot& shot : shots_) {
+        if (!shot.measured || shot.blast) continue;
+        std::optional<StoneView> stone = LevelView::Stone(shot.stone.Get());
+        if (!stone || stone->spent) continue;
+        Field field = Survey(Road(), view_->Targets(), -1e9f, Covered());
+        bot::Flight flight = bot::TraceFlight(stone->position, stone->velocity, stone->radius, field.road, field.boxes);
+        // Only a sure hit takes its prop: a stone skimming the road in front of it may land
+        // short, and then the prop needs another.
+        if (flight.hit >= 0 && bot::SureHit(stone->position, stone->velocity, stone->radius, field.road, field.boxes))
+            shot.covers.emplace_back(field.props[size_t(flight.hit)]);
+    }
 }
 
 void AutoPlayer::Learn(Shot& shot) {
@@ -531,11 +571,15 @@ void AutoPlayer::Learn(Shot& shot) {
     }
     if (!stone->released || shot.measured) return;
     shot.measured = true;
+    shot.blast = stone->blastRadius > 0;
     glm::vec2 position = stone->position;
     glm::vec2 velocity = stone->velocity;
     glm::vec2 miss = velocity - shot.expected;
-    engine_.log().Debug(fmt::format("autoplay release: pull ({:.2f}, {:.2f}) gave ({:.2f}, {:.2f}), off by ({:.2f}, {:.2f})",
-                                    shot.pull.x, shot.pull.y, velocity.x, velocity.y, miss.x, miss.y));
+    glm::vec2 wide = position - shot.anchor - model_.Offset(-shot.pull, shot.car);
+    engine_.log().Debug(fmt::format("autoplay release: pull ({:.2f}, {:.2f}) gave ({:.2f}, {:.2f}), off by ({:.2f}, {:.2f}) "
+                                    "from ({:.2f}, {:.2f}) off by ({:.2f}, {:.2f})",
+                                    shot.pull.x, shot.pull.y, velocity.x, velocity.y, miss.x, miss.y, position.x,
+                                    position.y, wide.x, wide.y));
     // A throw let go at once (the bands slowed it from the start) or one far off what any pull
     // does (a wheel landing hard mid-throw) would only teach noise.
     if (glm::length(position - shot.anchor) > 0.3f && glm::length(miss) < 3.0f)

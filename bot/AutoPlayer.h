@@ -72,6 +72,7 @@ private:
         bot::CarState car;       // and the car
         glm::vec2 expected{0, 0};
         bool measured = false;
+        bool blast = false;  // a bomb: what its blast area passed stays taken
         int framesLeft = 0;
     };
     struct Aim {
@@ -97,6 +98,7 @@ private:
     std::optional<StoneView> WaitingStone();
     const std::vector<glm::vec2>& Road();
     void Learn(Shot& shot);
+    void Foresee();
     void Drag();
     void RecordShot(const StoneView& stone);
     std::optional<StoneView> LoadedStone();

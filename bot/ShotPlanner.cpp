@@ -260,22 +260,30 @@ bool RingHits(float size, glm::vec2 from, glm::vec2 velocity, float radius, cons
 
 }  // namespace
 
+bool SureHit(glm::vec2 from, glm::vec2 velocity, float radius, const std::vector<glm::vec2>& road,
+             const std::vector<PropBox>& boxes, float error) {
+    int firstTry = 0;
+    return Hits(from, velocity, radius, road, boxes) && RingHits(error, from, velocity, radius, road, boxes, firstTry);
+}
+
 ReleaseModel::ReleaseModel() {
     // A first guess, fitted to a few thousand throws of earlier runs; each run refines it.
-    vx_.weights = {8.0, 0.1, 1.04, -0.37, -1.1, 2.4, 0.9, -0.43, -0.15, -0.5};
-    vy_.weights = {-0.47, 7.83, 0.1, 1.1, -0.7, -1.6, -1.9, 0.9, -0.29, -1.06};
-    ox_.weights = {0.15, -0.04, 0.21, -0.15, 0.22, 0.98, 0.31, -0.27, 0.07, -0.17};
-    oy_.weights = {-0.08, 0.03, 0.03, 0.18, -0.25, -0.09, -0.23, 0.07, 0.02, -0.16};
-    const Vec spread = {1, 1, 0.1, 0.1, 4, 4, 4, 4, 4, 0.5};
+    vx_.weights = {8.0, 0.1, 1.04, -0.37, -1.1, 2.4, 0.9, -0.43, -0.15, -0.5, 0, 0};
+    vy_.weights = {-0.47, 7.83, 0.1, 1.1, -0.7, -1.6, -1.9, 0.9, -0.29, -1.06, 0, 0};
+    ox_.weights = {0.15, -0.04, 0.21, -0.15, 0.22, 0.98, 0.31, -0.27, 0.07, -0.17, 0, 0};
+    oy_.weights = {-0.08, 0.03, 0.03, 0.18, -0.25, -0.09, -0.23, 0.07, 0.02, -0.16, 0, 0};
+    const Vec spread = {1, 1, 0.1, 0.1, 4, 4, 4, 4, 4, 0.5, 1, 1};
     for (Fit* f : {&vx_, &vy_, &ox_, &oy_})
         for (int i = 0; i < kFeatures; ++i) f->p[size_t(i)][size_t(i)] = spread[size_t(i)];
+    for (size_t i = 0; i < spread_.size(); ++i) spread_[i] = kFirstSpread[i] * kFirstSpread[i];
 }
 
 // Linear in the push for any one car state, so a wanted velocity turns straight into a pull.
 ReleaseModel::Vec ReleaseModel::Features(glm::vec2 push, const CarState& car) {
     double spin = car.spin / 100.0;
     double lean = std::sin(glm::radians(double(car.tilt)));
-    return {push.x, push.y, car.velocity.x, car.velocity.y, spin, lean, spin * lean, push.x * lean, push.y * lean, 1.0};
+    return {push.x, push.y, car.velocity.x, car.velocity.y, spin, lean, spin * lean, push.x * lean, push.y * lean, 1.0,
+            car.bend.x, car.bend.y};
 }
 
 double ReleaseModel::Fit::Predict(const Vec& x) const {
@@ -308,7 +316,27 @@ glm::vec2 ReleaseModel::Offset(glm::vec2 push, const CarState& car) const {
     return {float(ox_.Predict(x)), float(oy_.Predict(x))};
 }
 
+// Measured over many runs: throws near the level come out truest, lobs and throws down least.
+const std::array<float, ReleaseModel::kSpreadBands> ReleaseModel::kFirstSpread = {
+    0.6f, 0.55f, 0.55f, 0.5f, 0.27f, 0.18f, 0.15f, 0.19f, 0.34f, 0.7f, 1.0f, 1.2f, 1.4f, 1.6f};
+
+float ReleaseModel::Band(float degrees) {
+    return std::clamp((degrees - kSpreadFrom) / kSpreadBand - 0.5f, 0.0f, float(kSpreadBands - 1));
+}
+
+float ReleaseModel::Spread(float degrees) const {
+    float at = Band(degrees);
+    size_t low = size_t(at);
+    size_t high = std::min(low + 1, spread_.size() - 1);
+    float f = at - float(low);
+    return std::sqrt(spread_[low] * (1 - f) + spread_[high] * f);
+}
+
 void ReleaseModel::Learn(glm::vec2 push, const CarState& car, glm::vec2 velocity, glm::vec2 offset) {
+    constexpr float kSpreadWeight = 0.05f;
+    glm::vec2 miss = velocity - Velocity(push, car);
+    float& band = spread_[size_t(std::lround(Band(glm::degrees(std::atan2(velocity.y, velocity.x)))))];
+    band += kSpreadWeight * (glm::dot(miss, miss) - band);
     Vec x = Features(push, car);
     vx_.Learn(x, velocity.x);
     vy_.Learn(x, velocity.y);
@@ -369,11 +397,15 @@ std::optional<PlannedShot> PlanShot(const Sling& sling, const std::vector<glm::v
         auto ringHits = [&](int ring) {
             return RingHits(float(ring) * kToleranceStep, release, world, sling.radius, road, boxes, firstTry);
         };
+        // Steeper throws come out less true, and so do short pulls (under 0.8 m, up to 2.5 times
+        // as far off): a tolerance counts for what it is against the errors such throws have.
+        const float shortPull = 1 + 2.5f * std::max(0.0f, 0.8f - glm::length(push));
+        const float scale = std::min(1.0f, ReleaseModel::kFlatSpread / (model.Spread(degrees) * shortPull));
         // The ring a candidate must pass to beat the best so far is checked first: most fail it.
         int rings = 0;
         if (best) {
-            rings = int(std::lround(best->tolerance / kToleranceStep));
-            if (rings > 0 && !ringHits(rings)) continue;
+            rings = int(std::ceil(best->tolerance / scale / kToleranceStep - 1e-3f));
+            if (rings > kToleranceRings || (rings > 0 && !ringHits(rings))) continue;
         }
         // The widest ring that still hits, found by halving: a wider error misses sooner.
         for (int widest = kToleranceRings; rings < widest;) {
@@ -383,9 +415,9 @@ std::optional<PlannedShot> PlanShot(const Sling& sling, const std::vector<glm::v
             else
                 widest = ring - 1;
         }
-        float tolerance = float(rings) * kToleranceStep;
-        if (best && (tolerance < best->tolerance ||
-                     (tolerance == best->tolerance && nominal.seconds >= best->seconds)))
+        float tolerance = float(rings) * kToleranceStep * scale;
+        if (best && (tolerance < best->tolerance - 1e-4f ||
+                     (tolerance < best->tolerance + 1e-4f && nominal.seconds >= best->seconds)))
             continue;
         best = PlannedShot{-push, release, world, nominal.hit, tolerance, nominal.seconds, degrees};
     }

@@ -29,11 +29,16 @@ struct Flight {
 Flight TraceFlight(glm::vec2 from, glm::vec2 velocity, float radius, const std::vector<glm::vec2>& road,
                    const std::vector<PropBox>& boxes, float maxSeconds = 2.5f, float sweepRadius = 0);
 
+// The flight hits a prop, and still does with its velocity off by `error` in any direction.
+bool SureHit(glm::vec2 from, glm::vec2 velocity, float radius, const std::vector<glm::vec2>& road,
+             const std::vector<PropBox>& boxes, float error = 0.1f);
+
 // The car at the moment the stone is let go: the bands throw from a moving, pitching roof.
 struct CarState {
     glm::vec2 velocity{0, 0};
     float spin = 0;  // degrees per second
     float tilt = 0;  // degrees
+    glm::vec2 bend{0, 0};  // how the road ahead turns the car's velocity while the bands fling
 };
 
 // Where and how fast the stone leaves the bands, as a linear function of the push (anchor minus
@@ -46,9 +51,19 @@ public:
     glm::vec2 Offset(glm::vec2 push, const CarState& car) const;    // release point minus anchor at let-go
     void Learn(glm::vec2 push, const CarState& car, glm::vec2 velocity, glm::vec2 offset);
     int Samples() const { return samples_; }
+    // How far off, in m/s, the releases thrown at this launch angle typically come out (root
+    // mean square, learned). Throws no further off than kFlatSpread (those near the level)
+    // are planned at their full tolerance.
+    float Spread(float degrees) const;
+    static constexpr float kFlatSpread = 0.25f;
 
 private:
-    static constexpr int kFeatures = 10;
+    static constexpr int kSpreadBands = 14;  // of 10 degrees, from -60 to 80
+    static constexpr float kSpreadFrom = -60, kSpreadBand = 10;
+    static const std::array<float, kSpreadBands> kFirstSpread;
+    static float Band(float degrees);  // where in the bands, counted from the first's middle
+    std::array<float, kSpreadBands> spread_{};  // mean squared error per band
+    static constexpr int kFeatures = 12;
     using Vec = std::array<double, kFeatures>;
     struct Fit {
         Vec weights{};
@@ -76,7 +91,9 @@ struct PlannedShot {
     glm::vec2 release{0, 0};   // expected release point
     glm::vec2 velocity{0, 0};  // expected world velocity at release
     int hit = -1;
-    float tolerance = 0;  // m/s of release error in any direction that still hits a prop
+    // m/s of release error in any direction that still hits a prop, discounted where throws at
+    // this angle come out further off than those near the level (ReleaseModel::Spread)
+    float tolerance = 0;
     float seconds = 0;
     float degrees = 0;
 };

@@ -131,19 +131,34 @@ void Graphics::Render(Scene& scene) {
 }
 
 void Graphics::DrawWorld(Scene& scene, const Camera& camera) {
-    ScreenMapping mapping = MappingFor(camera);
-    painter_.SetWorld(mapping);
-    Color background = camera.backgroundColor;
-    background.a = 1;
-    painter_.FillRect(mapping.Viewport(), background);
-    painter_.SetClip(&mapping.Viewport());
+    const ScreenMapping view = MappingFor(camera);
+    const ScreenMapping whole = view.Widened({0, 0, outputSize_.x, outputSize_.y});
+    bool anyBeyond = false;
     sorted_.clear();
     for (Renderer* r : scene.Registry<Renderer>())
-        if (r->IsActiveAndEnabled()) sorted_.push_back({SortingLayerIndex(r->sortingLayerName), r->sortingOrder, r});
+        if (r->IsActiveAndEnabled()) {
+            sorted_.push_back({SortingLayerIndex(r->sortingLayerName), r->sortingOrder, r});
+            anyBeyond = anyBeyond || r->beyondView;
+        }
     std::stable_sort(sorted_.begin(), sorted_.end(), [](const Sorted& a, const Sorted& b) {
         return a.layer != b.layer ? a.layer < b.layer : a.order < b.order;
     });
-    for (const Sorted& s : sorted_) s.renderer->Draw(painter_);
+    Color background = camera.backgroundColor;
+    background.a = 1;
+    painter_.FillRect(anyBeyond ? whole.Viewport() : view.Viewport(), background);
+    // The clip changes only where a backdrop and an in-view renderer meet in the order.
+    int clipped = -1;
+    for (const Sorted& s : sorted_) {
+        const int inView = s.renderer->beyondView ? 0 : 1;
+        if (inView != clipped) {
+            painter_.SetWorld(inView ? view : whole);
+            painter_.SetClip(inView ? &view.Viewport() : nullptr);
+            clipped = inView;
+        }
+        s.renderer->Draw(painter_);
+    }
+    painter_.SetWorld(view);
+    painter_.SetClip(&view.Viewport());
 }
 
 void Graphics::Present() {

@@ -1,10 +1,11 @@
 #pragma once
 // The window and renderer (SDL2). A resizable high-DPI window, or headless an offscreen
 // surface with SDL's software renderer, through the same drawing code. Each frame clears the
-// whole back buffer (the bars stay black), draws the main camera's letterboxed view (world
-// renderers by sorting layer, then order), then the UI canvases; the engine's render hooks
-// draw on top before Present. Headless, scaled textures take the nearest pixel (linear
-// filtering doubles the software renderer's cost). Owned by the Engine; main thread only.
+// whole back buffer, draws the main camera's letterboxed view (world renderers by sorting
+// layer, then order; the bars stay black unless a backdrop renderer fills them), then the UI
+// canvases; the engine's render hooks draw on top before Present. Headless, scaled textures
+// take the nearest pixel (linear filtering doubles the software renderer's cost). Owned by
+// the Engine; main thread only.
 #include <memory>
 #include <string>
 #include <string_view>
@@ -72,8 +73,9 @@ public:
     // Index in the list; an unknown name draws with the first layer (and is reported once).
     int SortingLayerIndex(std::string_view name);
 
-    SpritePtr LoadSprite(const std::string& path, float pixelsPerUnit = 100, float svgScale = 1) {
-        return Sprite::Load(textures_, path, pixelsPerUnit, svgScale);
+    SpritePtr LoadSprite(const std::string& path, float pixelsPerUnit = 100, float svgScale = 1,
+                         Color tint = Color::White()) {
+        return Sprite::Load(textures_, path, pixelsPerUnit, svgScale, tint);
     }
     TextureCache& textures() { return textures_; }
     TextRenderer& text() { return text_; }

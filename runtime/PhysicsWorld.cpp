@@ -229,6 +229,7 @@ PhysicsWorld::Pair& PhysicsWorld::Count(Pairs::iterator it, bool began, glm::vec
         dirtyPairs_.push_back(it->first);
     }
     pair.touching += began ? 1 : -1;
+    pair.began = pair.began || began;
     pair.relativeVelocity = relativeVelocity;
     return pair;
 }
@@ -309,11 +310,17 @@ void PhysicsWorld::QueuePairEvents() {
         Pair& p = it->second;
         p.dirty = false;
         bool touching = p.touching > 0;
-        if (touching != p.wasTouching) {
-            EventKind kind = p.trigger ? (touching ? EventKind::TriggerEnter : EventKind::TriggerExit)
-                                       : (touching ? EventKind::CollisionEnter : EventKind::CollisionExit);
-            events_.push_back({kind, p.a, p.b, p.relativeVelocity, touching ? p.contacts : ContactPoints2D{}});
-        }
+        // A touch that began and ended within the step (a fast stone glancing off a prop
+        // between two sub-steps) was still a touch: it is heard as an enter and an exit.
+        bool glanced = !touching && !p.wasTouching && p.began;
+        p.began = false;
+        auto queue = [&](bool enter) {
+            EventKind kind = p.trigger ? (enter ? EventKind::TriggerEnter : EventKind::TriggerExit)
+                                       : (enter ? EventKind::CollisionEnter : EventKind::CollisionExit);
+            events_.push_back({kind, p.a, p.b, p.relativeVelocity, enter ? p.contacts : ContactPoints2D{}});
+        };
+        if (touching != p.wasTouching || glanced) queue(touching || glanced);
+        if (glanced) queue(false);
         if (!touching) {
             spareNodes_.push_back(pairs_.extract(it));
             spareNodes_.back().mapped() = Pair{};  // let go of the colliders

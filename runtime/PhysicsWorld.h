@@ -92,6 +92,7 @@ private:
         int touching = 0;
         bool wasTouching = false;
         bool dirty = false;
+        bool began = false;  // a touch began during the step, whether or not it lasted
         bool trigger = false;
         glm::vec2 relativeVelocity{0, 0};  // b's velocity minus a's
         ContactPoints2D contacts;          // normals point from a to b

@@ -75,6 +75,12 @@ std::vector<glm::vec2> PolygonRenderer::Triangulate(const std::vector<glm::vec2>
 
 void PolygonRenderer::SetPoints(std::vector<glm::vec2> points) {
     points_ = std::move(points);
+    shaped_ = false;
+}
+
+void PolygonRenderer::Shape() {
+    if (shaped_) return;
+    shaped_ = true;
     PolygonTiles::Shape shape = Strips(points_);
     triangles_ = Trapezoids(shape);
     bottom_ = shape.bottom;
@@ -83,6 +89,7 @@ void PolygonRenderer::SetPoints(std::vector<glm::vec2> points) {
 }
 
 void PolygonRenderer::Draw(Painter& painter) {
+    Shape();
     if (triangles_.empty()) return;
     const glm::vec2 scale(transform().LossyScale());
     // Tiles hold the fill as it sits unturned; a turned or mirrored polygon is drawn as triangles.

@@ -22,6 +22,13 @@ ScreenMapping ScreenMapping::InViewport(const Rect& viewport, glm::vec2 pixelsPe
     return m;
 }
 
+ScreenMapping ScreenMapping::Widened(const Rect& area) const {
+    ScreenMapping m = *this;
+    m.viewCentre_ = PixelToWorld(area.Center());
+    m.viewport_ = area;
+    return m;
+}
+
 Rect ScreenMapping::Letterbox(glm::vec2 outputPixels, float aspect) {
     glm::vec2 size = glm::max(outputPixels, glm::vec2(1, 1));
     if (aspect <= 0) return {0, 0, size.x, size.y};

@@ -20,6 +20,10 @@ public:
     static ScreenMapping InViewport(const Rect& viewport, glm::vec2 pixelsPerPoint, glm::vec2 viewCentre,
                                     float halfHeight);
 
+    // The same world at the same scale, drawn into `area` instead of the viewport (the whole
+    // back buffer, for what shows in the bars too).
+    ScreenMapping Widened(const Rect& area) const;
+
     // The largest centred rectangle of that aspect in whole pixels; the rest is bars.
     static Rect Letterbox(glm::vec2 outputPixels, float aspect);
 

@@ -42,9 +42,10 @@ Sprite::Sprite(std::shared_ptr<Texture> texture, Rect pixels, glm::vec2 pivot, f
 Sprite::Sprite(std::shared_ptr<Texture> texture, float pixelsPerUnit)
     : Sprite(texture, Rect{0, 0, float(texture->width()), float(texture->height())}, {0.5f, 0.5f}, pixelsPerUnit) {}
 
-SpritePtr Sprite::Load(TextureCache& textures, const std::string& path, float pixelsPerUnit, float svgScale) {
+SpritePtr Sprite::Load(TextureCache& textures, const std::string& path, float pixelsPerUnit, float svgScale,
+                       Color tint) {
     if (!TextureCache::IsSvg(path)) svgScale = 1;
-    return std::make_shared<Sprite>(textures.Load(path, svgScale), pixelsPerUnit * svgScale);
+    return std::make_shared<Sprite>(textures.Load(path, svgScale, tint), pixelsPerUnit * svgScale);
 }
 
 SpritePtr Sprite::SolidRect(TextureCache& textures, Color color, int widthPixels, int heightPixels,

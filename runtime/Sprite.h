@@ -25,9 +25,10 @@ public:
     explicit Sprite(std::shared_ptr<Texture> texture, float pixelsPerUnit = 100);
 
     // A PNG or SVG asset. An SVG is rasterised at svgScale times its size and keeps its world
-    // size (the scale only adds detail). A missing file draws as a magenta box.
+    // size (the scale only adds detail); a tint is rasterised into it (TextureCache::Load). A
+    // missing file draws as a magenta box.
     static SpritePtr Load(TextureCache& textures, const std::string& path, float pixelsPerUnit = 100,
-                          float svgScale = 1);
+                          float svgScale = 1, Color tint = Color::White());
     // Shapes made from code, so scenes and tests can draw without files.
     static SpritePtr SolidRect(TextureCache& textures, Color color, int widthPixels, int heightPixels,
                                float pixelsPerUnit = 100);

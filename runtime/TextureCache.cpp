@@ -121,11 +121,39 @@ void TextureCache::SetRenderer(SDL_Renderer* renderer) {
     RebuildAll();
 }
 
-std::shared_ptr<Texture> TextureCache::Load(const std::string& path, float svgScale) {
-    if (!IsSvg(path)) svgScale = 1;
+std::string TextureCache::TintedSvg(std::string_view svg, Color tint) {
+    std::string out;
+    out.reserve(svg.size());
+    for (size_t i = 0; i < svg.size(); ++i) {
+        out += svg[i];
+        // Only a whole attribute value, so "url(#id)" and ids stay as they are.
+        if (svg[i] != '"' || i + 1 >= svg.size() || svg[i + 1] != '#') continue;
+        size_t digits = 0;
+        while (i + 2 + digits < svg.size() && std::isxdigit(static_cast<unsigned char>(svg[i + 2 + digits]))) ++digits;
+        if ((digits != 6 && digits != 3) || i + 2 + digits >= svg.size() || svg[i + 2 + digits] != '"') continue;
+        const std::string hex(svg.substr(i + 2, digits));
+        const int step = digits == 6 ? 2 : 1;
+        const float k[3] = {tint.r, tint.g, tint.b};
+        out += '#';
+        for (int c = 0; c < 3; ++c) {
+            int v = std::stoi(hex.substr(size_t(c * step), size_t(step)), nullptr, 16);
+            if (step == 1) v *= 17;
+            out += fmt::format("{:02x}", std::clamp(int(std::lround(v * k[c])), 0, 255));
+        }
+        i += 1 + digits;
+    }
+    return out;
+}
+
+std::shared_ptr<Texture> TextureCache::Load(const std::string& path, float svgScale, Color tint) {
+    if (!IsSvg(path)) {
+        svgScale = 1;
+        tint = Color::White();
+    }
     std::string key = svgScale == 1 ? path : path + "@" + std::to_string(svgScale);
+    if (tint != Color::White()) key += fmt::format("#{:.3f},{:.3f},{:.3f}", tint.r, tint.g, tint.b);
     if (auto it = files_.find(key); it != files_.end()) return it->second;
-    std::shared_ptr<Texture> texture = IsSvg(path) ? LoadSvg(path, svgScale) : nullptr;
+    std::shared_ptr<Texture> texture = IsSvg(path) ? LoadSvg(path, svgScale, tint) : nullptr;
     if (!texture) texture = std::make_shared<Texture>(path, [path, svgScale] { return LoadImageFile(path, svgScale); });
     if (!texture->Build(renderer_, smooth_)) {
         log_.Warning("could not load image " + Assets::PathOf(path) + ": " + IMG_GetError() + " (drawn as a magenta box)");
@@ -136,9 +164,10 @@ std::shared_ptr<Texture> TextureCache::Load(const std::string& path, float svgSc
     return texture;
 }
 
-std::shared_ptr<Texture> TextureCache::LoadSvg(const std::string& path, float svgScale) {
+std::shared_ptr<Texture> TextureCache::LoadSvg(const std::string& path, float svgScale, Color tint) {
     std::string error;
     std::optional<std::string> text = Assets::ReadText(path, error);
+    if (text && tint != Color::White()) text = TintedSvg(*text, tint);
     const std::optional<glm::vec2> natural = text ? SvgSize(*text) : std::nullopt;
     // Unreadable, or a size only rasterising tells: the whole-file path reports or measures it.
     if (!natural) return nullptr;

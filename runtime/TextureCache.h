@@ -15,6 +15,7 @@
 
 #include <glm/glm.hpp>
 
+#include "runtime/Color.h"
 #include "runtime/RasterCache.h"
 #include "runtime/Texture.h"
 
@@ -40,8 +41,12 @@ public:
     static std::optional<glm::vec2> SvgSize(std::string_view svg);
 
     static bool IsSvg(const std::string& path);
-    // A PNG or SVG file; an SVG is rasterised at svgScale times its own size (others ignore it).
-    std::shared_ptr<Texture> Load(const std::string& path, float svgScale = 1);
+    // The SVG with every colour given as #rrggbb or #rgb multiplied by tint's red, green and blue.
+    static std::string TintedSvg(std::string_view svg, Color tint);
+    // A PNG or SVG file; an SVG is rasterised at svgScale times its own size (others ignore it),
+    // and in `tint` (its colours multiplied before rasterising: a tinted sprite then costs a
+    // plain copy per frame, not a colour-modulated one). A PNG ignores the tint.
+    std::shared_ptr<Texture> Load(const std::string& path, float svgScale = 1, Color tint = Color::White());
     // A texture from code; kept only as long as its users keep it.
     std::shared_ptr<Texture> Make(std::string name, Texture::Source source);
 
@@ -55,7 +60,7 @@ public:
 private:
     template <class F>
     void ForEachLive(F&& f);
-    std::shared_ptr<Texture> LoadSvg(const std::string& path, float svgScale);
+    std::shared_ptr<Texture> LoadSvg(const std::string& path, float svgScale, Color tint);
     SDL_Surface* Rasterise(const std::string& path, const std::string& svg, std::uint64_t hash, int width, int height);
 
     Log& log_;

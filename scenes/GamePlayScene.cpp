@@ -1,6 +1,5 @@
 #include "scenes/GamePlayScene.h"
 
-#include <algorithm>
 #include <memory>
 
 #include "ads/AdsManager.h"
@@ -25,7 +24,6 @@
 #include "scenes/LevelData.h"
 #include "scenes/SoundRig.h"
 #include "state/ClipNames.h"
-#include "state/GameConstants.h"
 #include "state/LevelFlow.h"
 
 namespace {
@@ -117,7 +115,6 @@ void BuildGamePlayScene(qt::Scene& scene) {
         LoadFirstStone(scene, car.slingshot, *stones, stones->Stones[0]);
     }
     BuildGameplayHud(scene, *gamePlay, *results, *sound, settings, cameraObject);
-    const size_t shown = std::clamp<size_t>(size_t(std::max(GameConstants::levelNo, 1)), 1, data.levels.size()) - 1;
-    BuildViewMargins(scene, cameraObject->GetComponent<qt::Camera>(), data.levels[shown].groundTop, 0.3f);
+    BuildViewShades(scene, cameraObject->GetComponent<qt::Camera>());
     AddAdListener(scene, stones, props, flow);
 }

@@ -21,3 +21,5 @@ qt::GameObject* BuildLoadingOverlay(qt::GameObject* canvas);
 // backdrop (sky from the camera, the given ground up to groundLine of the height) on a canvas
 // under the HUD.
 void BuildViewMargins(qt::Scene& scene, qt::Camera* camera, qt::Color ground, float groundLine);
+// The same bars over a world whose backdrop draws into them itself (beyondView): a shade and a rim.
+void BuildViewShades(qt::Scene& scene, qt::Camera* camera);

@@ -18,14 +18,14 @@ namespace templates {
 
 namespace {
 
-qt::SpritePtr Sprite(qt::Scene& scene, const std::string& path) {
-    return scene.engine().graphics().LoadSprite("sprites/" + path, 100, 2);
+qt::SpritePtr Sprite(qt::Scene& scene, const std::string& path, qt::Color tint = qt::Color::White()) {
+    return scene.engine().graphics().LoadSprite("sprites/" + path, 100, 2, tint);
 }
 
 }  // namespace
 
-qt::SpritePtr SizedSprite(qt::Scene& scene, const std::string& path, float worldWidth) {
-    qt::SpritePtr sprite = Sprite(scene, path);
+qt::SpritePtr SizedSprite(qt::Scene& scene, const std::string& path, float worldWidth, qt::Color tint) {
+    qt::SpritePtr sprite = Sprite(scene, path, tint);
     if (!sprite || worldWidth <= 0) return sprite;
     float ppu = sprite->rect().Size().x / worldWidth;
     return std::make_shared<qt::Sprite>(sprite->texture(), sprite->rect(), sprite->pivot(), ppu);

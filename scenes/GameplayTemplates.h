@@ -25,8 +25,10 @@ inline constexpr int kCarGroup = -1;
 inline constexpr std::uint16_t kGroundLayer = 0x0002;
 inline constexpr std::uint16_t kDebrisLayer = 0x0004;
 
-// A sprite from assets/sprites drawn worldWidth metres wide, whatever its pixel size.
-qt::SpritePtr SizedSprite(qt::Scene& scene, const std::string& path, float worldWidth);
+// A sprite from assets/sprites drawn worldWidth metres wide, whatever its pixel size; a tint is
+// rasterised into its pixels.
+qt::SpritePtr SizedSprite(qt::Scene& scene, const std::string& path, float worldWidth,
+                          qt::Color tint = qt::Color::White());
 
 qt::ObjectTemplate ImpactEffect();
 qt::ObjectTemplate BreakEffect(qt::Color tint);

@@ -20,22 +20,56 @@ using templates::SizedSprite;
 namespace {
 
 constexpr float kGroundDepth = 40;  // the mountain's filled body reaches this far below the road
+constexpr float kTurfDepth = 0.45f;
 
 qt::SpriteRenderer* AddSprite(qt::GameObject* parent, const std::string& name, const std::string& path,
-                              float width, glm::vec3 position, const char* layer, int order) {
+                              float width, glm::vec3 position, const char* layer, int order,
+                              qt::Color tint = qt::Color::White()) {
     qt::GameObject* o = parent->scene().CreateObject(name, parent);
     o->transform().SetLocalPosition(position);
     auto* r = o->AddComponent<qt::SpriteRenderer>();
-    r->sprite = SizedSprite(parent->scene(), path, width);
+    r->sprite = SizedSprite(parent->scene(), path, width, tint);  // tinted once, not in every frame
     r->sortingLayerName = layer;
     r->sortingOrder = order;
     return r;
 }
 
+// Scenery shows in the bars beside the view as well, so a wide screen sees the land go on.
+template <typename R>
+R* Backdrop(R* renderer) {
+    renderer->beyondView = true;
+    return renderer;
+}
+
 qt::Color Shade(qt::Color c, float k) { return {c.r * k, c.g * k, c.b * k, c.a}; }
 
-void BuildRoad(qt::GameObject* root, const LevelSpec& level) {
-    qt::GameObject* road = root->scene().CreateObject("Path", root);
+qt::PolygonRenderer* Fill(qt::GameObject* o, std::vector<glm::vec2> outline, qt::Color top, qt::Color bottom, int order) {
+    auto* fill = Backdrop(o->AddComponent<qt::PolygonRenderer>());
+    fill->SetPoints(std::move(outline));
+    fill->color = top;
+    fill->useGradient = true;
+    fill->bottomColor = bottom;
+    fill->sortingLayerName = templates::kMiddle;
+    fill->sortingOrder = order;
+    return fill;
+}
+
+qt::LineRenderer* Line(qt::GameObject* o, const std::vector<glm::vec2>& path, float dy, float width, qt::Color color,
+                       int order) {
+    std::vector<glm::vec3> points;
+    for (glm::vec2 p : path) points.push_back({p.x, p.y + dy, 0});
+    auto* line = Backdrop(o->AddComponent<qt::LineRenderer>());
+    line->SetPositions(points);
+    line->SetWidth(width);
+    line->SetColor(color);
+    line->sortingLayerName = templates::kMiddle;
+    line->sortingOrder = order;
+    return line;
+}
+
+void BuildRoad(qt::GameObject* root, const LevelSpec& level, const BandLook& look) {
+    qt::Scene& scene = root->scene();
+    qt::GameObject* road = scene.CreateObject("Path", root);
     road->tag = Tags::Path;
     auto* chain = road->AddComponent<qt::ChainCollider2D>(level.path);
     chain->SetFriction(0.9f);
@@ -45,87 +79,91 @@ void BuildRoad(qt::GameObject* root, const LevelSpec& level) {
                                     [](glm::vec2 a, glm::vec2 b) { return a.y < b.y; })->y - kGroundDepth;
     outline.push_back({level.path.back().x, bottom});
     outline.push_back({level.path.front().x, bottom});
-    auto* ground = road->AddComponent<qt::PolygonRenderer>();
-    ground->SetPoints(outline);
-    ground->color = level.groundTop;
-    ground->useGradient = true;
-    ground->bottomColor = level.groundBottom;
-    ground->sortingLayerName = templates::kMiddle;
-    ground->sortingOrder = 0;
-    std::vector<glm::vec3> edge;
-    for (glm::vec2 p : level.path) edge.push_back({p.x, p.y - 0.12f, 0});
-    qt::GameObject* edgeObject = root->scene().CreateObject("RoadEdge", road);
-    auto* line = edgeObject->AddComponent<qt::LineRenderer>();
-    line->SetPositions(edge);
-    line->SetWidth(0.3f);
-    line->SetColor(level.road);
-    line->sortingLayerName = templates::kMiddle;
-    line->sortingOrder = 2;
-    qt::GameObject* rimObject = root->scene().CreateObject("RoadRim", road);
-    auto* rim = rimObject->AddComponent<qt::LineRenderer>();
-    std::vector<glm::vec3> top;
-    for (glm::vec2 p : level.path) top.push_back({p.x, p.y + 0.01f, 0});
-    rim->SetPositions(top);
-    rim->SetWidth(0.08f);
-    rim->SetColor(Shade(level.road, 0.6f));
-    rim->sortingLayerName = templates::kMiddle;
-    rim->sortingOrder = 3;
+    Fill(road, outline, level.groundTop, level.groundBottom, 0);
+    if (look.grass.a > 0) {
+        // The turf: a band under the road, its own tiles, so it costs copies like the ground.
+        std::vector<glm::vec2> turf = level.path;
+        for (auto p = level.path.rbegin(); p != level.path.rend(); ++p) turf.push_back({p->x, p->y - kTurfDepth});
+        Fill(scene.CreateObject("Grass", road), turf, look.grass, Shade(look.grass, 0.8f), 1);
+    }
+    Line(scene.CreateObject("RoadEdge", road), level.path, -0.12f, 0.3f, level.road, 2);
+    Line(scene.CreateObject("RoadRim", road), level.path, 0.01f, 0.08f, Shade(level.road, 0.6f), 3);
 }
 
-void BuildBackdrop(qt::GameObject* root, qt::GameObject* viewer, int number) {
-    qt::Scene& scene = root->scene();
-    struct Layer {
-        const char* sprite;
+// A layer of scenery that keeps up with the camera by `follow` (see ParallaxLayer).
+qt::GameObject* Layer(qt::GameObject* root, const char* name, qt::GameObject* viewer, glm::vec2 follow,
+                      glm::vec2 origin, float tileWidth = 0) {
+    qt::GameObject* o = root->scene().CreateObject(name, root);
+    auto* parallax = o->AddComponent<ParallaxLayer>();
+    parallax->viewer = viewer;
+    parallax->follow = follow;
+    parallax->origin = origin;
+    parallax->tileWidth = tileWidth;
+    return o;
+}
+
+// Screen-fixed, from the band's top colour down to the level's own sky, which the camera's
+// background carries on below it; wide and tall enough for the bars of any screen shape.
+void BuildSky(qt::GameObject* root, qt::GameObject* viewer, const BandLook& look, qt::Color horizon) {
+    constexpr float kHalfWidth = 32;
+    auto band = [&](const char* name, float bottom, float top, qt::Color upper, qt::Color lower, int order) {
+        qt::GameObject* o = Layer(root, name, viewer, {1, 1}, {0, 0});
+        Fill(o, {{-kHalfWidth, bottom}, {kHalfWidth, bottom}, {kHalfWidth, top}, {-kHalfWidth, top}}, upper, lower, order)
+            ->sortingLayerName = templates::kBackground;
+    };
+    if (look.skyTop.a > 0) band("Sky", -1.5f, 9, look.skyTop, horizon, -10);
+    if (look.glow.a > 0) band("Glow", -4, 2, {look.glow.r, look.glow.g, look.glow.b, 0}, look.glow, -9);
+}
+
+void BuildBackdrop(qt::GameObject* root, qt::GameObject* viewer, int number, const BandLook& look, qt::Color horizon) {
+    BuildSky(root, viewer, look, horizon);
+    struct Tiled {
+        const char* name;
+        std::string sprite;
         float width;
         float y;
         glm::vec2 follow;
         int order;
+        qt::Color tint;
+        int tiles;
     };
-    const Layer layers[] = {
-        {"scenery/mountains_far.svg", 24, -2.5f, {0.85f, 0.8f}, 1},
-        {"scenery/mountains_near.svg", 22, -3.5f, {0.6f, 0.6f}, 2},
+    std::vector<Tiled> layers = {
+        {"scenery/mountains_far.svg", "scenery/mountains_far.svg", 24, -2.5f, {0.85f, 0.8f}, 1, look.mountainsFar, 4},
+        {"scenery/mountains_near.svg", look.hills, 22, -3.5f, {0.6f, 0.6f}, 2, look.hillsTint, 4},
     };
-    for (const Layer& l : layers) {
-        qt::GameObject* strip = scene.CreateObject(l.sprite, root);
-        auto* parallax = strip->AddComponent<ParallaxLayer>();
-        parallax->viewer = viewer;
-        parallax->follow = l.follow;
-        parallax->origin = {0, l.y};
-        parallax->tileWidth = l.width;
-        for (int k = 0; k < 4; ++k)
-            AddSprite(strip, "Tile", l.sprite, l.width + 0.05f, {k * l.width + l.width / 2, 0, 0},
-                      templates::kBackground, l.order);
+    if (look.stars)
+        layers.push_back({"Stars", "scenery/stars.svg", 16, 3.2f, {0.97f, 0.97f}, -5, qt::Color::White(), 4});
+    for (const Tiled& l : layers) {
+        qt::GameObject* strip = Layer(root, l.name, viewer, l.follow, {0, l.y}, l.width);
+        for (int k = 0; k < l.tiles; ++k)
+            Backdrop(AddSprite(strip, "Tile", l.sprite, l.width + 0.05f, {k * l.width + l.width / 2, 0, 0},
+                               templates::kBackground, l.order, l.tint));
     }
-    qt::GameObject* sun = scene.CreateObject("Sun", root);
-    auto* sunLayer = sun->AddComponent<ParallaxLayer>();
-    sunLayer->viewer = viewer;
-    sunLayer->follow = {1, 1};
-    sunLayer->origin = {6.5f, 3.2f};
-    AddSprite(sun, "Sun", "scenery/sun.svg", 1.8f, {0, 0, 0}, templates::kBackground, 0);
+    qt::GameObject* sun = Layer(root, "Sun", viewer, {1, 1}, look.sunAt);
+    Backdrop(AddSprite(sun, "Sun", look.sun, look.sunSize, {0, 0, 0}, templates::kBackground, 0, look.sunTint));
     std::mt19937 rng(static_cast<unsigned>(number * 7919));
     std::uniform_real_distribution<float> unit(0, 1);
-    qt::GameObject* clouds = scene.CreateObject("Clouds", root);
-    auto* cloudLayer = clouds->AddComponent<ParallaxLayer>();
-    cloudLayer->viewer = viewer;
-    cloudLayer->follow = {0.92f, 0.95f};
-    cloudLayer->origin = {0, 2.5f};
-    cloudLayer->tileWidth = 30;
+    qt::GameObject* clouds = Layer(root, "Clouds", viewer, {0.92f, 0.95f}, {0, 2.5f}, 30);
     for (int k = 0; k < 6; ++k)
-        AddSprite(clouds, "Cloud", k % 2 ? "scenery/cloud1.svg" : "scenery/cloud2.svg", 2.5f + 1.5f * unit(rng),
-                  {k * 7.0f + 3 * unit(rng), 2.5f * unit(rng), 0}, templates::kBackground, 3);
+        Backdrop(AddSprite(clouds, "Cloud", k % 2 ? "scenery/cloud1.svg" : "scenery/cloud2.svg",
+                           2.5f + 1.5f * unit(rng), {k * 7.0f + 3 * unit(rng), 2.5f * unit(rng), 0},
+                           templates::kBackground, 3, look.cloudTint));
 }
 
-void BuildScenery(qt::GameObject* root, const LevelSpec& level, int number) {
+// Trees and bushes stand on the road's edge, their feet a little under its surface.
+void BuildScenery(qt::GameObject* root, const LevelSpec& level, int number, const BandLook& look) {
     std::mt19937 rng(static_cast<unsigned>(number * 104729));
+    std::mt19937 kinds(static_cast<unsigned>(number * 15485863));  // apart, so the spots stay where they were
     std::uniform_real_distribution<float> unit(0, 1);
     float end = level.path.back().x;
     for (float x = level.path.front().x + 2; x < end; x += 3.5f + 5 * unit(rng)) {
-        bool tree = unit(rng) < 0.6f;
+        bool tree = unit(rng) < look.treeShare;
         float width = tree ? 0.7f + 0.4f * unit(rng) : 0.9f + 0.3f * unit(rng);
-        float height = tree ? width * 2 : width * 0.55f;
-        float y = RoadHeightAt(level.path, x) + height / 2 - 0.15f;
-        AddSprite(root, tree ? "Tree" : "Bush", tree ? "scenery/tree_pine.svg" : "scenery/bush.svg", width,
-                  {x, y, 0}, templates::kMiddle, -1);
+        const std::string& picture = tree ? look.trees[kinds() % look.trees.size()] : look.bush;
+        qt::SpriteRenderer* r = Backdrop(AddSprite(root, tree ? "Tree" : "Bush", picture, width, {x, 0, 0},
+                                                   templates::kMiddle, -1, look.sceneryTint));
+        const float height = r->sprite ? r->sprite->WorldSize().y : width;
+        r->transform().SetLocalPosition({x, RoadHeightAt(level.path, x) + height / 2 - 0.15f, 0});
     }
     float fy = RoadHeightAt(level.path, level.finish);
     AddSprite(root, "Finish", "scenery/flag_finish.svg", 0.6f, {level.finish, fy + 0.75f, 0}, templates::kMiddle, 1);
@@ -145,7 +183,8 @@ const char* ChipSprite(const std::string& kind) {
     return "props/debris_wood.svg";
 }
 
-void BuildProps(qt::GameObject* root, const LevelSpec& level, const GameData& data, Props& props) {
+void BuildProps(qt::GameObject* root, const LevelSpec& level, const GameData& data, const BandLook& lookOfBand,
+                Props& props) {
     int n = 0;
     for (const PropPlacement& p : level.props) {
         const PropKind& kind = data.Kind(p.kind);
@@ -158,6 +197,7 @@ void BuildProps(qt::GameObject* root, const LevelSpec& level, const GameData& da
         look->sprite = SizedSprite(root->scene(), kind.sprite, kind.size.x);
         look->sortingLayerName = templates::kMiddle;
         look->sortingOrder = 5;
+        look->color = lookOfBand.propTint;
         auto* script = o->AddComponent<PropsScript>();
         script->CollisionParticles = templates::BreakEffect(DebrisTint(kind.name));
         script->DebrisChip = SizedSprite(root->scene(), ChipSprite(kind.name), 0.26f);
@@ -172,9 +212,10 @@ qt::GameObject* BuildLevel(qt::Scene& scene, int number, const LevelSpec& level,
     qt::GameObject* root = scene.CreateObject(fmt::format("Level {:02d}", number));
     root->SetActive(false);
     props.LevelName = level.name;
-    BuildBackdrop(root, viewer, number);
-    BuildRoad(root, level);
-    BuildScenery(root, level, number);
-    BuildProps(root, level, data, props);
+    const BandLook& look = data.bands.ForLevel(number);
+    BuildBackdrop(root, viewer, number, look, level.sky);
+    BuildRoad(root, level, look);
+    BuildScenery(root, level, number, look);
+    BuildProps(root, level, data, look, props);
     return root;
 }

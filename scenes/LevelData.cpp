@@ -190,5 +190,6 @@ GameData LoadGameData(qt::Log& log, const std::string& folder) {
     const qt::DataReader list = qt::DataReader(cars, qt::Assets::PathOf(carsPath), &log).At("cars");
     list.List(GameCounts::cars, GameCounts::cars, "plain cars where they are missing");
     for (int i = 0; i < GameCounts::cars; ++i) data.cars.push_back(ParseCar(list.Section(size_t(i)), i));
+    data.bands = BandTable::Load(under + "config/bands.json", GameCounts::levels, log);
     return data;
 }

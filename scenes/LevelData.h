@@ -1,5 +1,6 @@
 #pragma once
-// The game's data files: the 50 levels, the prop kinds and the six cars, read from assets/.
+// The game's data files: the 50 levels, the prop kinds, the six cars and the bands' looks,
+// read from assets/.
 // A missing or broken file gives one clear log line and a plain stand-in, never a crash.
 #include <string>
 #include <vector>
@@ -7,6 +8,7 @@
 #include <glm/glm.hpp>
 
 #include "runtime/Color.h"
+#include "scenes/BandLook.h"
 
 namespace qt {
 class Log;
@@ -69,6 +71,7 @@ struct GameData {
     std::vector<PropKind> propKinds;
     std::vector<LevelSpec> levels;  // always 50
     std::vector<CarSpec> cars;      // always 6
+    BandTable bands;                // the look around each level's road
     const PropKind& Kind(const std::string& name) const;
 };
 

@@ -135,6 +135,30 @@ TEST_F(PhysicsTest, ColliderOnAChildMovesWithTheBodyAndReportsToBothObjects) {
     EXPECT_EQ(log, (std::vector<std::string>{"Wheel: enter Path", "Car: enter Path"}));
 }
 
+// A fast ball thrown into the corner of a wall and the floor glances off the wall and drops
+// onto the floor within one step, touching the wall neither before nor after it: it still met
+// the wall (a stone glancing off a prop breaks it), and hears of it as an enter and an exit.
+TEST_F(PhysicsTest, ATouchThatBeginsAndEndsWithinOneStepIsStillHeard) {
+    GameObject* wall = scene.CreateObject("Wall");
+    wall->transform().SetPosition({0.5f, 1, 0});
+    wall->AddComponent<BoxCollider2D>(glm::vec2(0.1f, 2));
+    GameObject* floor = scene.CreateObject("Floor");
+    floor->transform().SetPosition({0, -0.5f, 0});
+    floor->AddComponent<BoxCollider2D>(glm::vec2(4, 1));
+    GameObject* ball = MakeBall(scene, "Ball", {0, 0.3f}, 0.1f);
+    auto* body = ball->GetComponent<Rigidbody2D>();
+    body->SetGravityScale(0);
+    body->SetBullet(true);
+    ball->GetComponent<CircleCollider2D>()->SetBounciness(1);
+    ball->AddComponent<EventRecorder>(&log);
+    body->SetVelocity({40, -20});
+
+    t.Frames(1);
+
+    EXPECT_LT(body->velocity().x, 0.0f);  // it did bounce off the wall, in the first step
+    EXPECT_EQ(log, (std::vector<std::string>{"Ball: enter Wall", "Ball: exit Wall", "Ball: enter Floor"}));
+}
+
 // Builders that add a body and a collider in different orders, inside a template or not.
 struct AttachCase {
     const char* name;

@@ -105,6 +105,21 @@ TEST_F(RenderTest, BarsAreClearedEveryFrame) {
     EXPECT_EQ(PixelProbe(*t.engine, Path("none.png")).At(150, 50), kBlack);
 }
 
+TEST_F(RenderTest, BackdropsAlsoFillTheBarsAtTheViewsScale) {
+    // World x = -10 is pixel 50, in the left bar; x = 10 is pixel 250, in the right one.
+    Square({-10, 0}, Color::Bytes(255, 0, 0), "Default")->beyondView = true;
+    Square({10, 0}, Color::Bytes(0, 255, 0), "Middle");
+    Square({0, 0}, Color::Bytes(255, 255, 0), "Middle");
+    Square({-10, 3}, Color::Bytes(255, 255, 0), "Front")->beyondView = true;  // after an in-view one
+    t.Frames(1);
+    PixelProbe image(*t.engine, Path("beyond.png"));
+    EXPECT_EQ(image.At(50, 50), kRed);     // the backdrop, in the bar, 10 pixels a unit
+    EXPECT_EQ(image.At(56, 50), kBlue);    // the sky goes on beside it
+    EXPECT_EQ(image.At(250, 50), kBlue);   // an ordinary renderer stays inside the view
+    EXPECT_EQ(image.At(150, 50), kYellow);
+    EXPECT_EQ(image.At(50, 20), kYellow);
+}
+
 TEST_F(RenderTest, SortingLayersThenOrderDecideWhatIsOnTop) {
     Square({-4, 0}, Color::Bytes(255, 255, 0), "Default", 50);
     Square({-4, 0}, Color::Bytes(0, 255, 0), "Front", -5);  // a later layer beats any order
@@ -235,6 +250,23 @@ TEST_F(RenderTest, SpritesLoadFromPngAndSvgAndAMissingFileDrawsMagenta) {
     PixelProbe image(*t.engine, Path("loaded.png"));
     EXPECT_EQ(image.At(110, 50), kRed);
     EXPECT_EQ(image.At(190, 50), (Rgb{255, 0, 255}));
+}
+
+TEST_F(RenderTest, ATintedSvgIsRasterisedInItsTint) {
+    EXPECT_EQ(TextureCache::TintedSvg(R"x(<g fill="#ff8040" stroke="#fff"><path fill="url(#abcdef)"/></g>)x",
+                                      {0.5f, 1, 0.25f, 1}),
+              R"x(<g fill="#808010" stroke="#80ff40"><path fill="url(#abcdef)"/></g>)x");
+    std::string svg = Path("box.svg");
+    std::ofstream(svg) << R"(<svg xmlns="http://www.w3.org/2000/svg" width="40" height="20">)"
+                       << R"(<rect width="40" height="20" fill="#ffff00"/></svg>)";
+    SpritePtr plain = t->graphics().LoadSprite(svg, 10);
+    SpritePtr red = t->graphics().LoadSprite(svg, 10, 1, {1, 0, 0, 1});
+    EXPECT_NE(red->texture(), plain->texture());
+    EXPECT_EQ(t->graphics().LoadSprite(svg, 10, 1, {1, 0, 0, 1})->texture(), red->texture());  // made once
+    auto* r = t.scene().CreateObject("s")->AddComponent<SpriteRenderer>();
+    r->sprite = red;
+    t.Frames(1);
+    EXPECT_EQ(PixelProbe(*t.engine, Path("tinted.png")).At(150, 50), kRed);
 }
 
 TEST_F(RenderTest, TexturesAreRebuiltAfterARenderDeviceReset) {

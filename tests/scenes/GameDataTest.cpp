@@ -29,7 +29,7 @@ struct DataCopy {
     TempDir dir;
     DataCopy() {
         namespace fs = std::filesystem;
-        for (const char* sub : {"levels", "cars"})
+        for (const char* sub : {"levels", "cars", "config"})
             fs::copy(Assets::PathOf(sub), dir / sub, fs::copy_options::recursive);
     }
     void Edit(const std::string& file, const std::function<void(json&)>& edit) {
@@ -53,6 +53,29 @@ TEST(GameData, TheShippedFilesLoadWithoutAWord) {
     EXPECT_EQ(Lines(log), std::vector<std::string>{});
     EXPECT_EQ(data.levels.size(), 50u);
     EXPECT_EQ(data.cars[5].price, 35000);
+}
+
+// The garage's figures are what the road gives: a car with more power pushes harder, a heavier
+// one weighs more, and a dearer one is faster.
+TEST(GameData, EachCarDrivesAsTheGarageSays) {
+    Log log;
+    log.SetEcho(false);
+    const GameData data = LoadGameData(log);
+    for (size_t i = 0; i < data.cars.size(); ++i)
+        for (size_t j = 0; j < data.cars.size(); ++j) {
+            const CarSpec& a = data.cars[i];
+            const CarSpec& b = data.cars[j];
+            SCOPED_TRACE(a.name + " against " + b.name);
+            if (std::stoi(a.power) > std::stoi(b.power)) {
+                EXPECT_GT(a.force.x, b.force.x);
+            }
+            if (std::stoi(a.weight) > std::stoi(b.weight)) {
+                EXPECT_GT(a.mass, b.mass);
+            }
+            if (a.price > b.price) {
+                EXPECT_GT(a.maxVelocity, b.maxVelocity);
+            }
+        }
 }
 
 struct Case {
@@ -104,6 +127,10 @@ TEST(GameData, AWrongValueIsOneLineAndAStandIn) {
          "using plain cars where they are missing",
          "cars/cars.json: cars[5] is missing, allowed an object; using the stand-in values"},
          [](const GameData& d) { return d.cars[5].name == "Car 6" && d.cars[4].name == "Sand Hopper"; }},
+        {"a sky past white", "config/bands.json", [](json& j) { j["bands"][2]["skyTop"] = {2, 0, 0}; },
+         {"band file config/bands.json is broken (bands[2].skyTop is [2,0,0], allowed 3 or 4 numbers from 0 to 1); "
+          "every level keeps the plain look"},
+         [](const GameData& d) { return d.bands.ForLevel(25).name == "plain" && d.bands.ForLevel(1).name == "plain"; }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
