@@ -77,14 +77,17 @@ TEST(Fuzz, CarAndPropFiles) {
     TempDir dir;
     std::filesystem::copy(Assets::PathOf("levels"), dir / "levels", std::filesystem::copy_options::recursive);
     std::filesystem::create_directories(dir / "cars");
+    std::filesystem::create_directories(dir / "config");
     const std::string cars = ReadFile(Assets::PathOf("cars/cars.json"));
     const std::string kinds = ReadFile(Assets::PathOf("levels/props.json"));
+    const std::string bands = ReadFile(Assets::PathOf("config/bands.json"));
     const int cases = Cases(400) / 16;
     for (int i = 0; i < cases; ++i) {
         SCOPED_TRACE("seed " + std::to_string(i));
         Mutator mutator{std::uint32_t(i)};
         WriteFile(dir / "cars/cars.json", mutator.Mutate(cars));
         WriteFile(dir / "levels/props.json", i % 2 ? mutator.Mutate(kinds) : kinds);
+        WriteFile(dir / "config/bands.json", i % 3 ? bands : mutator.Mutate(bands));
         Log log;
         log.SetEcho(false);
         const GameData data = LoadGameData(log, dir.path());
@@ -95,6 +98,10 @@ TEST(Fuzz, CarAndPropFiles) {
             ASSERT_TRUE(car.hull.size() >= 3 && car.hull.size() <= 8);
             ASSERT_TRUE(In(car.wheels.radius, 0.05f, 2) && In(car.mass, 0.5f, 1000) && In(car.maxStretch, 0.1f, 10));
             ASSERT_TRUE(car.price >= 0 && car.price <= 10'000'000);
+        }
+        for (int level = 1; level <= 50; ++level) {
+            const BandLook& look = data.bands.ForLevel(level);
+            ASSERT_TRUE(!look.trees.empty() && In(look.treeShare, 0, 1) && In(look.sunSize, 0.1f, 10));
         }
         // The cars drive on a plain road: a hull or wheel the data made must not trip the physics.
         TestEngine t;
