@@ -275,7 +275,10 @@ ReleaseModel::ReleaseModel() {
     const Vec spread = {1, 1, 0.1, 0.1, 4, 4, 4, 4, 4, 0.5, 1, 1};
     for (Fit* f : {&vx_, &vy_, &ox_, &oy_})
         for (int i = 0; i < kFeatures; ++i) f->p[size_t(i)][size_t(i)] = spread[size_t(i)];
-    for (size_t i = 0; i < spread_.size(); ++i) spread_[i] = kFirstSpread[i] * kFirstSpread[i];
+    for (size_t i = 0; i < misses_.size(); ++i) {
+        misses_[i].mean = kFirstBias[i];
+        misses_[i].square = kFirstSpread[i] * kFirstSpread[i] + glm::dot(kFirstBias[i], kFirstBias[i]);
+    }
 }
 
 // Linear in the push for any one car state, so a wanted velocity turns straight into a pull.
@@ -320,23 +323,36 @@ glm::vec2 ReleaseModel::Offset(glm::vec2 push, const CarState& car) const {
 const std::array<float, ReleaseModel::kSpreadBands> ReleaseModel::kFirstSpread = {
     0.6f, 0.55f, 0.55f, 0.5f, 0.27f, 0.18f, 0.15f, 0.19f, 0.34f, 0.7f, 1.0f, 1.2f, 1.4f, 1.6f};
 
+const std::array<glm::vec2, ReleaseModel::kSpreadBands> ReleaseModel::kFirstBias = {{
+    {0.25f, -0.1f}, {0.25f, -0.1f}, {0.6f, 0.05f}, {0.45f, 0.1f}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0.05f, 0.05f},
+    {0, 0.5f}, {-0.1f, 0.7f}, {-0.1f, 0.8f}, {-0.1f, 0.8f}, {-0.1f, 0.8f}}};
+
 float ReleaseModel::Band(float degrees) {
     return std::clamp((degrees - kSpreadFrom) / kSpreadBand - 0.5f, 0.0f, float(kSpreadBands - 1));
 }
 
-float ReleaseModel::Spread(float degrees) const {
+ReleaseModel::Miss ReleaseModel::MissAt(float degrees) const {
     float at = Band(degrees);
     size_t low = size_t(at);
-    size_t high = std::min(low + 1, spread_.size() - 1);
+    size_t high = std::min(low + 1, misses_.size() - 1);
     float f = at - float(low);
-    return std::sqrt(spread_[low] * (1 - f) + spread_[high] * f);
+    return {misses_[low].mean * (1 - f) + misses_[high].mean * f,
+            misses_[low].square * (1 - f) + misses_[high].square * f};
 }
 
+float ReleaseModel::Spread(float degrees) const {
+    Miss m = MissAt(degrees);
+    return std::sqrt(std::max(m.square - glm::dot(m.mean, m.mean), 1e-4f));
+}
+
+glm::vec2 ReleaseModel::Bias(float degrees) const { return MissAt(degrees).mean; }
+
 void ReleaseModel::Learn(glm::vec2 push, const CarState& car, glm::vec2 velocity, glm::vec2 offset) {
-    constexpr float kSpreadWeight = 0.05f;
+    constexpr float kMissWeight = 0.05f;
     glm::vec2 miss = velocity - Velocity(push, car);
-    float& band = spread_[size_t(std::lround(Band(glm::degrees(std::atan2(velocity.y, velocity.x)))))];
-    band += kSpreadWeight * (glm::dot(miss, miss) - band);
+    Miss& band = misses_[size_t(std::lround(Band(glm::degrees(std::atan2(velocity.y, velocity.x)))))];
+    band.mean += kMissWeight * (miss - band.mean);
+    band.square += kMissWeight * (glm::dot(miss, miss) - band.square);
     Vec x = Features(push, car);
     vx_.Learn(x, velocity.x);
     vy_.Learn(x, velocity.y);
@@ -360,6 +376,7 @@ std::optional<PlannedShot> PlanShot(const Sling& sling, const std::vector<glm::v
         float theta = glm::radians(degrees);
         float c = std::cos(theta), tn = std::tan(theta);
         glm::vec2 push{0, 0}, release{0, 0}, world{0, 0};
+        const glm::vec2 bias = model.Bias(degrees);  // what throws this way have come out off by
         bool solved = true;
         // Where the stone leaves depends a little on the push: solve twice.
         for (int pass = 0; pass < 2 && solved; ++pass) {
@@ -385,7 +402,7 @@ std::optional<PlannedShot> PlanShot(const Sling& sling, const std::vector<glm::v
             }
             speed = std::sqrt(kGravity * dx * dx / denom);
             world = speed * glm::vec2(c, std::sin(theta));
-            push = inverse * (world - base);
+            push = inverse * (world - base - bias);
         }
         if (!solved || glm::length(push) > sling.reach) continue;
         // Throws against the car's travel are left out: the response is learnt from throws

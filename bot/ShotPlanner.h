@@ -56,13 +56,22 @@ public:
     // are planned at their full tolerance.
     float Spread(float degrees) const;
     static constexpr float kFlatSpread = 0.25f;
+    // What throws at this angle have come out off by on the whole (learned): steep throws down
+    // come out faster than a linear response says.
+    glm::vec2 Bias(float degrees) const;
 
 private:
     static constexpr int kSpreadBands = 14;  // of 10 degrees, from -60 to 80
     static constexpr float kSpreadFrom = -60, kSpreadBand = 10;
     static const std::array<float, kSpreadBands> kFirstSpread;
+    static const std::array<glm::vec2, kSpreadBands> kFirstBias;
     static float Band(float degrees);  // where in the bands, counted from the first's middle
-    std::array<float, kSpreadBands> spread_{};  // mean squared error per band
+    struct Miss {
+        glm::vec2 mean{0, 0};  // of the release velocity minus the model's, m/s
+        float square = 0;      // mean of its squared length
+    };
+    Miss MissAt(float degrees) const;
+    std::array<Miss, kSpreadBands> misses_{};  // per band
     static constexpr int kFeatures = 12;
     using Vec = std::array<double, kFeatures>;
     struct Fit {
