@@ -194,13 +194,13 @@ void BuildProps(qt::GameObject* root, const LevelSpec& level, const GameData& da
         auto* box = o->AddComponent<qt::BoxCollider2D>(kind.size * 0.92f);
         box->SetFriction(0.6f);
         auto* look = o->AddComponent<qt::SpriteRenderer>();
-        look->sprite = SizedSprite(root->scene(), kind.sprite, kind.size.x);
+        // The band's light is in the pictures, so the pieces a prop breaks into carry it too.
+        look->sprite = SizedSprite(root->scene(), kind.sprite, kind.size.x, lookOfBand.propTint);
         look->sortingLayerName = templates::kMiddle;
         look->sortingOrder = 5;
-        look->color = lookOfBand.propTint;
         auto* script = o->AddComponent<PropsScript>();
         script->CollisionParticles = templates::BreakEffect(DebrisTint(kind.name));
-        script->DebrisChip = SizedSprite(root->scene(), ChipSprite(kind.name), 0.26f);
+        script->DebrisChip = SizedSprite(root->scene(), ChipSprite(kind.name), 0.26f, lookOfBand.propTint);
         props.LevelProps.emplace_back(o);
     }
 }

@@ -97,8 +97,12 @@ TEST(BandLook, EachLevelShowsItsBandsSkyTreesAndProps) {
             ++trees;
         }
         EXPECT_GT(trees, 0);
-        for (GameObject* prop : level.t.scene().FindGameObjectsWithTag(Tags::Prop))
-            EXPECT_EQ(prop->GetComponent<SpriteRenderer>()->color, look.propTint) << prop->name;
+        // Props (and so the pieces they break into) are drawn in the band's light.
+        for (GameObject* prop : level.t.scene().FindGameObjectsWithTag(Tags::Prop)) {
+            const std::shared_ptr<Texture>& shown = prop->GetComponent<SpriteRenderer>()->sprite->texture();
+            EXPECT_EQ(shown, level.t->graphics().LoadSprite(shown->name(), 100, 2, look.propTint)->texture())
+                << prop->name;
+        }
     }
 }
 
