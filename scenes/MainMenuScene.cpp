@@ -27,7 +27,7 @@ void BuildSky(qt::GameObject* panel) {
     qt::GameObject* sky = ui::Node(panel, "MenuSky", Fill());
     auto* drift = sky->AddComponent<SkyDrift>();
     // Kept to the top of the window, so the widest phones see it whole.
-    drift->sun = &ui::Image(sky, "MenuSun", At({1, 1}, {-205, -125}, {210, 210}), "scenery/sun.svg")->gameObject();
+    drift->sun = &ui::Image(sky, "MenuSun", At({1, 1}, {-255, -140}, {200, 200}), "scenery/sun.svg")->gameObject();
     struct Cloud {
         const char* sprite;
         glm::vec2 at, size;
