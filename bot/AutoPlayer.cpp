@@ -400,6 +400,7 @@ std::optional<AutoPlayer::Aim> AutoPlayer::ChooseShot(const StoneView& sling, qt
         plan.deadline = deadline > 0.3f ? deadline : 1e9f;
         auto shot = bot::PlanShot(plan, field.road, field.boxes, int(i));
         if (!shot) continue;  // out of reach for now: the next one may not be
+        float need = 0;  // the tolerance a throw must have to be taken now
         if (!only) {
             // Wait for a surer shot while there is time; take what there is when not. A stack
             // needs a stone for each prop in it, and each stone takes its time to load and throw.
@@ -407,7 +408,7 @@ std::optional<AutoPlayer::Aim> AutoPlayer::ChooseShot(const StoneView& sling, qt
             size_t queue = i;
             while (queue < field.props.size() && field.boxes[queue].center.x < at.x + 0.3f) ++queue;
             float slack = arrival - kSecondsPerStone * float(queue - i - 1);
-            float need = std::clamp(0.25f * (slack - 0.8f), 0.0f, 0.75f);
+            need = std::clamp(0.25f * (slack - 0.8f), 0.0f, 0.75f);
             if (need > 0 && spare <= 0) need += 0.15f;
             if (need > 0 && spare >= 3) need -= 0.15f;
             // A pitching car throws less true than the model knows: wait for it to settle.
@@ -435,7 +436,7 @@ std::optional<AutoPlayer::Aim> AutoPlayer::ChooseShot(const StoneView& sling, qt
             for (size_t j = i + 1; j < field.props.size() && j < 64; ++j) {
                 if (field.boxes[j].center.x - plan.anchor.x > kFireDistance) break;
                 auto other = bot::PlanShot(plan, field.road, field.boxes, int(j));
-                if (!other) continue;
+                if (!other || other->tolerance < need) continue;  // more props only if as sure
                 std::uint64_t takes = swept(*other);
                 if (((takes >> i) & 1) && std::popcount(takes) > most) {
                     most = std::popcount(takes);
