@@ -29,9 +29,10 @@ namespace {
 // The start of a frame is kept as a picture when drawing it costs at least this many screens
 // of plain copies (copying the picture back costs about a quarter of one).
 constexpr double kWorthKeeping = 1.0;
-// A kept picture is copied back anyway, so growing it pays for much less: a dialog that
-// settles after its opening animation over a world kept since the start of it, say.
-constexpr double kWorthGrowing = 0.1;
+// A kept start that holds is made longer for less: the picture is copied back every frame
+// anyway, so the longer one saves its extra calls in every frame it holds (a menu whose sky
+// moves a step every few frames keeps its buttons and texts between the steps).
+constexpr double kWorthExtending = 0.25;
 }  // namespace
 
 void Painter::BeginFrame() {
@@ -165,8 +166,8 @@ void Painter::Finish() {
     // Keep a (longer) start once it has repeated and is worth a picture (the dialog on top
     // settling after its opening animation, say).
     const size_t same = SameStart();
-    const double worth = from > 0 ? kWorthGrowing : kWorthKeeping;
-    if (same > from && rec_->list.CostUpTo(same) - rec_->list.CostUpTo(from) >= worth * screen)
+    const double worth = (from > 0 ? kWorthExtending : kWorthKeeping) * screen;
+    if (same > from && rec_->list.CostUpTo(same) - rec_->list.CostUpTo(from) >= worth)
         from = Keep(from, same, w, h);
     else if (from > 0)
         ShowKept();
