@@ -98,6 +98,11 @@ std::string ParseAction(std::string_view line, const std::vector<Word>& w, size_
         a.kind = kind;
         return args == 2 && number(1, a.from.x) && number(2, a.from.y) ? "" : verb + " needs \"X Y\" in window points";
     }
+    if (verb == "wait-frames") {
+        a.kind = Kind::Delay;
+        bool ok = args == 1 && number(1, a.over) && a.over >= 1;
+        return ok ? "" : "wait-frames needs a number of frames from 1";
+    }
     if (verb == "screenshot") {
         a.kind = Kind::Screenshot;
         a.button = RestAfter(line, w, i);
@@ -280,6 +285,7 @@ bool InputScript::Step(Running& run, Input& input, Log& log) {
         case Kind::PointerMove: input.InjectPointerMove(a.from); return true;
         case Kind::PointerUp: input.InjectPointerUp(a.from); return true;
         case Kind::Scroll: input.InjectScroll(a.notches); return true;
+        case Kind::Delay: return run.step >= a.over;  // the steps after it wait until it is done
         case Kind::Screenshot:
             if (screenshot_) screenshot_(a.button);
             else log.Warning("input script line " + std::to_string(a.line) + ": no screen to take a picture of");

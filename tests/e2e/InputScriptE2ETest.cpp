@@ -119,9 +119,14 @@ TEST(InputScriptE2E, AScreenshotStepSavesWhatTheScreenShowsOnceItIsShown) {
     GameConstants::levelNo = 5;
     t->LoadSceneNow("GamePlay");
     const std::string shot = files / "results.png";
-    auto script = Script("wait-shown ResultsDialog timeout 2000\nscreenshot " + shot + "\n");
+    auto script = Script("wait-shown ResultsDialog timeout 2000\nwait-frames 30\nscreenshot " + shot + "\n");
     InputScript::Install(*t.engine, script);
-    ASSERT_TRUE(RunUntil(t, [&] { return script->Finished(); }, 2100)) << script->Failure();
+    std::int64_t shown = 0;
+    ASSERT_TRUE(RunUntil(t, [&] {
+        if (!shown && t.scene().Find("ResultsDialog")) shown = t->time().frameCount;
+        return script->Finished();
+    }, 2100)) << script->Failure();
+    EXPECT_GE(t->time().frameCount - shown, 30) << "the picture waited for the dialog to settle";
     t.Frames(1);
     ASSERT_TRUE(std::filesystem::exists(shot));
     EXPECT_GT(std::filesystem::file_size(shot), 10000u) << "a picture of the screen, not an empty one";
