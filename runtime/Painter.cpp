@@ -29,10 +29,11 @@ namespace {
 // The start of a frame is kept as a picture when drawing it costs at least this many screens
 // of plain copies (copying the picture back costs about a quarter of one).
 constexpr double kWorthKeeping = 1.0;
-// A kept start that holds is made longer for less: the picture is copied back every frame
-// anyway, so the longer one saves its extra calls in every frame it holds (a menu whose sky
-// moves a step every few frames keeps its buttons and texts between the steps).
-constexpr double kWorthExtending = 0.25;
+// A kept start that holds is made longer for much less: the picture is copied back every
+// frame anyway, so the longer one saves its extra calls in every frame it holds (a dialog that
+// settles after its opening over a world kept since the start of it; a menu whose sky moves a
+// step every few frames keeps its buttons and texts between the steps).
+constexpr double kWorthExtending = 0.1;
 }  // namespace
 
 void Painter::BeginFrame() {
