@@ -26,6 +26,7 @@ using Clock = std::chrono::steady_clock;
 
 constexpr int kFrameLevel = 25;
 constexpr int kWarmUpFrames = 60;
+constexpr int kSettleFrames = 30;  // a dialog's opening animation, and a frame or two more
 // The car meets its first prop about three seconds in and, with no one shooting, the level
 // fails; reloading after this many frames keeps the measured frames in play.
 constexpr int kFramesInPlay = 90;
@@ -120,6 +121,7 @@ void StartScreen(qt::Engine& engine, Screen screen) {
     Frames(engine, kWarmUpFrames);
     if (screen == Screen::Pause) Press(engine, "PauseButton");
     for (int i = 0; screen == Screen::GameOver && i < 1200 && !Showing(engine, "ResultsDialog"); ++i) engine.Frame();
+    if (screen != Screen::Play) Frames(engine, kSettleFrames);  // past the dialog's opening animation
 }
 
 // Args: simulation only (1) or drawn (0); window width and height; the screen shown.

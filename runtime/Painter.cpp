@@ -29,6 +29,11 @@ namespace {
 // The start of a frame is kept as a picture when drawing it costs at least this many screens
 // of plain copies (copying the picture back costs about a quarter of one).
 constexpr double kWorthKeeping = 1.0;
+// A kept start that holds is made longer for much less: the picture is copied back every
+// frame anyway, so the longer one saves its extra calls in every frame it holds (a dialog that
+// settles after its opening over a world kept since the start of it; a menu whose sky moves a
+// step every few frames keeps its buttons and texts between the steps).
+constexpr double kWorthExtending = 0.1;
 }  // namespace
 
 void Painter::BeginFrame() {
@@ -162,7 +167,8 @@ void Painter::Finish() {
     // Keep a (longer) start once it has repeated and is worth a picture (the dialog on top
     // settling after its opening animation, say).
     const size_t same = SameStart();
-    if (same > from && rec_->list.CostUpTo(same) - rec_->list.CostUpTo(from) >= kWorthKeeping * screen)
+    const double worth = (from > 0 ? kWorthExtending : kWorthKeeping) * screen;
+    if (same > from && rec_->list.CostUpTo(same) - rec_->list.CostUpTo(from) >= worth)
         from = Keep(from, same, w, h);
     else if (from > 0)
         ShowKept();

@@ -50,8 +50,8 @@ void BuildTopBar(qt::GameObject* hud, GamePlayScript& gp, SoundManagerScript& so
                    "ui/icon_pause.svg", Bind(&gp, &GamePlayScript::PauseButton_OnClick)));
     qt::GameObject* progress = ui::Node(hud, "LevelProgress", At({0.5f, 1}, {0, -44}, {420, 40}));
     gp.levelFillbar = Bar(progress, "levelFillbar", Fill());
-    ui::Label(progress, "LevelName", At({0.5f, 0}, {0, -26}, {420, 40}),
-              fmt::format("LEVEL {}", GameConstants::levelNo), 28);
+    ui::Outline(ui::Label(progress, "LevelName", At({0.5f, 0}, {0, -26}, {420, 40}),
+                          fmt::format("LEVEL {}", GameConstants::levelNo), 28));  // over pale skies and clouds
     qt::GameObject* stones =
         &ui::Image(hud, "StonePlate", At({1, 1}, {-120, -58}, {190, 84}), "ui/button_grey.svg")->gameObject();
     ui::Image(stones, "StoneIcon", At({0, 0.5f}, {44, 4}, {60, 60}), "ui/icon_stone.svg", {0.5f, 0.46f, 0.44f, 1});

@@ -27,16 +27,16 @@ void BuildSky(qt::GameObject* panel) {
     qt::GameObject* sky = ui::Node(panel, "MenuSky", Fill());
     auto* drift = sky->AddComponent<SkyDrift>();
     // Kept to the top of the window, so the widest phones see it whole.
-    drift->sun = &ui::Image(sky, "MenuSun", At({1, 1}, {-205, -125}, {210, 210}), "scenery/sun.svg")->gameObject();
+    drift->sun = &ui::Image(sky, "MenuSun", At({1, 1}, {-255, -140}, {200, 200}), "scenery/sun.svg")->gameObject();
     struct Cloud {
         const char* sprite;
         glm::vec2 at, size;
         float speed;
     };
-    const Cloud clouds[] = {{"scenery/cloud1.svg", {-430, -115}, {250, 100}, 9},
-                            {"scenery/cloud2.svg", {-40, -52}, {190, 76}, 14},
-                            {"scenery/cloud1.svg", {330, -205}, {210, 84}, 11},
-                            {"scenery/cloud2.svg", {760, -85}, {230, 92}, 7}};
+    const Cloud clouds[] = {{"scenery/cloud1.svg", {-430, -115}, {250, 100}, 5},
+                            {"scenery/cloud2.svg", {-40, -52}, {190, 76}, 7},
+                            {"scenery/cloud1.svg", {330, -205}, {210, 84}, 6},
+                            {"scenery/cloud2.svg", {700, -85}, {230, 92}, 4}};
     for (const Cloud& c : clouds) {
         qt::UIImage* cloud = ui::Image(sky, "MenuCloud", At({0.5f, 1}, c.at, c.size), c.sprite);
         drift->clouds.push_back({cloud->gameObject().GetComponent<qt::RectTransform>(), c.speed});

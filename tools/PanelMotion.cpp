@@ -75,7 +75,10 @@ qt::GameObject* CopyLook(const qt::GameObject& from, qt::GameObject* parent, con
 
 }  // namespace
 
-float PanelMotion::Progress() const { return inSeconds > 0 ? std::min(1.0f, float(elapsed_ / inSeconds)) : 1.0f; }
+// A whole number of frames lands on the end, whatever float sums make of it.
+float PanelMotion::Progress() const {
+    return inSeconds > 0 && elapsed_ < inSeconds - 1e-6 ? float(elapsed_ / inSeconds) : 1.0f;
+}
 
 void PanelMotion::Awake() {
     if (shade) shadeAlpha_ = shade->color.a;
@@ -88,7 +91,7 @@ void PanelMotion::OnEnable() {
 }
 
 void PanelMotion::Update() {
-    if (elapsed_ >= inSeconds) return;
+    if (Progress() >= 1) return;  // settled (the last frame applied the end)
     elapsed_ += time().unscaledDeltaTime;
     Apply(Progress());
 }

@@ -34,8 +34,8 @@ int ShowcaseTurntable::Shown() const {
     return -1;
 }
 
-// The body floats on its springs: a slow bob and a rock fore and aft, while the wheels roll a
-// hand's width to and fro under it. Each part is moved from where the scene put it.
+// The body floats on its springs in a slow bob, and the car rolls a hand's width to and fro,
+// its wheels turning with it. Each part is moved from where the scene put it.
 void ShowcaseTurntable::Rock(int model, float seconds) {
     if (parts_.size() <= size_t(model)) parts_.resize(size_t(model) + 1);
     Parts& p = parts_[size_t(model)];
@@ -51,9 +51,7 @@ void ShowcaseTurntable::Rock(int model, float seconds) {
     const float radius = size_t(model) < wheelRadii.size() ? wheelRadii[size_t(model)] : 0.35f;
     const float bob = 0.03f * std::sin(kTau * 0.7f * seconds);
     const float roll = 0.05f * std::sin(kTau * 0.35f * seconds);
-    const float rock = 2.0f * std::sin(kTau * 0.35f * seconds + 1.2f);
     p.body->SetLocalPosition(p.bodyAt + glm::vec3(roll, bob, 0));
-    p.body->SetLocalEulerAngles({0, 0, rock});
     for (size_t i = 0; i < p.wheels.size(); ++i) {
         p.wheels[i]->SetLocalPosition(p.wheelsAt[i] + glm::vec3(roll, 0, 0));
         p.wheels[i]->SetLocalEulerAngles({0, 0, glm::degrees(-roll / radius)});

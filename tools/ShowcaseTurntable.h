@@ -1,8 +1,9 @@
 #pragma once
 // Shows the showcase orbit in a flat view as a car on show: the orbit's yaw (plus the look
 // camera's turn) sways the car a little towards and away from the viewer, never further than
-// a flat picture can stand for, while its body rocks and bobs on the suspension above wheels
-// that keep to the ground and roll with the rock, and its shadow breathes with the bob. The
+// a flat picture can stand for, while its body bobs on the suspension above wheels that keep
+// to the ground, the car rocks a hand's width to and fro on them, and its shadow breathes with
+// the bob (the body is not tilted: a turned picture costs the software renderer a rotation). The
 // orbit's distance zooms the view camera. Also names the car on show and marks the one the
 // player drives. Degrees and metres; the view's size in world units per unit of orbit distance.
 #include <string>

@@ -1,11 +1,16 @@
 #include "tools/SkyDrift.h"
 
 #include <cmath>
+#include <utility>
 
 #include "runtime/Time.h"
 
+// The sky moves in steps of a fifth of a second: a slow drift looks the same, and the frames
+// between steps repeat, so the renderer can keep the menu as a picture for them.
 void SkyDrift::Update() {
-    const float seconds = time().unscaledDeltaTime;
+    pending_ += time().unscaledDeltaTime;
+    if (pending_ < stepSeconds) return;
+    const float seconds = std::exchange(pending_, 0.0f);
     auto* own = GetComponent<qt::RectTransform>();
     const float halfWidth = own ? own->Size().x / 2 : 640;
     for (const Cloud& cloud : clouds) Drift(cloud, seconds, halfWidth);

@@ -16,10 +16,13 @@ public:
     };
     std::vector<Cloud> clouds;
     qt::Ref<qt::GameObject> sun;
-    float sunDegreesPerSecond = -6;
+    float sunDegreesPerSecond = -3;
+    float stepSeconds = 0.2f;
 
     void Update() override;
 
 private:
     void Drift(const Cloud& cloud, float seconds, float halfWidth) const;
+
+    float pending_ = 0;
 };
