@@ -79,7 +79,10 @@ std::shared_ptr<AutoPlayer> AutoPlayer::Install(qt::Engine& engine, Mode mode, i
 }
 
 void AutoPlayer::Tick() {
-    if (state_ == State::Finished) return;
+    if (state_ == State::Finished) {
+        if (quitIn_ > 0 && --quitIn_ == 0) engine_.Quit();
+        return;
+    }
     if (pressCooldown_ > 0) --pressCooldown_;
     if (HandleAdScreens()) return;
     const std::string& scene = engine_.scene().name();
@@ -262,7 +265,8 @@ void AutoPlayer::Report(const LevelResult& r, const char* why) {
 void AutoPlayer::Finish() {
     state_ = State::Finished;
     std::printf("%s\n", Summary().c_str());
-    engine_.Quit();
+    std::fflush(stdout);
+    quitIn_ = kLingerFrames;
 }
 
 std::string AutoPlayer::Summary() const {

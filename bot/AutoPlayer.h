@@ -53,6 +53,9 @@ public:
     void Watch();
 
 private:
+    // The last result stays on screen this long before the game quits (a watcher, a picture).
+    static constexpr int kLingerFrames = 90;
+    int quitIn_ = 0;
     // What the bot is doing; one at a time.
     enum class State {
         Menu,        // in the menus: on to the highest unlocked level

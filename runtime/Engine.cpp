@@ -133,7 +133,7 @@ void Engine::Frame() {
 }
 
 bool Engine::ShouldDraw() const {
-    if (!config_.headless || !config_.skipRender) return true;
+    if (!config_.headless || !config_.skipRender || !requestedShots_.empty()) return true;
     for (const auto& shot : config_.screenshots)
         if (shot.frame == time_.frameCount) return true;
     return false;
@@ -209,6 +209,8 @@ void Engine::SetCovered(bool covered) {
 void Engine::TakeScreenshots() {
     for (const auto& shot : config_.screenshots)
         if (shot.frame == time_.frameCount) graphics_->SaveScreenshot(shot.path);  // reports failures itself
+    for (const std::string& path : requestedShots_) graphics_->SaveScreenshot(path);
+    requestedShots_.clear();
 }
 
 void Engine::PerformPendingLoad() {

@@ -68,6 +68,8 @@ public:
     bool Suspended() const { return suspended_; }
     // A full-screen ad card is over the game: as when the app is left, the game and its audio
     // stand still and no key or press reaches it, but the clock runs so the card can count.
+    // Saves what the frame being run shows, once drawn (drawn even under --skip-render).
+    void RequestScreenshot(const std::string& path) { requestedShots_.push_back(path); }
     void SetCovered(bool covered);
     bool Covered() const { return covered_; }
 
@@ -81,6 +83,7 @@ private:
     void PumpEvents();
     void RunFixedSteps();
     void TakeScreenshots();
+    std::vector<std::string> requestedShots_;  // from input scripts, for this frame
     bool ShouldDraw() const;
     void PerformPendingLoad();
 

@@ -98,6 +98,16 @@ std::string ParseAction(std::string_view line, const std::vector<Word>& w, size_
         a.kind = kind;
         return args == 2 && number(1, a.from.x) && number(2, a.from.y) ? "" : verb + " needs \"X Y\" in window points";
     }
+    if (verb == "wait-frames") {
+        a.kind = Kind::Delay;
+        bool ok = args == 1 && number(1, a.over) && a.over >= 1;
+        return ok ? "" : "wait-frames needs a number of frames from 1";
+    }
+    if (verb == "screenshot") {
+        a.kind = Kind::Screenshot;
+        a.button = RestAfter(line, w, i);
+        return a.button.empty() ? "screenshot needs a file name" : "";
+    }
     if (verb == "scroll") {
         a.kind = Kind::Scroll;
         return args == 1 && number(1, a.notches) ? "" : "scroll needs a number of notches";
@@ -211,6 +221,7 @@ void InputScript::Install(Engine& engine, std::shared_ptr<InputScript> script) {
             return engine.graphics().WorldToScreen(engine.scene(), glm::vec3(world, 0));
         };
     if (!script->sceneName_) script->sceneName_ = [&engine] { return engine.scene().name(); };
+    if (!script->screenshot_) script->screenshot_ = [&engine](const std::string& path) { engine.RequestScreenshot(path); };
     engine.AddFrameHook([&engine, script] {
         // Hooks run before the clock advances: the frame about to run is the next number.
         script->Play(engine.time().frameCount + 1, engine.input(), engine.log());
@@ -274,6 +285,11 @@ bool InputScript::Step(Running& run, Input& input, Log& log) {
         case Kind::PointerMove: input.InjectPointerMove(a.from); return true;
         case Kind::PointerUp: input.InjectPointerUp(a.from); return true;
         case Kind::Scroll: input.InjectScroll(a.notches); return true;
+        case Kind::Delay: return run.step >= a.over;  // the steps after it wait until it is done
+        case Kind::Screenshot:
+            if (screenshot_) screenshot_(a.button);
+            else log.Warning("input script line " + std::to_string(a.line) + ": no screen to take a picture of");
+            return true;
         case Kind::Drag: return StepDrag(run, input, log);
         case Kind::PressButton: return StepPress(run, input, log);
         case Kind::Wait: return true;

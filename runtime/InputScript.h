@@ -44,11 +44,13 @@ public:
     using ButtonLocator = std::function<std::optional<glm::vec2>(const std::string&)>;
     using WorldToWindow = std::function<glm::vec2(glm::vec2 world)>;
     using SceneName = std::function<std::string()>;
+    // Saves what this frame shows, once it is drawn, as a PNG at the path.
+    using Screenshot = std::function<void(const std::string& path)>;
 
     static constexpr std::int64_t kDefaultTimeout = 600;
 
     enum class Gate { AtFrame, AfterPrevious, WhenShown, WhenScene };
-    enum class Kind { Wait, PressButton, Drag, KeyDown, KeyUp, KeyTap, PointerDown, PointerMove, PointerUp, Scroll };
+    enum class Kind { Wait, PressButton, Drag, KeyDown, KeyUp, KeyTap, PointerDown, PointerMove, PointerUp, Scroll, Screenshot, Delay };
     struct Action {
         Gate gate = Gate::AfterPrevious;
         std::int64_t frame = 0;          // AtFrame
@@ -56,9 +58,9 @@ public:
         std::int64_t timeout = kDefaultTimeout;
         Kind kind = Kind::Wait;
         int line = 0;
-        std::string button;
+        std::string button;              // press-button: the object; screenshot: the file
         glm::vec2 from{0, 0}, to{0, 0};  // drag: world points; pointer-*: `from`, a window point
-        int over = 1;
+        int over = 1;                    // drag, wait-frames: frames it takes
         Key key = Key::None;
         float notches = 0;
     };
@@ -70,6 +72,7 @@ public:
     void SetButtonLocator(ButtonLocator locator) { locator_ = std::move(locator); }
     void SetWorldToWindow(WorldToWindow convert) { worldToWindow_ = std::move(convert); }
     void SetSceneName(SceneName name) { sceneName_ = std::move(name); }
+    void SetScreenshot(Screenshot take) { screenshot_ = std::move(take); }
 
     // Injects what is due in `frame`. Each frame number is played once, so repeated calls
     // for the same frame (a suspended engine) do nothing.
@@ -107,6 +110,7 @@ private:
     ButtonLocator locator_;
     WorldToWindow worldToWindow_;
     SceneName sceneName_;
+    Screenshot screenshot_;
 };
 
 }  // namespace qt

@@ -1,5 +1,6 @@
 // Input scripts in the real scenes: waits that follow the screen through the menus into a
 // level, and a recorded session replayed on a fresh engine and store.
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -103,6 +104,32 @@ TEST(InputScriptE2E, WaitsFollowTheScreenFromTheMenuIntoALevel) {
     EXPECT_EQ(run.t.scene().name(), "GamePlay");
     EXPECT_FALSE(GameConstants::isGamePause) << "paused and resumed";
     EXPECT_EQ(GameConstants::levelNo, 1);
+}
+
+// A picture taken when the screen shows something, whenever that is, drawn even in a run that
+// draws only its pictures: the results of a level the car crashes in.
+TEST(InputScriptE2E, AScreenshotStepSavesWhatTheScreenShowsOnceItIsShown) {
+    TempDir files;
+    EngineConfig config = AdsConfig("nofill");
+    config.skipRender = true;
+    TestEngine t(config);
+    GameConstants::ResetAllStatic();
+    t->store().SetInt(SimulatedAdNetwork::kConsentKey, int(ConsentStatus::Consented));  // asked on an earlier run
+    RegisterGameScenes(*t.engine);
+    GameConstants::levelNo = 5;
+    t->LoadSceneNow("GamePlay");
+    const std::string shot = files / "results.png";
+    auto script = Script("wait-shown ResultsDialog timeout 2000\nwait-frames 30\nscreenshot " + shot + "\n");
+    InputScript::Install(*t.engine, script);
+    std::int64_t shown = 0;
+    ASSERT_TRUE(RunUntil(t, [&] {
+        if (!shown && t.scene().Find("ResultsDialog")) shown = t->time().frameCount;
+        return script->Finished();
+    }, 2100)) << script->Failure();
+    EXPECT_GE(t->time().frameCount - shown, 30) << "the picture waited for the dialog to settle";
+    t.Frames(1);
+    ASSERT_TRUE(std::filesystem::exists(shot));
+    EXPECT_GT(std::filesystem::file_size(shot), 10000u) << "a picture of the screen, not an empty one";
 }
 
 // A session driven by a script and by a hand on the stone, recorded, then replayed from the

@@ -198,6 +198,8 @@ TEST(InputScriptParse, BadLinesNameTheLineAndTheReason) {
         {"when-shown X fly", "input script line 1: unknown action \"fly\""},
         {"pointer-down 10", "input script line 1: pointer-down needs \"X Y\" in window points"},
         {"at 3 scroll up", "input script line 1: scroll needs a number of notches"},
+        {"when-shown ResultsDialog screenshot", "input script line 1: screenshot needs a file name"},
+        {"wait-frames 0", "input script line 1: wait-frames needs a number of frames from 1"},
     };
     for (const auto& c : cases) {
         std::string error;
