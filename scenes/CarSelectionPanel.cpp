@@ -61,8 +61,8 @@ qt::GameObject* InUseBadge(qt::GameObject& window) {
     return &plate->gameObject();
 }
 
-// The car turns in front of a camera that orbits it; the window shows the turn as a flat
-// turntable, and drags swing the view camera a little on top of the orbit.
+// The car stands in front of a camera that orbits it; the flat window shows the car side-on,
+// alive on its springs, with the orbit's pitch and distance (drags and the wheel).
 void BuildShowcaseRig(qt::GameObject* showcase, qt::GameObject* stage, qt::UIText* name,
                       const std::vector<CarSpec>& cars, qt::UIWorldView& window) {
     qt::Scene& scene = showcase->scene();
@@ -87,7 +87,6 @@ void BuildShowcaseRig(qt::GameObject* showcase, qt::GameObject* stage, qt::UITex
     look->y_MaxLimit = 25;
     auto* turntable = showcase->AddComponent<ShowcaseTurntable>();
     turntable->orbit = orbit;
-    turntable->look = camera;
     turntable->stage = stage;
     turntable->view = view;
     turntable->nameText = name;

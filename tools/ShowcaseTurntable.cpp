@@ -12,9 +12,7 @@ constexpr float kTau = 2 * std::numbers::pi_v<float>;
 
 void ShowcaseTurntable::LateUpdate() {
     if (!orbit || !stage) return;
-    const float turn = look ? look->transform().LocalEulerAngles().y : 0.0f;
-    const glm::vec2 scale = TurnScale(orbit->rotationYAxis + turn, orbit->rotationXAxis, swingDegrees);
-    stage->transform().SetLocalScale({scale, 1});
+    stage->transform().SetLocalScale({1, PitchScale(orbit->rotationXAxis), 1});
     if (view) view->orthographicSize = orbit->distance * sizePerDistance;
     const int shown = Shown();
     if (shown < 0) return;
@@ -22,10 +20,9 @@ void ShowcaseTurntable::LateUpdate() {
     ShowName(shown);
 }
 
-glm::vec2 ShowcaseTurntable::TurnScale(float yaw, float pitch, float swingDegrees) {
-    const float swing = swingDegrees * std::sin(glm::radians(yaw));
-    return {std::cos(glm::radians(swing)), std::cos(glm::radians(pitch))};
-}
+// Seen from above or below, the side-on car is a little shorter; a vertical drag tilts the
+// view. Its width never changes: every new width is a new raster of the car's pictures.
+float ShowcaseTurntable::PitchScale(float pitch) { return std::cos(glm::radians(pitch)); }
 
 int ShowcaseTurntable::Shown() const {
     const auto& models = stage->transform().Children();
@@ -59,6 +56,10 @@ void ShowcaseTurntable::Rock(int model, float seconds) {
     if (!p.shadow) return;
     p.shadow->SetLocalPosition(p.shadowAt + glm::vec3(roll, 0, 0));
     p.shadow->SetLocalScale(p.shadowScale * glm::vec3(1 - 2 * bob, 1, 1));
+    // The soft shadow also turns a hair with the bob, unseen: the showcase's first picture then
+    // changes in every frame, so the painter never grows its kept frame into the car, which
+    // stands still in whole pixels for a few frames at a time and would be kept again and again.
+    p.shadow->SetLocalEulerAngles({0, 0, 20 * bob});
 }
 
 void ShowcaseTurntable::ShowName(int model) {

@@ -1,4 +1,5 @@
-// The garage's showcase turns the car on show by itself, and R stops and restarts the turn.
+// The garage's showcase moves the car on show by itself (the body bobs on its springs), its
+// orbit turns by itself, and R stops and restarts the turn.
 #include <gtest/gtest.h>
 
 #include "runtime/Engine.h"
@@ -12,7 +13,9 @@ namespace {
 
 using qt::test::TestEngine;
 
-float StageWidth(TestEngine& t) { return t.scene().Find("ShowcaseStage", true)->transform().LocalScale().x; }
+glm::vec3 BodyAt(TestEngine& t) {
+    return t.scene().Find("Hammer 1")->transform().Find("Body")->Position();
+}
 
 TEST(ShowcaseTest, TheGarageCarTurnsByItselfAndRTogglesTheTurn) {
     TestEngine t;
@@ -27,10 +30,11 @@ TEST(ShowcaseTest, TheGarageCarTurnsByItselfAndRTogglesTheTurn) {
     ASSERT_TRUE(qt::test::PressUi(t, "GarageButton"));
     auto* orbit = t.scene().FindObjectOfType<OrbitCamera>();
     ASSERT_TRUE(orbit && orbit->gameObject().activeInHierarchy());
+    const glm::vec3 body = BodyAt(t);
     t.Seconds(1);
     const float turned = orbit->rotationYAxis;
     EXPECT_GT(turned, 5) << "it turns by itself";
-    EXPECT_LT(StageWidth(t), 1) << "the turn shows as the car swinging round";
+    EXPECT_NE(BodyAt(t), body) << "the car on show is alive, not a still picture";
 
     pressR = true;
     t.Frames(1);
