@@ -23,6 +23,8 @@
 namespace {
 
 constexpr int kDragFrames = 6;
+constexpr int kHoldFrames = 6;       // at most, after the draw, for the stone to sit at its pull
+constexpr float kPullSlack = 0.08f;  // metres off the pull that still let go (about 0.6 m/s)
 constexpr float kFireDistance = 22.0f;  // metres from the sling beyond which no prop is planned for
 constexpr double kStuckSeconds = 10;  // game seconds without half a metre of progress
 constexpr float kSteadyDegreesPerSecond = 12;  // a car pitching faster than this throws wild
@@ -475,13 +477,17 @@ void AutoPlayer::Drag() {
         return;
     }
     ++dragFrame_;
+    // A shaking camera (a hit) moves the world under the finger: the stone may sit well off the
+    // pull asked for, and a pull 0.1 m off throws about 1 m/s off. Hold on and pull again.
+    const bool inPlace = glm::length(sling->position - sling->anchor - dragPull_) < kPullSlack;
+    const bool letGo = dragFrame_ > kDragFrames && (inPlace || dragFrame_ > kDragFrames + kHoldFrames);
     // Just before letting go, aim again from where the car is now.
-    if (dragFrame_ == kDragFrames)
+    if (dragFrame_ >= kDragFrames && !letGo)
         if (qt::GameObject* target = dragTarget_.Get())
             if (auto again = ChooseShot(*sling, target)) dragPull_ = again->shot.pull;
     glm::vec2 goal = sling->anchor + dragPull_ * std::min(1.0f, float(dragFrame_) / kDragFrames);
     glm::vec2 window = engine_.graphics().WorldToScreen(engine_.scene(), glm::vec3(goal, 0));
-    if (dragFrame_ < kDragFrames + 1) {
+    if (!letGo) {
         engine_.input().InjectPointerMove(window);
         return;
     }

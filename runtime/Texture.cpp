@@ -12,6 +12,9 @@ constexpr int kMaxSide = 4096;
 constexpr size_t kMaxRasters = 4;      // sizes kept per image (more wait for one to go unused)
 constexpr long kUnusedFrames = 300;     // a raster not drawn for this long is let go
 constexpr long kRasterGap = 8;          // frames between new rasters of one image (zooms)
+// A size must hold this long before it gets pixels of its own, while some raster can stand in:
+// a dialog popping in passes through a new size every frame and settles in a few.
+constexpr long kSettleFrames = 6;
 
 std::uint64_t lastId = 0;
 
@@ -67,15 +70,21 @@ Texture::Raster Texture::ForSize(glm::vec2 drawn, long frame) {
     const glm::ivec2 want = glm::clamp(glm::ivec2(glm::round(glm::abs(drawn))), glm::ivec2(1), glm::ivec2(kMaxSide));
     DropUnused(frame);
     Sized* best = Nearest(want);
-    // A size drawn in two frames running is one to keep (two buttons sharing a picture ask
-    // for theirs every frame); a size that keeps changing, as in a zoom or a pulse, is not.
-    const bool steady = std::any_of(asked_.begin(), asked_.end(), [&](const Asked& a) {
-        return a.frame == frame - 1 && Close(a.size, want);
-    });
+    // A size drawn in frames running, about the same as when it was first asked for, is one to
+    // keep (two buttons sharing a picture ask for theirs every frame); a size that keeps
+    // changing, as in a zoom, a pulse or a dialog popping in, is drawn from the nearest raster.
+    long since = frame;
+    glm::ivec2 first = want;
+    for (const Asked& a : asked_)
+        if (a.frame == frame - 1 && Close(a.size, want) && Close(a.first, want) && a.since < since) {
+            since = a.since;
+            first = a.first;
+        }
     std::erase_if(asked_, [frame](const Asked& a) { return a.frame < frame - 1; });
-    asked_.push_back({want, frame});
+    asked_.push_back({want, frame, since, first});
+    const bool settled = frame - since + 1 >= kSettleFrames;
     const bool room = rasters_.size() < kMaxRasters && frame >= lastRaster_ + kRasterGap;
-    if (!best || (!Close(best->asked, want) && steady && room)) {
+    if (!best || (!Close(best->asked, want) && settled && room)) {
         lastRaster_ = frame;
         Rasterise(want, frame);
         best = Nearest(want);

@@ -61,9 +61,9 @@ TEST(AutoPlayTest, WinsTheLastLevelFromAFreshStart) {
 
 // Every car, not only the first, wins one of the hardest levels from a fresh start, with
 // nothing learned before: stacks of three, one on a crest after a dip (47), reached soonest by
-// the fast cars. Each pairing of cars 3 to 6 was lost once, to a stone glancing off a prop
-// unheard, a throw from a car turning in a dip or a stack dropping away from a stone on its
-// way. One level a car keeps the cost small.
+// the fast cars. Each pairing but car 1's was lost once, to a stone glancing off a prop
+// unheard, a throw from a car turning in a dip, a stack dropping away from a stone on its way
+// or a stone let go while the camera shook it off its pull. One level a car keeps the cost small.
 struct HardLevel {
     int car;
     int level;
@@ -79,8 +79,8 @@ TEST_P(EveryCarTest, WinsAHardLevel) {
 }
 
 INSTANTIATE_TEST_SUITE_P(AutoPlayTest, EveryCarTest,
-                         ::testing::Values(HardLevel{1, 36}, HardLevel{2, 47}, HardLevel{3, 37}, HardLevel{4, 47},
-                                           HardLevel{5, 46}, HardLevel{6, 36}),
+                         ::testing::Values(HardLevel{1, 36}, HardLevel{2, 44}, HardLevel{3, 40}, HardLevel{4, 47},
+                                           HardLevel{5, 46}, HardLevel{6, 48}),
                          [](const auto& info) {
                              return "Car" + std::to_string(info.param.car) + "Level" + std::to_string(info.param.level);
                          });

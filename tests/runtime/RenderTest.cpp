@@ -498,6 +498,28 @@ TEST_F(RenderTest, AStillFrameUnderADimIsKeptUntilSomethingBeneathChanges) {
     EXPECT_EQ(moved.At(180, 50), kDimRed);
 }
 
+// A dialog popping in passes through a new size every frame: those frames are drawn from the
+// pixels at hand, and only the size it settles at gets pixels of its own.
+TEST_F(RenderTest, APictureInMotionIsRasterisedOnlyWhereItSettles) {
+    std::string svg = Path("panel.svg");
+    std::ofstream(svg) << R"(<svg xmlns="http://www.w3.org/2000/svg" width="40" height="20">)"
+                       << R"(<rect width="40" height="20" fill="#ff0000"/></svg>)";
+    auto* r = t.scene().CreateObject("panel")->AddComponent<SpriteRenderer>();
+    r->sprite = t->graphics().LoadSprite(svg, 10, 2.0f);
+    constexpr int kSettle = 8;  // frames
+    const float pop[] = {0.82f, 0.9f, 0.97f, 1.03f, 1.06f, 1.07f, 1.065f, 1.05f, 1.03f, 1.015f, 1.005f, 1.0f};
+    for (float k : pop) {
+        r->transform().SetLocalScale({k, k, 1});
+        t.Frames(1);
+    }
+    EXPECT_EQ(textures().rasterisedCount(), 1) << "only the first frame, which had nothing to draw from";
+    t.Frames(kSettle);
+    EXPECT_EQ(textures().rasterisedCount(), 2);
+    int w = 0, h = 0;
+    SDL_QueryTexture(r->sprite->texture()->Handle(), nullptr, nullptr, &w, &h);
+    EXPECT_EQ(glm::ivec2(w, h), glm::ivec2(40, 20)) << "the settled size's own pixels";
+}
+
 TEST_F(RenderTest, SvgsAreRasterisedOnceAtTheSizeTheyAreDrawn) {
     std::string svg = Path("flag.svg");
     std::ofstream(svg) << R"(<svg xmlns="http://www.w3.org/2000/svg" width="40" height="20">)"
