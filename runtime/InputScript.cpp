@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <tuple>
 #include <type_traits>
 #include <utility>
 
@@ -79,10 +80,14 @@ std::string ParseAction(std::string_view line, const std::vector<Word>& w, size_
     const std::string& verb = w[i].text;
     const size_t args = w.size() - i - 1;
     auto number = [&](size_t k, auto& out) { return ParseNumber(w[i + k].text, out); };
-    if (verb == "press-button") {
-        a.kind = Kind::PressButton;
+    // The rest of the line names what the action takes: an object on screen, a file.
+    const std::tuple<const char*, Kind, const char*> namedVerbs[] = {
+        {"press-button", Kind::PressButton, "an object name"}, {"screenshot", Kind::Screenshot, "a file name"}};
+    for (const auto& [name, kind, what] : namedVerbs) {
+        if (verb != name) continue;
+        a.kind = kind;
         a.button = RestAfter(line, w, i);
-        return a.button.empty() ? "press-button needs an object name" : "";
+        return a.button.empty() ? verb + " needs " + what : "";
     }
     if (verb == "drag") {
         a.kind = Kind::Drag;
@@ -102,11 +107,6 @@ std::string ParseAction(std::string_view line, const std::vector<Word>& w, size_
         a.kind = Kind::Delay;
         bool ok = args == 1 && number(1, a.over) && a.over >= 1;
         return ok ? "" : "wait-frames needs a number of frames from 1";
-    }
-    if (verb == "screenshot") {
-        a.kind = Kind::Screenshot;
-        a.button = RestAfter(line, w, i);
-        return a.button.empty() ? "screenshot needs a file name" : "";
     }
     if (verb == "scroll") {
         a.kind = Kind::Scroll;
