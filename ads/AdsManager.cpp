@@ -5,9 +5,9 @@
 
 #include <nlohmann/json.hpp>
 
-#include "runtime/Assets.h"
-#include "runtime/DataReader.h"
-#include "runtime/Engine.h"
+#include "runtime/core/Assets.h"
+#include "runtime/core/DataReader.h"
+#include "runtime/engine/Engine.h"
 #include "state/PersistentKeys.h"
 
 namespace {

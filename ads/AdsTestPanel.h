@@ -1,6 +1,6 @@
 #pragma once
 // The handlers of a debug screen's buttons: each forwards to one ad manager operation.
-#include "runtime/Component.h"
+#include "runtime/core/Component.h"
 
 class AdsTestPanel : public qt::Component {
 public:

@@ -9,8 +9,8 @@
 
 #include "bot/AutoPlayer.h"
 #include "gameplay/LevelView.h"
-#include "runtime/Engine.h"
-#include "runtime/UiSystem.h"
+#include "runtime/engine/Engine.h"
+#include "runtime/ui/UiSystem.h"
 
 namespace {
 

@@ -4,11 +4,11 @@
 #include <string>
 #include <vector>
 
-#include "runtime/Assets.h"
-#include "runtime/Engine.h"
-#include "runtime/InputRecorder.h"
-#include "runtime/InputScript.h"
-#include "runtime/Log.h"
+#include "runtime/core/Assets.h"
+#include "runtime/engine/Engine.h"
+#include "runtime/input/InputRecorder.h"
+#include "runtime/input/InputScript.h"
+#include "runtime/core/Log.h"
 #include "bot/AutoPlayer.h"
 #ifdef __EMSCRIPTEN__
 #include "app/BrowserHooks.h"

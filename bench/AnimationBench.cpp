@@ -3,9 +3,9 @@
 
 #include <string>
 
-#include "runtime/Animation.h"
-#include "runtime/InputScript.h"
-#include "runtime/Noise.h"
+#include "runtime/anim/Animation.h"
+#include "runtime/input/InputScript.h"
+#include "runtime/core/Noise.h"
 #include "tests/TestSupport.h"
 
 namespace {

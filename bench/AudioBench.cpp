@@ -4,7 +4,7 @@
 #include <string>
 
 #include "frontend/GameClips.h"
-#include "runtime/AudioClip.h"
+#include "runtime/audio/AudioClip.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "bot/ShotPlanner.h"
-#include "runtime/Log.h"
+#include "runtime/core/Log.h"
 #include "scenes/LevelData.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <ctime>
 #include <vector>
 
-#include "runtime/Engine.h"
+#include "runtime/engine/Engine.h"
 
 namespace {
 

@@ -10,11 +10,11 @@
 #include <cmath>
 #include <vector>
 
-#include "runtime/ChainCollider2D.h"
-#include "runtime/CircleCollider2D.h"
-#include "runtime/Engine.h"
-#include "runtime/PhysicsWorld.h"
-#include "runtime/Rigidbody2D.h"
+#include "runtime/physics/ChainCollider2D.h"
+#include "runtime/physics/CircleCollider2D.h"
+#include "runtime/engine/Engine.h"
+#include "runtime/physics/PhysicsWorld.h"
+#include "runtime/physics/Rigidbody2D.h"
 #include "tests/TestSupport.h"
 
 namespace {

@@ -8,13 +8,13 @@
 #include <string>
 #include <vector>
 
-#include "runtime/Camera.h"
-#include "runtime/Canvas.h"
-#include "runtime/Engine.h"
-#include "runtime/PolygonRenderer.h"
-#include "runtime/RectTransform.h"
-#include "runtime/SpriteRenderer.h"
-#include "runtime/UIText.h"
+#include "runtime/render/Camera.h"
+#include "runtime/ui/Canvas.h"
+#include "runtime/engine/Engine.h"
+#include "runtime/render/PolygonRenderer.h"
+#include "runtime/ui/RectTransform.h"
+#include "runtime/render/SpriteRenderer.h"
+#include "runtime/ui/UIText.h"
 
 namespace {
 

@@ -8,9 +8,9 @@
 #include <memory>
 
 #include "bot/AutoPlayer.h"
-#include "runtime/Engine.h"
-#include "runtime/PhysicsWorld.h"
-#include "runtime/SimulatedAdNetwork.h"
+#include "runtime/engine/Engine.h"
+#include "runtime/physics/PhysicsWorld.h"
+#include "runtime/platform/SimulatedAdNetwork.h"
 #include "scenes/GameScenes.h"
 #include "scenes/LevelData.h"
 #include "state/GameConstants.h"

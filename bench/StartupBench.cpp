@@ -12,7 +12,7 @@
 #include <SDL_filesystem.h>
 #include <unistd.h>
 
-#include "runtime/Engine.h"
+#include "runtime/engine/Engine.h"
 #include "scenes/GameScenes.h"
 
 namespace {

@@ -2,8 +2,8 @@
 // while the progress lives in memory, and opening a file of saved progress at start-up.
 #include <benchmark/benchmark.h>
 
-#include "runtime/Log.h"
-#include "runtime/Store.h"
+#include "runtime/core/Log.h"
+#include "runtime/save/Store.h"
 #include "tests/TestSupport.h"
 
 namespace {

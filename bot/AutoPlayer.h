@@ -13,7 +13,7 @@
 
 #include "bot/ShotPlanner.h"
 #include "gameplay/LevelView.h"
-#include "runtime/GameObject.h"
+#include "runtime/core/GameObject.h"
 #include "state/GameCounts.h"
 
 namespace qt {

@@ -1,5 +1,5 @@
 # Where the game finds its assets, how it installs, and the Debian package.
-# The game looks for its assets at run time (runtime/Assets.h): next to the binary, then in
+# The game looks for its assets at run time (runtime/core/Assets.h): next to the binary, then in
 # PREFIX/share/quarrytrek beside PREFIX/bin. A link in the build folder makes build runs work.
 include(GNUInstallDirs)
 

@@ -32,7 +32,7 @@ qt_web_target(glm::glm INCLUDES "${QT_WEB_HEADERS}")
 # The game reads JSON defensively with exceptions; Emscripten turns them off unless asked.
 add_compile_options(-fexceptions)
 add_link_options(-fexceptions)
-# LLVM 14 finds coroutines only in std::experimental (runtime/Coroutine.h) and says so each time.
+# LLVM 14 finds coroutines only in std::experimental (runtime/core/Coroutine.h) and says so each time.
 add_compile_options(-Wno-deprecated-experimental-coroutine)
 
 # Called once the game's target exists: the page, the preloaded assets and the browser's needs.

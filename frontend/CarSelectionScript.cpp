@@ -2,9 +2,9 @@
 
 #include "frontend/MainMenuScript.h"
 #include "frontend/SoundManagerScript.h"
-#include "runtime/Engine.h"
-#include "runtime/Store.h"
-#include "runtime/UIImage.h"
+#include "runtime/engine/Engine.h"
+#include "runtime/save/Store.h"
+#include "runtime/ui/UIImage.h"
 #include "state/ClipNames.h"
 #include "state/GameConstants.h"
 #include "state/PersistentKeys.h"

@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "runtime/Component.h"
-#include "runtime/GameObject.h"
-#include "runtime/UIText.h"
+#include "runtime/core/Component.h"
+#include "runtime/core/GameObject.h"
+#include "runtime/ui/UIText.h"
 
 class SoundManagerScript;
 class MainMenuScript;

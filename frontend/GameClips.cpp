@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "runtime/AudioClip.h"
-#include "runtime/Synth.h"
+#include "runtime/audio/AudioClip.h"
+#include "runtime/audio/Synth.h"
 #include "state/ClipNames.h"
 
 using namespace qt;

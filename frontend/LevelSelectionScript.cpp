@@ -3,10 +3,10 @@
 #include <algorithm>
 
 #include "frontend/SoundManagerScript.h"
-#include "runtime/Animation.h"
-#include "runtime/Button.h"
-#include "runtime/Engine.h"
-#include "runtime/Tween.h"
+#include "runtime/anim/Animation.h"
+#include "runtime/ui/Button.h"
+#include "runtime/engine/Engine.h"
+#include "runtime/anim/Tween.h"
 #include "state/ClipNames.h"
 #include "state/GameConstants.h"
 #include "state/GameCounts.h"

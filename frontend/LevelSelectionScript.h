@@ -3,12 +3,12 @@
 // page arrows, the mode buttons with their level bars, and Start.
 #include <vector>
 
-#include "runtime/Component.h"
-#include "runtime/GameObject.h"
-#include "runtime/RectTransform.h"
-#include "runtime/Routine.h"
-#include "runtime/Sprite.h"
-#include "runtime/UIImage.h"
+#include "runtime/core/Component.h"
+#include "runtime/core/GameObject.h"
+#include "runtime/ui/RectTransform.h"
+#include "runtime/core/Routine.h"
+#include "runtime/render/Sprite.h"
+#include "runtime/ui/UIImage.h"
 
 class SoundManagerScript;
 

@@ -1,6 +1,6 @@
 #include "frontend/LoadingScript.h"
 
-#include "runtime/Time.h"
+#include "runtime/core/Time.h"
 
 void LoadingScript::StartLoading() {
     loadingBg->SetActive(true);

@@ -1,9 +1,9 @@
 #pragma once
 // The two-ring loading spinner: one ring fills while the other empties, and the outer
 // ring's direction flips at each end, so the rings chase each other.
-#include "runtime/Component.h"
-#include "runtime/GameObject.h"
-#include "runtime/UIImage.h"
+#include "runtime/core/Component.h"
+#include "runtime/core/GameObject.h"
+#include "runtime/ui/UIImage.h"
 
 class LoadingScript : public qt::Component {
 public:

@@ -2,9 +2,9 @@
 
 #include "ads/AdsManager.h"
 #include "frontend/SoundManagerScript.h"
-#include "runtime/AudioSource.h"
-#include "runtime/Engine.h"
-#include "runtime/Input.h"
+#include "runtime/audio/AudioSource.h"
+#include "runtime/engine/Engine.h"
+#include "runtime/input/Input.h"
 #include "state/ClipNames.h"
 #include "state/GameConstants.h"
 #include "state/GameUtilities.h"

@@ -1,8 +1,8 @@
 #pragma once
 // The menu scene's main panel: first-run values, the menu's audio, switching panels, the
 // store and privacy links, and the back key as the exit dialog.
-#include "runtime/Component.h"
-#include "runtime/GameObject.h"
+#include "runtime/core/Component.h"
+#include "runtime/core/GameObject.h"
 
 class SoundManagerScript;
 

@@ -2,8 +2,8 @@
 
 #include <iterator>
 
-#include "runtime/Audio.h"
-#include "runtime/Engine.h"
+#include "runtime/audio/Audio.h"
+#include "runtime/engine/Engine.h"
 #include "state/ClipNames.h"
 #include "state/GameConstants.h"
 

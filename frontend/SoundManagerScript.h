@@ -4,11 +4,11 @@
 #include <memory>
 #include <string>
 
-#include "runtime/AudioClip.h"
-#include "runtime/AudioSource.h"
-#include "runtime/Component.h"
-#include "runtime/GameObject.h"
-#include "runtime/Toggle.h"
+#include "runtime/audio/AudioClip.h"
+#include "runtime/audio/AudioSource.h"
+#include "runtime/core/Component.h"
+#include "runtime/core/GameObject.h"
+#include "runtime/ui/Toggle.h"
 
 class SoundManagerScript : public qt::Component {
 public:

@@ -1,7 +1,7 @@
 #include "frontend/SplashSceen.h"
 
-#include "runtime/AudioSource.h"
-#include "runtime/Engine.h"
+#include "runtime/audio/AudioSource.h"
+#include "runtime/engine/Engine.h"
 #include "state/SceneNames.h"
 
 void SplashSceen::Start() { StartCoroutine(GoToMainMenu()); }

@@ -1,7 +1,7 @@
 #pragma once
 // Drives the splash scene: plays the splash sound and moves on to the menu.
-#include "runtime/Component.h"
-#include "runtime/Routine.h"
+#include "runtime/core/Component.h"
+#include "runtime/core/Routine.h"
 
 class SplashSceen : public qt::Component {
 public:

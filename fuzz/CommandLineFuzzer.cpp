@@ -1,6 +1,6 @@
 // A command line (words split at NUL bytes): a config or a one-line reason.
 #include "fuzz/FuzzInput.h"
-#include "runtime/CommandLine.h"
+#include "runtime/core/CommandLine.h"
 #include "scenes/GameScenes.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

@@ -7,7 +7,7 @@
 #include <string>
 #include <unistd.h>
 
-#include "runtime/Log.h"
+#include "runtime/core/Log.h"
 
 namespace qt::fuzz {
 

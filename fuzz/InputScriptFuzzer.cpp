@@ -3,7 +3,7 @@
 #include <set>
 
 #include "fuzz/FuzzInput.h"
-#include "runtime/InputScript.h"
+#include "runtime/input/InputScript.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     std::string error;

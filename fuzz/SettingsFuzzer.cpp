@@ -1,6 +1,6 @@
 // The settings files (gameplay, ad network, store): values in range, one line each.
 #include "fuzz/FuzzInput.h"
-#include "runtime/SimulatedAdNetwork.h"
+#include "runtime/platform/SimulatedAdNetwork.h"
 #include "scenes/GameplaySettings.h"
 #include "state/StoreSettings.h"
 

@@ -2,8 +2,8 @@
 
 #include "gameplay/PropsManagerScript.h"
 #include "gameplay/PropsScript.h"
-#include "runtime/Collider2D.h"
-#include "runtime/SpriteRenderer.h"
+#include "runtime/physics/Collider2D.h"
+#include "runtime/render/SpriteRenderer.h"
 #include "state/Tags.h"
 
 void BombTriggerScript::Start() { propsManager = scene().FindObjectOfType<PropsManagerScript>(); }

@@ -3,8 +3,8 @@
 // stays where it is (that is how it stops at level complete).
 #include <glm/glm.hpp>
 
-#include "runtime/Component.h"
-#include "runtime/GameObject.h"
+#include "runtime/core/Component.h"
+#include "runtime/core/GameObject.h"
 
 class CameraCustomFollow2d : public qt::Component {
 public:

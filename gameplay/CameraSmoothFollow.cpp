@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "runtime/Time.h"
+#include "runtime/core/Time.h"
 
 float CameraSmoothFollow::LerpAngle(float current, float target, float t) {
     float delta = std::fmod(target - current, 360.0f);

@@ -5,8 +5,8 @@
 
 #include <glm/gtc/quaternion.hpp>
 
-#include "runtime/Component.h"
-#include "runtime/GameObject.h"
+#include "runtime/core/Component.h"
+#include "runtime/core/GameObject.h"
 
 class CameraSmoothFollow : public qt::Component {
 public:

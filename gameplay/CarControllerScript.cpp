@@ -1,7 +1,7 @@
 #include "gameplay/CarControllerScript.h"
 
 #include "gameplay/WheelsScript.h"
-#include "runtime/Collider2D.h"
+#include "runtime/physics/Collider2D.h"
 #include "state/GameConstants.h"
 #include "state/Tags.h"
 

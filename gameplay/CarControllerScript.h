@@ -5,9 +5,9 @@
 
 #include <glm/glm.hpp>
 
-#include "runtime/Component.h"
-#include "runtime/GameObject.h"
-#include "runtime/Rigidbody2D.h"
+#include "runtime/core/Component.h"
+#include "runtime/core/GameObject.h"
+#include "runtime/physics/Rigidbody2D.h"
 
 class WheelsScript;
 

@@ -4,8 +4,8 @@
 // paused (through its flow) when the question comes up over a level in play and goes on when
 // it has been answered. A pause the level was already in is left to its own button. A
 // component beside the level's LevelFlow.
-#include "runtime/Component.h"
-#include "runtime/Ref.h"
+#include "runtime/core/Component.h"
+#include "runtime/core/Ref.h"
 #include "state/LevelFlow.h"
 
 class ConsentHold : public qt::Component {

@@ -7,9 +7,9 @@
 
 #include "frontend/SoundManagerScript.h"
 #include "results/GameOverScript.h"
-#include "runtime/Animation.h"
-#include "runtime/GameObject.h"
-#include "runtime/Time.h"
+#include "runtime/anim/Animation.h"
+#include "runtime/core/GameObject.h"
+#include "runtime/core/Time.h"
 #include "state/ClipNames.h"
 #include "state/GameConstants.h"
 #include "state/LevelConstants.h"

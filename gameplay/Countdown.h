@@ -3,9 +3,9 @@
 // shows minutes:seconds, and warns in orange in the last seconds.
 #include <string>
 
-#include "runtime/Component.h"
-#include "runtime/Routine.h"
-#include "runtime/UIText.h"
+#include "runtime/core/Component.h"
+#include "runtime/core/Routine.h"
+#include "runtime/ui/UIText.h"
 #include "state/LevelTimer.h"
 
 class GameOverScript;

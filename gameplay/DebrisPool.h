@@ -12,9 +12,9 @@
 
 #include <glm/glm.hpp>
 
-#include "runtime/Component.h"
-#include "runtime/GameObject.h"
-#include "runtime/Sprite.h"
+#include "runtime/core/Component.h"
+#include "runtime/core/GameObject.h"
+#include "runtime/render/Sprite.h"
 
 namespace qt {
 class BoxCollider2D;

@@ -5,14 +5,14 @@
 #include <string>
 #include <vector>
 
-#include "runtime/Animation.h"
-#include "runtime/Camera.h"
-#include "runtime/Color.h"
-#include "runtime/Component.h"
-#include "runtime/GameObject.h"
-#include "runtime/Routine.h"
-#include "runtime/UIImage.h"
-#include "runtime/UIText.h"
+#include "runtime/anim/Animation.h"
+#include "runtime/render/Camera.h"
+#include "runtime/core/Color.h"
+#include "runtime/core/Component.h"
+#include "runtime/core/GameObject.h"
+#include "runtime/core/Routine.h"
+#include "runtime/ui/UIImage.h"
+#include "runtime/ui/UIText.h"
 #include "state/LevelSelectionMark.h"
 
 class SoundManagerScript;

@@ -9,7 +9,7 @@
 
 #include <glm/glm.hpp>
 
-#include "runtime/GameObject.h"
+#include "runtime/core/GameObject.h"
 
 class GamePlayScript;
 class LevelFlow;

@@ -4,8 +4,8 @@
 // tiles, `tileWidth` apart, wrap so they always cover the view.
 #include <glm/glm.hpp>
 
-#include "runtime/Component.h"
-#include "runtime/GameObject.h"
+#include "runtime/core/Component.h"
+#include "runtime/core/GameObject.h"
 
 class ParallaxLayer : public qt::Component {
 public:

@@ -6,12 +6,12 @@
 
 #include <glm/glm.hpp>
 
-#include "runtime/Component.h"
-#include "runtime/GameObject.h"
+#include "runtime/core/Component.h"
+#include "runtime/core/GameObject.h"
 #include "state/GameConstants.h"
 #include "state/ReviveReward.h"
 
-#include "runtime/Routine.h"
+#include "runtime/core/Routine.h"
 
 class DebrisPool;
 class SoundManagerScript;

@@ -3,10 +3,10 @@
 // revive) when the car runs into it.
 #include <glm/glm.hpp>
 
-#include "runtime/Component.h"
-#include "runtime/Routine.h"
-#include "runtime/Scene.h"
-#include "runtime/Sprite.h"
+#include "runtime/core/Component.h"
+#include "runtime/core/Routine.h"
+#include "runtime/core/Scene.h"
+#include "runtime/render/Sprite.h"
 
 class PropsManagerScript;
 

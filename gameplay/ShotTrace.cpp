@@ -1,6 +1,6 @@
 #include "gameplay/ShotTrace.h"
 
-#include "runtime/Scene.h"
+#include "runtime/core/Scene.h"
 
 void ShotTrace::Awake() {
     for (int i = 0; i < capacity; ++i) {

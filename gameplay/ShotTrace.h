@@ -6,10 +6,10 @@
 
 #include <glm/glm.hpp>
 
-#include "runtime/Component.h"
-#include "runtime/GameObject.h"
-#include "runtime/Sprite.h"
-#include "runtime/SpriteRenderer.h"
+#include "runtime/core/Component.h"
+#include "runtime/core/GameObject.h"
+#include "runtime/render/Sprite.h"
+#include "runtime/render/SpriteRenderer.h"
 
 class ShotTrace : public qt::Component {
 public:

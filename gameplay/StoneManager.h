@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
-#include "runtime/Component.h"
-#include "runtime/GameObject.h"
-#include "runtime/LineRenderer.h"
-#include "runtime/Routine.h"
-#include "runtime/Scene.h"
+#include "runtime/core/Component.h"
+#include "runtime/core/GameObject.h"
+#include "runtime/render/LineRenderer.h"
+#include "runtime/core/Routine.h"
+#include "runtime/core/Scene.h"
 #include "state/StoneReward.h"
 
 class SoundManagerScript;

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "runtime/Noise.h"
-#include "runtime/Time.h"
-#include "runtime/Transform.h"
+#include "runtime/core/Noise.h"
+#include "runtime/core/Time.h"
+#include "runtime/core/Transform.h"
 
 namespace {
 float Shake(float t, int axis) { return 2 * qt::PerlinNoise(float(axis), t) - 1; }

@@ -3,7 +3,7 @@
 // back exactly when the switch goes off. The gameplay only flips the switch.
 #include <glm/glm.hpp>
 
-#include "runtime/Component.h"
+#include "runtime/core/Component.h"
 
 class StressReceiver : public qt::Component {
 public:

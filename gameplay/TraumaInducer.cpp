@@ -3,9 +3,9 @@
 #include <algorithm>
 
 #include "gameplay/StressReceiver.h"
-#include "runtime/GameObject.h"
-#include "runtime/ParticleSystem.h"
-#include "runtime/Scene.h"
+#include "runtime/core/GameObject.h"
+#include "runtime/render/ParticleSystem.h"
+#include "runtime/core/Scene.h"
 
 void TraumaInducer::Start() { StartCoroutine(Burst()); }
 

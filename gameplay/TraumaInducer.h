@@ -1,8 +1,8 @@
 #pragma once
 // A placed source of stress: after a delay it plays its particle effects and hands every
 // shake receiver in range a stress that falls off with distance.
-#include "runtime/Component.h"
-#include "runtime/Routine.h"
+#include "runtime/core/Component.h"
+#include "runtime/core/Routine.h"
 
 class TraumaInducer : public qt::Component {
 public:

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "gameplay/SlingShotScript.h"
-#include "runtime/Engine.h"
+#include "runtime/engine/Engine.h"
 
 namespace {
 float Smooth(float x) {

@@ -4,9 +4,9 @@
 // waits (game time stands still) while the objective panel that owns it is up.
 #include <glm/glm.hpp>
 
-#include "runtime/Component.h"
-#include "runtime/GameObject.h"
-#include "runtime/SpriteRenderer.h"
+#include "runtime/core/Component.h"
+#include "runtime/core/GameObject.h"
+#include "runtime/render/SpriteRenderer.h"
 
 class TutorialHand : public qt::Component {
 public:

@@ -1,6 +1,6 @@
 #pragma once
 // On each wheel: knows whether the wheel touches the path.
-#include "runtime/Component.h"
+#include "runtime/core/Component.h"
 
 class WheelsScript : public qt::Component {
 public:

@@ -1,8 +1,8 @@
 #pragma once
 // The castle of the rock-smash mode: the first rock that reaches it stops the run and, when a
 // rewarded video is ready, opens the revive offer; every rock that reaches it bursts.
-#include "runtime/Component.h"
-#include "runtime/Scene.h"
+#include "runtime/core/Component.h"
+#include "runtime/core/Scene.h"
 
 class GamePlayScript;
 

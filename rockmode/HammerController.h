@@ -5,13 +5,13 @@
 #include <memory>
 #include <string>
 
-#include "runtime/Animation.h"
-#include "runtime/AudioClip.h"
-#include "runtime/AudioSource.h"
-#include "runtime/Component.h"
-#include "runtime/GameObject.h"
-#include "runtime/Routine.h"
-#include "runtime/Scene.h"
+#include "runtime/anim/Animation.h"
+#include "runtime/audio/AudioClip.h"
+#include "runtime/audio/AudioSource.h"
+#include "runtime/core/Component.h"
+#include "runtime/core/GameObject.h"
+#include "runtime/core/Routine.h"
+#include "runtime/core/Scene.h"
 
 class StressReceiver;
 class GamePlayScript;

@@ -4,7 +4,7 @@
 
 #include "gameplay/GamePlayScript.h"
 #include "results/GameOverScript.h"
-#include "runtime/Time.h"
+#include "runtime/core/Time.h"
 #include "state/GameConstants.h"
 
 void RockHudScript::Update() {

@@ -1,8 +1,8 @@
 #pragma once
 // The rock-smash HUD: keeps the score and coin counters on screen, and once a run has stopped
 // (and no revive offer is open) shows the results panel with the run's totals.
-#include "runtime/Component.h"
-#include "runtime/UIText.h"
+#include "runtime/core/Component.h"
+#include "runtime/ui/UIText.h"
 
 class GamePlayScript;
 

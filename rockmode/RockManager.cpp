@@ -3,7 +3,7 @@
 #include "ads/AdsManager.h"
 #include "gameplay/GamePlayScript.h"
 #include "results/GameOverScript.h"
-#include "runtime/ConstantForce2D.h"
+#include "runtime/physics/ConstantForce2D.h"
 #include "state/GameConstants.h"
 #include "state/LevelFlow.h"
 

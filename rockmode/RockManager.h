@@ -7,12 +7,12 @@
 #include <vector>
 
 #include "rockmode/RockWaves.h"
-#include "runtime/Animation.h"
-#include "runtime/Component.h"
-#include "runtime/GameObject.h"
-#include "runtime/Routine.h"
-#include "runtime/Scene.h"
-#include "runtime/UIText.h"
+#include "runtime/anim/Animation.h"
+#include "runtime/core/Component.h"
+#include "runtime/core/GameObject.h"
+#include "runtime/core/Routine.h"
+#include "runtime/core/Scene.h"
+#include "runtime/ui/UIText.h"
 
 class GamePlayScript;
 

@@ -3,7 +3,7 @@
 #include "ads/AdEventListener.h"
 #include "gameplay/PropsManagerScript.h"
 #include "gameplay/StoneManager.h"
-#include "runtime/Scene.h"
+#include "runtime/core/Scene.h"
 #include "state/LevelFlow.h"
 
 AdEventListener* AddAdListener(qt::Scene& scene, StoneManager* stoneManager, PropsManagerScript* propsManager,

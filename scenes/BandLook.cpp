@@ -5,9 +5,9 @@
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
-#include "runtime/Assets.h"
-#include "runtime/DataReader.h"
-#include "runtime/Log.h"
+#include "runtime/core/Assets.h"
+#include "runtime/core/DataReader.h"
+#include "runtime/core/Log.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 
 #include <glm/glm.hpp>
 
-#include "runtime/Color.h"
+#include "runtime/core/Color.h"
 
 namespace qt {
 class Log;

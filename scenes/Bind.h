@@ -3,7 +3,7 @@
 // the component is gone does nothing.
 #include <functional>
 
-#include "runtime/Ref.h"
+#include "runtime/core/Ref.h"
 
 template <class T>
 std::function<void()> Bind(T* target, void (T::*operation)()) {

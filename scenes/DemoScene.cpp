@@ -2,13 +2,13 @@
 
 #include <cmath>
 
-#include "runtime/Camera.h"
-#include "runtime/ChainCollider2D.h"
-#include "runtime/CircleCollider2D.h"
-#include "runtime/LineRenderer.h"
-#include "runtime/PolygonRenderer.h"
-#include "runtime/Rigidbody2D.h"
-#include "runtime/SpriteRenderer.h"
+#include "runtime/render/Camera.h"
+#include "runtime/physics/ChainCollider2D.h"
+#include "runtime/physics/CircleCollider2D.h"
+#include "runtime/render/LineRenderer.h"
+#include "runtime/render/PolygonRenderer.h"
+#include "runtime/physics/Rigidbody2D.h"
+#include "runtime/render/SpriteRenderer.h"
 #include "scenes/Bind.h"
 #include "scenes/GameplayTemplates.h"
 #include "scenes/UiKit.h"

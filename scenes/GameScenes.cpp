@@ -3,7 +3,7 @@
 #include <fmt/format.h>
 
 #include "ads/AdsManager.h"
-#include "runtime/Engine.h"
+#include "runtime/engine/Engine.h"
 #include "scenes/DemoScene.h"
 #include "scenes/GamePlayScene.h"
 #include "scenes/MainMenuScene.h"

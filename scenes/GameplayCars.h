@@ -2,8 +2,8 @@
 // Builds the six cars of the gameplay scene: body, wheels on suspension, the slingshot with
 // its bands and anchor, and the first stone.
 #include "gameplay/StoneManager.h"
-#include "runtime/GameObject.h"
-#include "runtime/Scene.h"
+#include "runtime/core/GameObject.h"
+#include "runtime/core/Scene.h"
 #include "scenes/GameplaySettings.h"
 #include "scenes/LevelData.h"
 

@@ -1,9 +1,9 @@
 #pragma once
 // Builds the gameplay HUD and its dialogs (objective, pause, results, rate-us, revive,
 // loading) and fills the controller's and the results screen's widget fields.
-#include "runtime/Color.h"
-#include "runtime/GameObject.h"
-#include "runtime/Scene.h"
+#include "runtime/core/Color.h"
+#include "runtime/core/GameObject.h"
+#include "runtime/core/Scene.h"
 #include "scenes/GameplaySettings.h"
 
 namespace qt {

@@ -5,13 +5,13 @@
 
 #include "gameplay/BombTriggerScript.h"
 #include "gameplay/SlingShotScript.h"
-#include "runtime/CircleCollider2D.h"
-#include "runtime/Engine.h"
-#include "runtime/LineRenderer.h"
-#include "runtime/ParticleSystem.h"
-#include "runtime/Rigidbody2D.h"
-#include "runtime/SpringJoint2D.h"
-#include "runtime/SpriteRenderer.h"
+#include "runtime/physics/CircleCollider2D.h"
+#include "runtime/engine/Engine.h"
+#include "runtime/render/LineRenderer.h"
+#include "runtime/render/ParticleSystem.h"
+#include "runtime/physics/Rigidbody2D.h"
+#include "runtime/physics/SpringJoint2D.h"
+#include "runtime/render/SpriteRenderer.h"
 #include "state/Tags.h"
 
 namespace templates {

@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <string>
 
-#include "runtime/Scene.h"
-#include "runtime/Sprite.h"
+#include "runtime/core/Scene.h"
+#include "runtime/render/Sprite.h"
 #include "scenes/GameplaySettings.h"
 
 namespace templates {

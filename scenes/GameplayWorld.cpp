@@ -7,11 +7,11 @@
 
 #include "gameplay/ParallaxLayer.h"
 #include "gameplay/PropsScript.h"
-#include "runtime/BoxCollider2D.h"
-#include "runtime/ChainCollider2D.h"
-#include "runtime/LineRenderer.h"
-#include "runtime/PolygonRenderer.h"
-#include "runtime/SpriteRenderer.h"
+#include "runtime/physics/BoxCollider2D.h"
+#include "runtime/physics/ChainCollider2D.h"
+#include "runtime/render/LineRenderer.h"
+#include "runtime/render/PolygonRenderer.h"
+#include "runtime/render/SpriteRenderer.h"
 #include "scenes/GameplayTemplates.h"
 #include "state/Tags.h"
 

@@ -1,8 +1,8 @@
 #pragma once
 // Builds one level's world: the road with its filled mountain, scenery, and the props.
 #include "gameplay/PropsManagerScript.h"
-#include "runtime/GameObject.h"
-#include "runtime/Scene.h"
+#include "runtime/core/GameObject.h"
+#include "runtime/core/Scene.h"
 #include "scenes/LevelData.h"
 
 // The level's root (inactive); its standing props are added to `props`.

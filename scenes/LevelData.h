@@ -7,7 +7,7 @@
 
 #include <glm/glm.hpp>
 
-#include "runtime/Color.h"
+#include "runtime/core/Color.h"
 #include "scenes/BandLook.h"
 
 namespace qt {

@@ -4,7 +4,7 @@
 // runs when the menu scene is created.
 #include <vector>
 
-#include "runtime/GameObject.h"
+#include "runtime/core/GameObject.h"
 #include "scenes/LevelData.h"
 
 class CarSelectionScript;

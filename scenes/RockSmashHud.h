@@ -3,8 +3,8 @@
 // title card, the results panel, the pause and revive dialogs and the loading overlay.
 #include <glm/glm.hpp>
 
-#include "runtime/GameObject.h"
-#include "runtime/Scene.h"
+#include "runtime/core/GameObject.h"
+#include "runtime/core/Scene.h"
 
 class GamePlayScript;
 class GameOverScript;

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "frontend/SoundManagerScript.h"
-#include "runtime/Scene.h"
+#include "runtime/core/Scene.h"
 
 // music: the looping track on the manager's first child ("" for none).
 SoundManagerScript* BuildSoundRig(qt::Scene& scene, const std::string& music);

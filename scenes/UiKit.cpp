@@ -1,10 +1,10 @@
 #include "scenes/UiKit.h"
 
-#include "runtime/Animation.h"
-#include "runtime/AnimationClip.h"
-#include "runtime/Canvas.h"
-#include "runtime/Engine.h"
-#include "runtime/Graphics.h"
+#include "runtime/anim/Animation.h"
+#include "runtime/anim/AnimationClip.h"
+#include "runtime/ui/Canvas.h"
+#include "runtime/engine/Engine.h"
+#include "runtime/render/Graphics.h"
 #include "tools/BannerClearance.h"
 #include "tools/PanelMotion.h"
 

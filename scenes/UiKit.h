@@ -6,15 +6,15 @@
 
 #include <glm/glm.hpp>
 
-#include "runtime/Animation.h"
-#include "runtime/Button.h"
-#include "runtime/Color.h"
-#include "runtime/GameObject.h"
-#include "runtime/RectTransform.h"
-#include "runtime/Scene.h"
-#include "runtime/Sprite.h"
-#include "runtime/UIImage.h"
-#include "runtime/UIText.h"
+#include "runtime/anim/Animation.h"
+#include "runtime/ui/Button.h"
+#include "runtime/core/Color.h"
+#include "runtime/core/GameObject.h"
+#include "runtime/ui/RectTransform.h"
+#include "runtime/core/Scene.h"
+#include "runtime/render/Sprite.h"
+#include "runtime/ui/UIImage.h"
+#include "runtime/ui/UIText.h"
 
 namespace ui {
 

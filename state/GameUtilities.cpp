@@ -1,7 +1,7 @@
 #include "state/GameUtilities.h"
 
-#include "runtime/Log.h"
-#include "runtime/Platform.h"
+#include "runtime/core/Log.h"
+#include "runtime/core/Platform.h"
 #include "state/StoreSettings.h"
 
 const std::string GameUtilities::GAME_NAME = "Quarrytrek";

@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "runtime/Time.h"
+#include "runtime/core/Time.h"
 
 const char* LevelPhaseName(LevelPhase phase) {
     switch (phase) {

@@ -11,7 +11,7 @@
 #include <functional>
 #include <optional>
 
-#include "runtime/Component.h"
+#include "runtime/core/Component.h"
 #include "state/GameConstants.h"
 
 enum class LevelPhase { Playing, Crashed, Paused, OfferingVideo, Won, Lost, Leaving };

@@ -1,7 +1,7 @@
 #pragma once
 // What a watched revive video pays, asked of the level by the ad listener: in the car game the
 // props manager clears the props around the car. Lets the ad listener sit below the gameplay.
-#include "runtime/Component.h"
+#include "runtime/core/Component.h"
 
 class ReviveReward : public qt::Component {
 public:

@@ -5,8 +5,8 @@
 #include <string>
 #include <variant>
 
-#include "runtime/Log.h"
-#include "runtime/Store.h"
+#include "runtime/core/Log.h"
+#include "runtime/save/Store.h"
 #include "state/GameCounts.h"
 #include "state/PersistentKeys.h"
 

@@ -5,8 +5,8 @@
 #include <nlohmann/json.hpp>
 #include <string_view>
 
-#include "runtime/Assets.h"
-#include "runtime/DataReader.h"
+#include "runtime/core/Assets.h"
+#include "runtime/core/DataReader.h"
 
 namespace {
 

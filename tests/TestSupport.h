@@ -8,7 +8,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "runtime/Engine.h"
+#include "runtime/engine/Engine.h"
 
 namespace qt::test {
 

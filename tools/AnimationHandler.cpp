@@ -1,6 +1,6 @@
 #include "tools/AnimationHandler.h"
 
-#include "runtime/GameObject.h"
+#include "runtime/core/GameObject.h"
 
 void AnimationHandler::Start() { animationComponent = GetComponent<qt::Animation>(); }
 

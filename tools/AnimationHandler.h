@@ -1,9 +1,9 @@
 #pragma once
 // Lets an animation hold itself still for a second: an event on the clip calls PauseAnimation,
 // and the clip runs on at normal speed one second of game time later.
-#include "runtime/Animation.h"
-#include "runtime/Component.h"
-#include "runtime/Routine.h"
+#include "runtime/anim/Animation.h"
+#include "runtime/core/Component.h"
+#include "runtime/core/Routine.h"
 
 class AnimationHandler : public qt::Component {
 public:

@@ -2,11 +2,11 @@
 
 #include <algorithm>
 
-#include "runtime/Canvas.h"
-#include "runtime/Engine.h"
-#include "runtime/Graphics.h"
-#include "runtime/RectTransform.h"
-#include "runtime/Scene.h"
+#include "runtime/ui/Canvas.h"
+#include "runtime/engine/Engine.h"
+#include "runtime/render/Graphics.h"
+#include "runtime/ui/RectTransform.h"
+#include "runtime/core/Scene.h"
 
 glm::vec2 BannerClearance::StripSize() const {
     auto* rect = GetComponent<qt::RectTransform>();

@@ -7,7 +7,7 @@
 // at the top of its canvas-sized parent.
 #include <glm/glm.hpp>
 
-#include "runtime/Component.h"
+#include "runtime/core/Component.h"
 
 class BannerClearance : public qt::Component {
 public:

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "runtime/Engine.h"
-#include "runtime/Input.h"
+#include "runtime/engine/Engine.h"
+#include "runtime/input/Input.h"
 #include "tools/OrbitCamera.h"
 
 void CameraSmoothRotation::Update() {

@@ -1,8 +1,8 @@
 #pragma once
 // Turns a camera about its vertical axis by horizontal pointer drags, within optional limits
 // and eased towards the wanted angle. Degrees.
-#include "runtime/Component.h"
-#include "runtime/GameObject.h"
+#include "runtime/core/Component.h"
+#include "runtime/core/GameObject.h"
 
 class CameraSmoothRotation : public qt::Component {
 public:

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <string>
 
-#include "runtime/Time.h"
+#include "runtime/core/Time.h"
 
 void DemoSpawner::Update() {
     sinceDrop_ += time().deltaTime;

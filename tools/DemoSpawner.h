@@ -1,10 +1,10 @@
 #pragma once
 // The runtime demo's driver: drops a stone every so often onto the demo path, a burst of
 // them on request, clears old ones, and turns a radial fill with the drop timer.
-#include "runtime/Component.h"
-#include "runtime/Scene.h"
-#include "runtime/UIImage.h"
-#include "runtime/UIText.h"
+#include "runtime/core/Component.h"
+#include "runtime/core/Scene.h"
+#include "runtime/ui/UIImage.h"
+#include "runtime/ui/UIText.h"
 
 class DemoSpawner : public qt::Component {
 public:

@@ -3,10 +3,10 @@
 // centred sprite at 100 pixels per world unit.
 #include <memory>
 
-#include "runtime/Component.h"
-#include "runtime/Sprite.h"
-#include "runtime/Texture.h"
-#include "runtime/UIImage.h"
+#include "runtime/core/Component.h"
+#include "runtime/render/Sprite.h"
+#include "runtime/render/Texture.h"
+#include "runtime/ui/UIImage.h"
 
 class HiResScreenShots : public qt::Component {
 public:

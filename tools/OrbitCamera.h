@@ -2,8 +2,8 @@
 // Turns its object (a camera) around a target: by pointer drags, or by itself (R toggles,
 // left Shift holds a faster turn), and zooms with the scroll wheel. A line cast from the
 // target pulls the camera in front of anything in the way. Degrees and world units.
-#include "runtime/Component.h"
-#include "runtime/GameObject.h"
+#include "runtime/core/Component.h"
+#include "runtime/core/GameObject.h"
 
 class OrbitCamera : public qt::Component {
 public:

@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <vector>
 
-#include "runtime/Ease.h"
-#include "runtime/RectTransform.h"
-#include "runtime/Scene.h"
-#include "runtime/Time.h"
-#include "runtime/Tween.h"
-#include "runtime/UIText.h"
+#include "runtime/anim/Ease.h"
+#include "runtime/ui/RectTransform.h"
+#include "runtime/core/Scene.h"
+#include "runtime/core/Time.h"
+#include "runtime/anim/Tween.h"
+#include "runtime/ui/UIText.h"
 
 namespace {
 

@@ -6,9 +6,9 @@
 // the way out is a copy of the dialog's look (pictures and texts only, no controls, names
 // starting with "~") that shrinks and fades, then goes. Runs on unscaled time, so a paused
 // game still animates its dialogs. A component on the dialog's or panel's root.
-#include "runtime/Component.h"
-#include "runtime/GameObject.h"
-#include "runtime/UIImage.h"
+#include "runtime/core/Component.h"
+#include "runtime/core/GameObject.h"
+#include "runtime/ui/UIImage.h"
 
 class PanelMotion : public qt::Component {
 public:

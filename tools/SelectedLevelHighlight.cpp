@@ -1,7 +1,7 @@
 #include "tools/SelectedLevelHighlight.h"
 
 #include "frontend/LevelSelectionScript.h"
-#include "runtime/RectTransform.h"
+#include "runtime/ui/RectTransform.h"
 
 void SelectedLevelHighlight::LateUpdate() {
     const int level = levelSelection->currentLevelNumber;

@@ -4,9 +4,9 @@
 // level selection and changes nothing in it.
 #include <vector>
 
-#include "runtime/Component.h"
-#include "runtime/GameObject.h"
-#include "runtime/UIText.h"
+#include "runtime/core/Component.h"
+#include "runtime/core/GameObject.h"
+#include "runtime/ui/UIText.h"
 
 class LevelSelectionScript;
 

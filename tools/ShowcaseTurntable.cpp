@@ -3,7 +3,7 @@
 #include <cmath>
 #include <numbers>
 
-#include "runtime/Time.h"
+#include "runtime/core/Time.h"
 #include "state/GameConstants.h"
 
 namespace {

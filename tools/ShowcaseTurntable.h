@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "runtime/Camera.h"
-#include "runtime/Component.h"
-#include "runtime/GameObject.h"
-#include "runtime/UIText.h"
+#include "runtime/render/Camera.h"
+#include "runtime/core/Component.h"
+#include "runtime/core/GameObject.h"
+#include "runtime/ui/UIText.h"
 #include "tools/OrbitCamera.h"
 
 class ShowcaseTurntable : public qt::Component {

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <utility>
 
-#include "runtime/Time.h"
+#include "runtime/core/Time.h"
 
 // The sky moves in steps of a fifth of a second: a slow drift looks the same, and the frames
 // between steps repeat, so the renderer can keep the menu as a picture for them.

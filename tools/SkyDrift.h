@@ -4,9 +4,9 @@
 // units and degrees per second of unscaled time. A component on the node that holds them.
 #include <vector>
 
-#include "runtime/Component.h"
-#include "runtime/GameObject.h"
-#include "runtime/RectTransform.h"
+#include "runtime/core/Component.h"
+#include "runtime/core/GameObject.h"
+#include "runtime/ui/RectTransform.h"
 
 class SkyDrift : public qt::Component {
 public:

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "runtime/UIGraphic.h"
+#include "runtime/ui/UIGraphic.h"
 
 float StripFade::Visibility(const qt::RectTransform& item) const {
     const float halfWindow = window->Size().x * 0.5f - inset;

@@ -4,9 +4,9 @@
 // neither show nor react on wide or narrow screens. Presentation only; canvas units.
 #include <vector>
 
-#include "runtime/Component.h"
-#include "runtime/GameObject.h"
-#include "runtime/RectTransform.h"
+#include "runtime/core/Component.h"
+#include "runtime/core/GameObject.h"
+#include "runtime/ui/RectTransform.h"
 
 class StripFade : public qt::Component {
 public:

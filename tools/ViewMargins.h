@@ -6,10 +6,10 @@
 // The bars follow the window; the sky follows the camera's background. Canvas units.
 #include <vector>
 
-#include "runtime/Camera.h"
-#include "runtime/Component.h"
-#include "runtime/RectTransform.h"
-#include "runtime/UIImage.h"
+#include "runtime/render/Camera.h"
+#include "runtime/core/Component.h"
+#include "runtime/ui/RectTransform.h"
+#include "runtime/ui/UIImage.h"
 
 class ViewMargins : public qt::Component {
 public:

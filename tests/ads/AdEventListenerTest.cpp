@@ -2,7 +2,7 @@
 
 #include "ads/AdEventListener.h"
 #include "ads/AdsManager.h"
-#include "runtime/Scene.h"
+#include "runtime/core/Scene.h"
 #include "scenes/AdRig.h"
 #include "state/GameConstants.h"
 #include "tests/ads/AdTestSupport.h"

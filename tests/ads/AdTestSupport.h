@@ -6,9 +6,9 @@
 #include <optional>
 #include <string>
 
-#include "runtime/Engine.h"
-#include "runtime/SimulatedAdNetwork.h"
-#include "runtime/UiSystem.h"
+#include "runtime/engine/Engine.h"
+#include "runtime/platform/SimulatedAdNetwork.h"
+#include "runtime/ui/UiSystem.h"
 #include "tests/TestSupport.h"
 
 namespace qt::test {

@@ -5,8 +5,8 @@
 
 #include "ads/AdsManager.h"
 #include "ads/AdsTestPanel.h"
-#include "runtime/Assets.h"
-#include "runtime/Scene.h"
+#include "runtime/core/Assets.h"
+#include "runtime/core/Scene.h"
 #include "state/GameConstants.h"
 #include "state/PersistentKeys.h"
 #include "tests/ads/AdTestSupport.h"

@@ -9,7 +9,7 @@
 
 #include <gtest/gtest.h>
 
-#include "runtime/CommandLine.h"
+#include "runtime/core/CommandLine.h"
 #include "scenes/GameScenes.h"
 #include "tests/TestSupport.h"
 

@@ -10,7 +10,7 @@
 #include "gameplay/SlingShotScript.h"
 #include "gameplay/StoneManager.h"
 #include "results/GameOverScript.h"
-#include "runtime/UIText.h"
+#include "runtime/ui/UIText.h"
 #include "scenes/GameScenes.h"
 #include "state/GameConstants.h"
 #include "tests/ads/AdTestSupport.h"

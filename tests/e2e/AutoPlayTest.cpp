@@ -6,7 +6,7 @@
 #include <string>
 
 #include "bot/AutoPlayer.h"
-#include "runtime/Engine.h"
+#include "runtime/engine/Engine.h"
 #include "scenes/GameScenes.h"
 #include "state/GameConstants.h"
 #include "state/LevelConstants.h"

@@ -20,7 +20,7 @@
 #include "gameplay/PropsManagerScript.h"
 #include "gameplay/StoneManager.h"
 #include "results/GameOverScript.h"
-#include "runtime/UIText.h"
+#include "runtime/ui/UIText.h"
 #include "scenes/GameScenes.h"
 #include "state/GameConstants.h"
 #include "state/LevelConstants.h"

@@ -10,7 +10,7 @@
 
 #include "gameplay/GamePlayScript.h"
 #include "gameplay/SlingShotScript.h"
-#include "runtime/Engine.h"
+#include "runtime/engine/Engine.h"
 #include "tests/ads/AdTestSupport.h"
 
 namespace qt::test {

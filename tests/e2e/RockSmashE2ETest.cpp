@@ -4,8 +4,8 @@
 
 #include "ads/AdsManager.h"
 #include "state/LevelFlow.h"
-#include "runtime/Store.h"
-#include "runtime/Time.h"
+#include "runtime/save/Store.h"
+#include "runtime/core/Time.h"
 #include "tests/rockmode/RockSceneFixture.h"
 
 namespace {

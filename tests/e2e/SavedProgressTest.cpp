@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "gameplay/PropsManagerScript.h"
-#include "runtime/Store.h"
+#include "runtime/save/Store.h"
 #include "scenes/GameScenes.h"
 #include "state/GameConstants.h"
 #include "state/PersistentKeys.h"

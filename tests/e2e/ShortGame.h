@@ -14,7 +14,7 @@
 #include "frontend/CarSelectionScript.h"
 #include "frontend/MainMenuScript.h"
 #include "gameplay/PropsManagerScript.h"
-#include "runtime/Store.h"
+#include "runtime/save/Store.h"
 #include "scenes/GameScenes.h"
 #include "state/GameConstants.h"
 #include "state/LevelConstants.h"

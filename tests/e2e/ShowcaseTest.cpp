@@ -2,8 +2,8 @@
 // orbit turns by itself, and R stops and restarts the turn.
 #include <gtest/gtest.h>
 
-#include "runtime/Engine.h"
-#include "runtime/Input.h"
+#include "runtime/engine/Engine.h"
+#include "runtime/input/Input.h"
 #include "scenes/GameScenes.h"
 #include "tests/TestSupport.h"
 #include "tests/ads/AdTestSupport.h"

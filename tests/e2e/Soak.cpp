@@ -4,12 +4,12 @@
 
 #include <fmt/format.h>
 
-#include "runtime/Canvas.h"
-#include "runtime/Platform.h"
-#include "runtime/RectTransform.h"
-#include "runtime/Selectable.h"
-#include "runtime/UIText.h"
-#include "runtime/UiSystem.h"
+#include "runtime/ui/Canvas.h"
+#include "runtime/core/Platform.h"
+#include "runtime/ui/RectTransform.h"
+#include "runtime/ui/Selectable.h"
+#include "runtime/ui/UIText.h"
+#include "runtime/ui/UiSystem.h"
 #include "scenes/GameScenes.h"
 #include "state/GameConstants.h"
 #include "tests/TestSupport.h"

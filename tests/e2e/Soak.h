@@ -16,7 +16,7 @@
 
 #include <glm/glm.hpp>
 
-#include "runtime/Engine.h"
+#include "runtime/engine/Engine.h"
 
 namespace qt::test {
 

@@ -9,8 +9,8 @@
 
 #include "gameplay/GamePlayScript.h"
 #include "gameplay/PropsManagerScript.h"
-#include "runtime/Canvas.h"
-#include "runtime/UIText.h"
+#include "runtime/ui/Canvas.h"
+#include "runtime/ui/UIText.h"
 #include "scenes/GameScenes.h"
 #include "state/GameConstants.h"
 #include "tests/ads/AdTestSupport.h"

@@ -12,10 +12,10 @@
 
 #include <gtest/gtest.h>
 
-#include "runtime/Assets.h"
-#include "runtime/CommandLine.h"
-#include "runtime/InputScript.h"
-#include "runtime/SimulatedAdNetwork.h"
+#include "runtime/core/Assets.h"
+#include "runtime/core/CommandLine.h"
+#include "runtime/input/InputScript.h"
+#include "runtime/platform/SimulatedAdNetwork.h"
 #include "scenes/GameScenes.h"
 #include "scenes/GameplayCars.h"
 #include "scenes/GameplaySettings.h"

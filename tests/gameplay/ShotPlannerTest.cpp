@@ -7,12 +7,12 @@
 #include <vector>
 
 #include "bot/ShotPlanner.h"
-#include "runtime/BoxCollider2D.h"
-#include "runtime/ChainCollider2D.h"
-#include "runtime/CircleCollider2D.h"
-#include "runtime/Collision2D.h"
-#include "runtime/Engine.h"
-#include "runtime/Rigidbody2D.h"
+#include "runtime/physics/BoxCollider2D.h"
+#include "runtime/physics/ChainCollider2D.h"
+#include "runtime/physics/CircleCollider2D.h"
+#include "runtime/physics/Collision2D.h"
+#include "runtime/engine/Engine.h"
+#include "runtime/physics/Rigidbody2D.h"
 #include "tests/TestSupport.h"
 
 namespace {

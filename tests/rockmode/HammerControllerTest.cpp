@@ -1,6 +1,6 @@
 // The hammer's frame logic, its swings and what a smashed rock leaves behind.
 #include "gameplay/StressReceiver.h"
-#include "runtime/ConstantForce2D.h"
+#include "runtime/physics/ConstantForce2D.h"
 #include "tests/rockmode/RockSceneFixture.h"
 
 namespace {

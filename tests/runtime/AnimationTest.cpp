@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "runtime/Animation.h"
-#include "runtime/Engine.h"
+#include "runtime/anim/Animation.h"
+#include "runtime/engine/Engine.h"
 #include "tests/TestSupport.h"
 
 using namespace qt;

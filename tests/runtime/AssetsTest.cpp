@@ -1,4 +1,4 @@
-#include "runtime/Assets.h"
+#include "runtime/core/Assets.h"
 
 #include <gtest/gtest.h>
 

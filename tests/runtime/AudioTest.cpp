@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "frontend/GameClips.h"
-#include "runtime/AudioClip.h"
-#include "runtime/AudioSource.h"
-#include "runtime/Synth.h"
+#include "runtime/audio/AudioClip.h"
+#include "runtime/audio/AudioSource.h"
+#include "runtime/audio/Synth.h"
 #include "tests/TestSupport.h"
 
 using namespace qt;

@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "runtime/Engine.h"
+#include "runtime/engine/Engine.h"
 #include "tests/TestSupport.h"
 
 using namespace qt;

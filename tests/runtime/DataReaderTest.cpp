@@ -4,8 +4,8 @@
 #include <functional>
 #include <string>
 
-#include "runtime/DataReader.h"
-#include "runtime/Log.h"
+#include "runtime/core/DataReader.h"
+#include "runtime/core/Log.h"
 
 using namespace qt;
 using Need = DataReader::Need;

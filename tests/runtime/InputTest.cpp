@@ -8,9 +8,9 @@
 #include <SDL_events.h>
 #include <fmt/format.h>
 
-#include "runtime/Engine.h"
-#include "runtime/Input.h"
-#include "runtime/InputScript.h"
+#include "runtime/engine/Engine.h"
+#include "runtime/input/Input.h"
+#include "runtime/input/InputScript.h"
 #include "tests/TestSupport.h"
 
 using namespace qt;

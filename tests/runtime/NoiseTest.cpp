@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "runtime/Noise.h"
+#include "runtime/core/Noise.h"
 
 using qt::PerlinNoise;
 

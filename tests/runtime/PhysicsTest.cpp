@@ -8,15 +8,15 @@
 #include <string>
 #include <vector>
 
-#include "runtime/BoxCollider2D.h"
-#include "runtime/ChainCollider2D.h"
-#include "runtime/CircleCollider2D.h"
-#include "runtime/Collision2D.h"
-#include "runtime/ConstantForce2D.h"
-#include "runtime/Engine.h"
-#include "runtime/PhysicsWorld.h"
-#include "runtime/Rigidbody2D.h"
-#include "runtime/SpringJoint2D.h"
+#include "runtime/physics/BoxCollider2D.h"
+#include "runtime/physics/ChainCollider2D.h"
+#include "runtime/physics/CircleCollider2D.h"
+#include "runtime/physics/Collision2D.h"
+#include "runtime/physics/ConstantForce2D.h"
+#include "runtime/engine/Engine.h"
+#include "runtime/physics/PhysicsWorld.h"
+#include "runtime/physics/Rigidbody2D.h"
+#include "runtime/physics/SpringJoint2D.h"
 #include "tests/TestSupport.h"
 
 using namespace qt;

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "runtime/Engine.h"
+#include "runtime/engine/Engine.h"
 #include "tests/TestSupport.h"
 
 namespace qt::test {

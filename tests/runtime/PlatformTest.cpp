@@ -1,4 +1,4 @@
-#include "runtime/Platform.h"
+#include "runtime/core/Platform.h"
 
 #include <gtest/gtest.h>
 

@@ -6,9 +6,9 @@
 #include <filesystem>
 #include <optional>
 
-#include "runtime/Camera.h"
-#include "runtime/SpriteRenderer.h"
-#include "runtime/TextureCache.h"
+#include "runtime/render/Camera.h"
+#include "runtime/render/SpriteRenderer.h"
+#include "runtime/render/TextureCache.h"
 #include "tests/TestSupport.h"
 #include "tests/runtime/PixelProbe.h"
 

@@ -9,16 +9,16 @@
 #include <fstream>
 #include <numeric>
 
-#include "runtime/Camera.h"
-#include "runtime/Canvas.h"
-#include "runtime/Engine.h"
-#include "runtime/LineRenderer.h"
-#include "runtime/ParticleSystem.h"
-#include "runtime/PolygonRenderer.h"
-#include "runtime/RectTransform.h"
-#include "runtime/SpriteRenderer.h"
-#include "runtime/UIImage.h"
-#include "runtime/UIText.h"
+#include "runtime/render/Camera.h"
+#include "runtime/ui/Canvas.h"
+#include "runtime/engine/Engine.h"
+#include "runtime/render/LineRenderer.h"
+#include "runtime/render/ParticleSystem.h"
+#include "runtime/render/PolygonRenderer.h"
+#include "runtime/ui/RectTransform.h"
+#include "runtime/render/SpriteRenderer.h"
+#include "runtime/ui/UIImage.h"
+#include "runtime/ui/UIText.h"
 #include "tests/TestSupport.h"
 #include "tests/runtime/PixelProbe.h"
 

@@ -2,12 +2,12 @@
 
 #include <gtest/gtest.h>
 
-#include "runtime/Assets.h"
-#include "runtime/Button.h"
-#include "runtime/Canvas.h"
-#include "runtime/Scene.h"
-#include "runtime/UIImage.h"
-#include "runtime/RectTransform.h"
+#include "runtime/core/Assets.h"
+#include "runtime/ui/Button.h"
+#include "runtime/ui/Canvas.h"
+#include "runtime/core/Scene.h"
+#include "runtime/ui/UIImage.h"
+#include "runtime/ui/RectTransform.h"
 #include "tests/ads/AdTestSupport.h"
 #include "tests/runtime/PixelProbe.h"
 

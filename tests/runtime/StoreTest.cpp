@@ -1,4 +1,4 @@
-#include "runtime/Store.h"
+#include "runtime/save/Store.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -17,7 +17,7 @@
 #include <stdexcept>
 #include <tuple>
 
-#include "runtime/Log.h"
+#include "runtime/core/Log.h"
 #include "tests/TestSupport.h"
 
 namespace qt {

@@ -1,9 +1,9 @@
 // Tweens and easing curves.
 #include <gtest/gtest.h>
 
-#include "runtime/Ease.h"
-#include "runtime/Engine.h"
-#include "runtime/Tween.h"
+#include "runtime/anim/Ease.h"
+#include "runtime/engine/Engine.h"
+#include "runtime/anim/Tween.h"
 #include "tests/TestSupport.h"
 
 using namespace qt;

@@ -5,14 +5,14 @@
 #include <string>
 #include <vector>
 
-#include "runtime/Button.h"
-#include "runtime/Camera.h"
-#include "runtime/Canvas.h"
-#include "runtime/Engine.h"
-#include "runtime/RectTransform.h"
-#include "runtime/Toggle.h"
-#include "runtime/UIImage.h"
-#include "runtime/UIText.h"
+#include "runtime/ui/Button.h"
+#include "runtime/render/Camera.h"
+#include "runtime/ui/Canvas.h"
+#include "runtime/engine/Engine.h"
+#include "runtime/ui/RectTransform.h"
+#include "runtime/ui/Toggle.h"
+#include "runtime/ui/UIImage.h"
+#include "runtime/ui/UIText.h"
 #include "tests/TestSupport.h"
 #include "tests/runtime/PixelProbe.h"
 

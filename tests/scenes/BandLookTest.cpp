@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "runtime/Camera.h"
-#include "runtime/Log.h"
-#include "runtime/SimulatedAdNetwork.h"
-#include "runtime/SpriteRenderer.h"
-#include "runtime/Texture.h"
+#include "runtime/render/Camera.h"
+#include "runtime/core/Log.h"
+#include "runtime/platform/SimulatedAdNetwork.h"
+#include "runtime/render/SpriteRenderer.h"
+#include "runtime/render/Texture.h"
 #include "scenes/BandLook.h"
 #include "scenes/GameScenes.h"
 #include "scenes/LevelData.h"

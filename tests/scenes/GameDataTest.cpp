@@ -8,7 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "runtime/Assets.h"
+#include "runtime/core/Assets.h"
 #include "scenes/GameplaySettings.h"
 #include "scenes/GameplayWorld.h"
 #include "scenes/LevelData.h"

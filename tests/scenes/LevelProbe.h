@@ -4,8 +4,8 @@
 // takes hits (no physics abort).
 #include <vector>
 
-#include "runtime/CircleCollider2D.h"
-#include "runtime/Rigidbody2D.h"
+#include "runtime/physics/CircleCollider2D.h"
+#include "runtime/physics/Rigidbody2D.h"
 #include "scenes/GameplayWorld.h"
 #include "scenes/LevelData.h"
 #include "tests/TestSupport.h"

@@ -4,8 +4,8 @@
 
 #include <vector>
 
-#include "runtime/Log.h"
-#include "runtime/Platform.h"
+#include "runtime/core/Log.h"
+#include "runtime/core/Platform.h"
 #include "state/StoreSettings.h"
 #include "tests/TestSupport.h"
 

@@ -6,8 +6,8 @@
 
 #include <gtest/gtest.h>
 
-#include "runtime/Scene.h"
-#include "runtime/Time.h"
+#include "runtime/core/Scene.h"
+#include "runtime/core/Time.h"
 #include "state/GameConstants.h"
 #include "state/LevelFlow.h"
 #include "tests/TestSupport.h"

@@ -2,11 +2,11 @@
 // smoothed turn, the self-pausing clip and a prepared picture made into a sprite.
 #include <gtest/gtest.h>
 
-#include "runtime/Animation.h"
-#include "runtime/BoxCollider2D.h"
-#include "runtime/Engine.h"
-#include "runtime/Graphics.h"
-#include "runtime/UIImage.h"
+#include "runtime/anim/Animation.h"
+#include "runtime/physics/BoxCollider2D.h"
+#include "runtime/engine/Engine.h"
+#include "runtime/render/Graphics.h"
+#include "runtime/ui/UIImage.h"
 #include "tests/TestSupport.h"
 #include "tools/AnimationHandler.h"
 #include "tools/CameraSmoothRotation.h"

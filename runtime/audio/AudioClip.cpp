@@ -1,0 +1,98 @@
+#include "runtime/audio/AudioClip.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+namespace qt {
+
+AudioClip::AudioClip(std::string name, std::vector<std::int16_t> samples)
+    : name_(std::move(name)), samples_(std::move(samples)) {
+    // Built by hand rather than with Mix_QuickLoad_RAW, which refuses before the device is
+    // open: clips are made and cached whether or not there is a device.
+    chunk_ = static_cast<Mix_Chunk*>(SDL_calloc(1, sizeof(Mix_Chunk)));
+    chunk_->allocated = 0;  // the mixer must not free samples_
+    chunk_->abuf = reinterpret_cast<Uint8*>(samples_.data());
+    chunk_->alen = static_cast<Uint32>(samples_.size() * sizeof(std::int16_t));
+    chunk_->volume = MIX_MAX_VOLUME;
+}
+
+AudioClip::~AudioClip() { Mix_FreeChunk(chunk_); }  // halts channels that still play it
+
+std::shared_ptr<AudioClip> AudioClip::FromMono(std::string name, std::span<const float> samples) {
+    std::vector<std::int16_t> out(samples.size() * channels);
+    for (std::size_t i = 0; i < samples.size(); ++i) {
+        auto s = static_cast<std::int16_t>(std::lround(std::clamp(samples[i], -1.0f, 1.0f) * 32767.0f));
+        out[2 * i] = out[2 * i + 1] = s;
+    }
+    return std::make_shared<AudioClip>(std::move(name), std::move(out));
+}
+
+namespace {
+
+// Linear interpolation between neighbouring frames, each channel on its own.
+std::vector<std::int16_t> Resample(std::span<const std::int16_t> in, double step) {
+    const std::size_t frames = in.size() / AudioClip::channels;
+    if (frames < 2) return {in.begin(), in.end()};
+    const auto outFrames = static_cast<std::size_t>(double(frames - 1) / step) + 1;
+    std::vector<std::int16_t> out(outFrames * AudioClip::channels);
+    for (std::size_t i = 0; i < outFrames; ++i) {
+        const double at = double(i) * step;
+        const auto k = std::min(static_cast<std::size_t>(at), frames - 2);
+        const double f = at - double(k);
+        for (int c = 0; c < AudioClip::channels; ++c) {
+            const double a = in[k * AudioClip::channels + c], b = in[(k + 1) * AudioClip::channels + c];
+            out[i * AudioClip::channels + c] = static_cast<std::int16_t>(std::lround(a + (b - a) * f));
+        }
+    }
+    return out;
+}
+
+}  // namespace
+
+std::shared_ptr<const AudioClip> AudioClip::AtPitch(float pitch) const {
+    const int cents = static_cast<int>(std::lround(1200.0 * std::log2(std::clamp(pitch, 0.5f, 2.0f))));
+    if (cents == 0) return shared_from_this();
+    auto it = std::find_if(variants_.begin(), variants_.end(), [cents](const Variant& v) { return v.cents == cents; });
+    if (it != variants_.end()) return it->clip;
+    if (variants_.size() >= variantsKept) variants_.erase(variants_.begin());
+    auto clip = std::make_shared<const AudioClip>(name_, Resample(samples_, std::exp2(cents / 1200.0)));
+    variants_.push_back({cents, clip});
+    return clip;
+}
+
+namespace {
+void Put32(std::FILE* f, std::uint32_t v) {
+    unsigned char b[4] = {Uint8(v), Uint8(v >> 8), Uint8(v >> 16), Uint8(v >> 24)};
+    std::fwrite(b, 1, 4, f);
+}
+void Put16(std::FILE* f, std::uint16_t v) {
+    unsigned char b[2] = {Uint8(v), Uint8(v >> 8)};
+    std::fwrite(b, 1, 2, f);
+}
+}  // namespace
+
+bool AudioClip::WriteWav(const std::string& path) const {
+    std::FILE* f = std::fopen(path.c_str(), "wb");
+    if (!f) return false;
+    const auto bytes = static_cast<std::uint32_t>(samples_.size() * 2);
+    std::fwrite("RIFF", 1, 4, f);
+    Put32(f, 36 + bytes);
+    std::fwrite("WAVEfmt ", 1, 8, f);
+    Put32(f, 16);
+    Put16(f, 1);  // PCM
+    Put16(f, channels);
+    Put32(f, sampleRate);
+    Put32(f, sampleRate * channels * 2);
+    Put16(f, channels * 2);
+    Put16(f, 16);
+    std::fwrite("data", 1, 4, f);
+    Put32(f, bytes);
+    for (std::int16_t s : samples_) Put16(f, static_cast<std::uint16_t>(s));
+    return std::fclose(f) == 0;
+}
+
+}  // namespace qt

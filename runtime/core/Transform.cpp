@@ -1,0 +1,133 @@
+#include "runtime/core/Transform.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "runtime/core/GameObject.h"
+
+namespace qt {
+
+namespace {
+float Wrap360(float degrees) {
+    float r = std::fmod(degrees, 360.0f);
+    if (r < 0) r += 360.0f;
+    if (r >= 360.0f) r -= 360.0f;
+    return r;
+}
+glm::vec3 SafeDivide(glm::vec3 a, glm::vec3 b) {
+    return {b.x != 0 ? a.x / b.x : 0, b.y != 0 ? a.y / b.y : 0, b.z != 0 ? a.z / b.z : 0};
+}
+}  // namespace
+
+glm::vec3 Transform::ToEuler(glm::quat q) {
+    glm::vec3 e = glm::degrees(glm::eulerAngles(q));
+    return {Wrap360(e.x), Wrap360(e.y), Wrap360(e.z)};
+}
+
+glm::quat Transform::FromEuler(glm::vec3 degrees) { return glm::quat(glm::radians(degrees)); }
+
+glm::vec3 Transform::LocalEulerAngles() const { return ToEuler(localRotation_); }
+void Transform::SetLocalEulerAngles(glm::vec3 degrees) {
+    localRotation_ = FromEuler(degrees);
+    Touch();
+}
+
+glm::vec3 Transform::Position() const {
+    return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_;
+}
+
+void Transform::SetPosition(glm::vec3 world) {
+    localPosition_ = parent_ ? parent_->InverseTransformPoint(world) : world;
+    Touch();
+}
+
+glm::quat Transform::Rotation() const {
+    return parent_ ? parent_->Rotation() * localRotation_ : localRotation_;
+}
+
+void Transform::SetRotation(glm::quat world) {
+    localRotation_ = glm::normalize(parent_ ? glm::inverse(parent_->Rotation()) * world : world);
+    Touch();
+}
+
+glm::vec3 Transform::EulerAngles() const { return ToEuler(Rotation()); }
+void Transform::SetEulerAngles(glm::vec3 degrees) { SetRotation(FromEuler(degrees)); }
+
+float Transform::Angle2D() const {
+    glm::vec3 right = Right();
+    return glm::degrees(std::atan2(right.y, right.x));
+}
+
+glm::vec3 Transform::LossyScale() const {
+    return parent_ ? parent_->LossyScale() * localScale_ : localScale_;
+}
+
+glm::vec3 Transform::TransformPoint(glm::vec3 local) const {
+    glm::vec3 inParent = localPosition_ + localRotation_ * (localScale_ * local);
+    return parent_ ? parent_->TransformPoint(inParent) : inParent;
+}
+
+glm::vec3 Transform::InverseTransformPoint(glm::vec3 world) const {
+    glm::vec3 inParent = parent_ ? parent_->InverseTransformPoint(world) : world;
+    return SafeDivide(glm::inverse(localRotation_) * (inParent - localPosition_), localScale_);
+}
+
+void Transform::LookAt(glm::vec3 worldTarget, glm::vec3 worldUp) {
+    glm::vec3 dir = worldTarget - Position();
+    if (glm::dot(dir, dir) < 1e-12f) return;
+    // quatLookAtLH: +z looks at the target, as Forward() expects.
+    SetRotation(glm::quatLookAtLH(glm::normalize(dir), worldUp));
+}
+
+void Transform::SetParent(Transform* parent, bool worldPositionStays) {
+    if (parent == parent_ || parent == this) return;
+    assert(!(parent && parent->IsChildOf(*this)) && "a transform cannot become its own descendant");
+    glm::vec3 pos = Position();
+    glm::quat rot = Rotation();
+    glm::vec3 scale = LossyScale();
+    DetachFromParent();
+    parent_ = parent;
+    if (parent_) parent_->children_.push_back(this);
+    if (worldPositionStays) {
+        SetPosition(pos);
+        SetRotation(rot);
+        localScale_ = parent_ ? SafeDivide(scale, parent_->LossyScale()) : scale;
+    }
+    Touch();
+    owner_.OnParentChanged();
+}
+
+void Transform::DetachFromParent() {
+    if (!parent_) return;
+    auto& siblings = parent_->children_;
+    siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
+    parent_ = nullptr;
+    Touch();
+}
+
+std::uint64_t Transform::WorldChangeStamp() const {
+    std::uint64_t stamp = stamp_;
+    for (const Transform* t = parent_; t; t = t->parent_) stamp = std::max(stamp, t->stamp_);
+    return stamp;
+}
+
+Transform* Transform::GetChild(int index) const {
+    if (index < 0 || index >= ChildCount()) return nullptr;
+    return children_[static_cast<size_t>(index)];
+}
+
+Transform* Transform::Find(std::string_view childName) const {
+    for (Transform* child : children_)
+        if (child->owner_.name == childName) return child;
+    return nullptr;
+}
+
+bool Transform::IsChildOf(const Transform& other) const {
+    for (const Transform* t = this; t; t = t->parent_)
+        if (t == &other) return true;
+    return false;
+}
+
+}  // namespace qt

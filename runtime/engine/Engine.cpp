@@ -1,0 +1,261 @@
+#include "runtime/engine/Engine.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+
+#include <SDL.h>
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
+#include "runtime/core/Assets.h"
+#include "runtime/core/Platform.h"
+#include "runtime/platform/SimulatedAdNetwork.h"
+#include "runtime/physics/PhysicsWorld.h"
+
+namespace qt {
+
+namespace {
+std::string ChooseDataDir(const EngineConfig& config) {
+    if (config.dataDir) return *config.dataDir;
+    return Store::DefaultDataDir();
+}
+}  // namespace
+
+Engine::Engine(EngineConfig config) : config_(std::move(config)), input_(log_) {
+    input_.SetWindowSize(config_.width, config_.height);
+    if (!config_.logFile.empty()) log_.OpenFile(config_.logFile);
+    log_.Info("assets: " + Assets::Root());
+    if (config_.headless) {
+        // Same code paths, no devices: SDL's dummy drivers and a software renderer.
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
+        SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
+        SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+        Platform::SetOpenUrlHandler([this](const std::string& url) { log_.Info("open url: " + url); });
+    }
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) == 0)
+        sdlReady_ = true;
+    else
+        log_.Error(std::string("SDL could not start: ") + SDL_GetError());
+    const std::string dataDir = ChooseDataDir(config_);
+    store_ = std::make_unique<Store>(log_, dataDir);
+    GraphicsConfig graphics;
+    graphics.headless = config_.headless;
+    graphics.width = config_.width;
+    graphics.height = config_.height;
+    // Beside the save, never in it: the cache may be deleted at any time. Not in a browser, where
+    // the data folder is copied into the page's storage after every save.
+#ifndef __EMSCRIPTEN__
+    if (!dataDir.empty()) graphics.cacheDir = (std::filesystem::path(dataDir) / "cache" / "images").string();
+#endif
+    graphics_ = std::make_unique<Graphics>(log_, std::move(graphics));
+    if (sdlReady_) graphics_->Init();
+    audio_ = std::make_unique<Audio>(log_, config_.headless);
+    audio_->Init();
+    ads_ = std::make_unique<SimulatedAdNetwork>(
+        *this, SimulatedAdNetwork::ParseMode(config_.ads).value_or(SimulatedAdNetwork::Mode::Fill),
+        SimulatedAdNetwork::LoadSettings("config/ads.json", log_));
+    scene_ = std::make_unique<Scene>(*this);
+    lastCounter_ = SDL_GetPerformanceCounter();
+}
+
+Engine::~Engine() {
+    scene_.reset();  // hooks of the last scene may still use the store and the log
+    store_->Flush();
+    audio_.reset();
+    graphics_.reset();
+    if (config_.headless) Platform::SetOpenUrlHandler(nullptr);
+    if (sdlReady_) SDL_Quit();
+}
+
+void Engine::RegisterScene(const std::string& name, SceneBuilder builder) { scenes_[name] = std::move(builder); }
+
+std::vector<std::string> Engine::SceneNames() const {
+    std::vector<std::string> names;
+    for (const auto& [name, builder] : scenes_) names.push_back(name);
+    return names;
+}
+
+void Engine::LoadScene(const std::string& name) {
+    pendingLoad_ = name;
+    pendingLoadFrames_ = 0;
+}
+
+void Engine::LoadSceneAsync(const std::string& name) {
+    pendingLoad_ = name;
+    pendingLoadFrames_ = 1;
+}
+
+bool Engine::LoadSceneNow(const std::string& name) {
+    auto it = scenes_.find(name);
+    if (it == scenes_.end()) {
+        log_.Error("no scene named \"" + name + "\"");
+        return false;
+    }
+    SceneBuilder builder = it->second;  // a builder may register scenes; keep our own copy
+    scene_->Clear(name);
+    scene_->BeginConstruction();
+    builder(*scene_);
+    scene_->EndConstruction();
+    ++sceneLoads_;
+    log_.Info("scene loaded: " + name);
+    return true;
+}
+
+void Engine::Frame() {
+    input_.BeginFrame();
+    PumpEvents();
+    for (size_t i = 0; i < frameHooks_.size(); ++i) frameHooks_[i]();
+    for (std::string& text : store_->TakeNotices()) notice_.Show(std::move(text));
+    if (!suspended_) {
+        pointer_.Route(*this);
+        AdvanceTime();
+        if (!covered_) {
+            RunFixedSteps();
+            scene_->RunStartAndUpdate();
+            scene_->RunRoutines();
+            scene_->RunLateUpdate();
+        }
+    }
+    if (ShouldDraw()) {
+        graphics_->Render(*scene_);
+        for (size_t i = 0; i < renderHooks_.size(); ++i) renderHooks_[i]();
+        notice_.Draw(*graphics_, time_.unscaledTime);
+    }
+    TakeScreenshots();
+    graphics_->Present();
+    scene_->RunRemovals();
+    PerformPendingLoad();
+}
+
+bool Engine::ShouldDraw() const {
+    if (!config_.headless || !config_.skipRender || !requestedShots_.empty()) return true;
+    for (const auto& shot : config_.screenshots)
+        if (shot.frame == time_.frameCount) return true;
+    return false;
+}
+
+void Engine::AdvanceTime() {
+    unsigned long long now = SDL_GetPerformanceCounter();
+    float real = static_cast<float>(double(now - lastCounter_) / double(SDL_GetPerformanceFrequency()));
+    lastCounter_ = now;
+    float dt = config_.headless ? 1.0f / float(config_.fps) : std::min(real, time_.maximumDeltaTime);
+    time_.unscaledDeltaTime = dt;
+    time_.deltaTime = covered_ ? 0 : dt * time_.timeScale;
+    time_.unscaledTime += dt;
+    time_.time += time_.deltaTime;
+    ++time_.frameCount;
+}
+
+void Engine::PumpEvents() {
+    if (!sdlReady_) return;
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+        switch (e.type) {
+            case SDL_QUIT: quit_ = true; break;
+            case SDL_APP_WILLENTERBACKGROUND: SetSuspended(true); break;
+            case SDL_APP_DIDENTERFOREGROUND: SetSuspended(false); break;
+            case SDL_WINDOWEVENT:
+                if (e.window.event == SDL_WINDOWEVENT_MINIMIZED) SetSuspended(true);
+                if (e.window.event == SDL_WINDOWEVENT_RESTORED) SetSuspended(false);
+                break;
+            default: break;
+        }
+        graphics_->HandleEvent(e);
+        if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+            glm::vec2 size = graphics_->WindowSize();
+            input_.SetWindowSize(int(size.x), int(size.y));
+        }
+        input_.HandleEvent(e);
+    }
+}
+
+void Engine::RunFixedSteps() {
+    time_.fixedAccumulator += time_.deltaTime;
+    int steps = 0;
+    while (time_.fixedAccumulator >= time_.fixedDeltaTime && steps < time_.maxStepsPerFrame) {
+        time_.inFixedStep = true;
+        scene_->RunFixedStep();
+        scene_->physics().Step(time_.fixedDeltaTime);
+        scene_->physics().DeliverEvents();
+        time_.inFixedStep = false;
+        time_.fixedAccumulator -= time_.fixedDeltaTime;
+        ++steps;
+    }
+    // Past the cap the backlog is dropped: the game slows down rather than spiralling.
+    if (steps == time_.maxStepsPerFrame) time_.fixedAccumulator = std::fmod(time_.fixedAccumulator, time_.fixedDeltaTime);
+}
+
+void Engine::SetSuspended(bool suspended) {
+    if (suspended == suspended_) return;
+    suspended_ = suspended;
+    if (suspended) store_->Flush();  // the system may give us no more time
+    audio_->SetPaused(suspended_ || covered_);
+    lastCounter_ = SDL_GetPerformanceCounter();
+    log_.Info(suspended ? "suspended" : "resumed");
+}
+
+void Engine::SetCovered(bool covered) {
+    if (covered == covered_) return;
+    covered_ = covered;
+    audio_->SetPaused(suspended_ || covered_);
+    log_.Info(covered ? "covered by an ad" : "uncovered");
+}
+
+void Engine::TakeScreenshots() {
+    for (const auto& shot : config_.screenshots)
+        if (shot.frame == time_.frameCount) graphics_->SaveScreenshot(shot.path);  // reports failures itself
+    for (const std::string& path : requestedShots_) graphics_->SaveScreenshot(path);
+    requestedShots_.clear();
+}
+
+void Engine::PerformPendingLoad() {
+    if (pendingLoad_.empty()) return;
+    if (pendingLoadFrames_ > 0) {
+        --pendingLoadFrames_;
+        return;
+    }
+    std::string name = std::move(pendingLoad_);
+    pendingLoad_.clear();
+    LoadSceneNow(name);
+}
+
+#ifdef __EMSCRIPTEN__
+namespace {
+// One frame per animation callback of the browser. The loop never hands control back to main,
+// so the end of a run (Quit, --frames) flushes the store and stops the callbacks here.
+void BrowserFrame(void* arg) {
+    Engine& engine = *static_cast<Engine*>(arg);
+    const long frames = engine.config().frames;
+    if (engine.QuitRequested() || (frames >= 0 && engine.time().frameCount >= frames)) {
+        engine.store().Flush();
+        emscripten_cancel_main_loop();
+        return;
+    }
+    engine.Frame();
+}
+}  // namespace
+
+int Engine::Run() {
+    emscripten_set_main_loop_arg(BrowserFrame, this, 0, true);
+    return 0;
+}
+#else
+int Engine::Run() {
+    const double frameSeconds = 1.0 / config_.fps;
+    while (!quit_ && (config_.frames < 0 || time_.frameCount < config_.frames)) {
+        unsigned long long start = SDL_GetPerformanceCounter();
+        Frame();
+        if (config_.headless) continue;
+        double spent = double(SDL_GetPerformanceCounter() - start) / double(SDL_GetPerformanceFrequency());
+        if (spent < frameSeconds) SDL_Delay(static_cast<Uint32>((frameSeconds - spent) * 1000.0));
+    }
+    return 0;
+}
+#endif
+
+}  // namespace qt

@@ -1,0 +1,116 @@
+#pragma once
+// Input for reproducing a session (--input-script FILE): one step a line, "#" comments. Parsed
+// once, then played by a frame hook that injects through Input, so a script drives the game
+// exactly as a player would. Frames are Time::frameCount numbers; the first frame is 1. Main
+// thread only.
+//
+// Steps run in file order; each starts when its gate opens, in the frame the step before it
+// started or later. An "at" step starts on its frame even while earlier actions go on (a drag,
+// a press until its release); any other step first waits until they are done:
+//   at 120 ACTION                        on frame 120 (runs of "at" lines may come in any order)
+//   ACTION                               as soon as the actions before it are done
+//   when-shown NAME [timeout F] ACTION   once the object NAME is on screen
+//   wait-shown NAME [timeout F]          the steps after it wait until NAME is on screen
+//   wait-scene NAME [timeout F]          ... until the scene NAME runs
+// A wait gives up after F frames (600 unless told), counted once the actions before it are
+// done: the script fails with a one-line reason
+// (the game's run ends with exit code 3). A NAME with spaces goes in double quotes.
+// The actions:
+//   press-button PauseButton              down in its frame, up in the next
+//   drag 1.5 2.0 -> -1.0 0.5 over 30      world points; down, 30 moves, up
+//   key-down Escape / key-up Escape / key Escape (down, up in the next frame)
+//   pointer-down X Y / pointer-move X Y / pointer-up X Y    window points (what --record writes)
+//   scroll NOTCHES
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "runtime/input/Input.h"
+
+namespace qt {
+
+class Engine;
+class Log;
+
+class InputScript {
+public:
+    // The window-point centre of the UI object with that name, if there is one on screen.
+    using ButtonLocator = std::function<std::optional<glm::vec2>(const std::string&)>;
+    using WorldToWindow = std::function<glm::vec2(glm::vec2 world)>;
+    using SceneName = std::function<std::string()>;
+    // Saves what this frame shows, once it is drawn, as a PNG at the path.
+    using Screenshot = std::function<void(const std::string& path)>;
+
+    static constexpr std::int64_t kDefaultTimeout = 600;
+
+    enum class Gate { AtFrame, AfterPrevious, WhenShown, WhenScene };
+    enum class Kind { Wait, PressButton, Drag, KeyDown, KeyUp, KeyTap, PointerDown, PointerMove, PointerUp, Scroll, Screenshot, Delay };
+    struct Action {
+        Gate gate = Gate::AfterPrevious;
+        std::int64_t frame = 0;          // AtFrame
+        std::string waitFor;             // WhenShown, WhenScene: the object or scene name
+        std::int64_t timeout = kDefaultTimeout;
+        Kind kind = Kind::Wait;
+        int line = 0;
+        std::string button;              // press-button: the object; screenshot: the file
+        glm::vec2 from{0, 0}, to{0, 0};  // drag: world points; pointer-*: `from`, a window point
+        int over = 1;                    // drag, wait-frames: frames it takes
+        Key key = Key::None;
+        float notches = 0;
+    };
+
+    // Pure. Nullopt on a bad line, with error set to "input script line N: reason".
+    static std::optional<InputScript> Parse(std::string_view text, std::string& error);
+    static std::optional<InputScript> Load(const std::string& path, std::string& error);
+
+    void SetButtonLocator(ButtonLocator locator) { locator_ = std::move(locator); }
+    void SetWorldToWindow(WorldToWindow convert) { worldToWindow_ = std::move(convert); }
+    void SetSceneName(SceneName name) { sceneName_ = std::move(name); }
+    void SetScreenshot(Screenshot take) { screenshot_ = std::move(take); }
+
+    // Injects what is due in `frame`. Each frame number is played once, so repeated calls
+    // for the same frame (a suspended engine) do nothing.
+    void Play(std::int64_t frame, Input& input, Log& log);
+    // Adds a frame hook that plays the script on the frame about to run. What the script has
+    // not been given finds it in the engine: buttons by name (the ad network's over the UI's),
+    // world points through the main camera, the running scene. A failed wait is logged as an
+    // error and quits the engine.
+    static void Install(Engine& engine, std::shared_ptr<InputScript> script);
+
+    const std::vector<Action>& Actions() const { return actions_; }
+    bool Finished() const { return next_ == actions_.size() && running_.empty(); }
+    // Why the script stopped short (a wait timed out), in one line; "" while it has not.
+    const std::string& Failure() const { return failure_; }
+
+private:
+    struct Running {
+        size_t action;  // index into actions_
+        int step = 0;
+        glm::vec2 at{0, 0};
+    };
+    bool GateOpen(const Action& a, std::int64_t frame) const;
+    void StartDue(std::int64_t frame);
+    // One frame of an action; true when it is done.
+    bool Step(Running& run, Input& input, Log& log);
+    bool StepPress(Running& run, Input& input, Log& log);
+    bool StepDrag(Running& run, Input& input, Log& log);
+
+    std::vector<Action> actions_;  // file order; each run of "at" lines sorted by frame
+    size_t next_ = 0;
+    std::int64_t waitingSince_ = 0;  // the frame the step before the next one started
+    std::vector<Running> running_;
+    std::int64_t lastFrame_ = 0;
+    std::string failure_;
+    ButtonLocator locator_;
+    WorldToWindow worldToWindow_;
+    SceneName sceneName_;
+    Screenshot screenshot_;
+};
+
+}  // namespace qt

@@ -1,0 +1,52 @@
+#pragma once
+// Base of the joint components: a joint between this object's Rigidbody2D and a connected
+// body, in the world while the component is enabled and both bodies exist. The physics world
+// keeps every joint in one list, brings it up to date before each step, and tells it when
+// Box2D freed its joint along with a body. Owned by its GameObject; main thread only.
+#include "runtime/core/Component.h"
+#include "runtime/core/Ref.h"
+
+class b2Body;
+class b2Joint;
+
+namespace qt {
+
+class Rigidbody2D;
+
+class Joint2D : public Component {
+public:
+    // The body at the other end; with none the joint does nothing.
+    Rigidbody2D* connectedBody() const { return connectedBody_.Get(); }
+    void SetConnectedBody(Rigidbody2D* body);
+    // The joint is in the world now (enabled, both bodies present).
+    bool IsConnected() const { return joint_ != nullptr; }
+
+    void Awake() override;
+    void OnEnable() override;
+    void OnDisable() override;
+    void OnDestroy() override;
+
+    // For the world, before each step: connect if waiting, then follow the bodies' masses.
+    void Sync();
+    // Box2D destroyed the joint with one of its bodies: forget it, never free it.
+    void JointLost() { joint_ = nullptr; }
+
+protected:
+    // Creates the Box2D joint between the two bodies (own first); set its user data to this.
+    virtual b2Joint* MakeJoint(b2Body& own, b2Body& other) = 0;
+    // Refreshes what depends on the bodies (stiffness from the masses).
+    virtual void Refresh(b2Joint&) {}
+    // A setting changed: rebuild the joint if it is in the world.
+    void Reconnect();
+    b2Joint* joint() const { return joint_; }
+
+private:
+    void Connect();
+    void Disconnect();
+
+    b2Joint* joint_ = nullptr;
+    Ref<Rigidbody2D> connectedBody_;
+    bool registered_ = false;
+};
+
+}  // namespace qt

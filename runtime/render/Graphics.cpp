@@ -1,0 +1,189 @@
+#include "runtime/render/Graphics.h"
+
+#include <algorithm>
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include "runtime/render/Camera.h"
+#include "runtime/core/Log.h"
+#include "runtime/render/Renderer.h"
+#include "runtime/core/Scene.h"
+
+namespace qt {
+
+Graphics::Graphics(Log& log, GraphicsConfig config)
+    : log_(log),
+      config_(std::move(config)),
+      windowSize_(config_.width, config_.height),
+      outputSize_(windowSize_),
+      textures_(log),
+      text_(log, textures_) {
+    textures_.SetCacheFolder(config_.cacheDir);
+}
+
+Graphics::~Graphics() {
+    // Textures belong to the renderer: let go of them while it still exists.
+    textures_.ReleaseAll();
+    painter_.Release();
+    if (renderer_) SDL_DestroyRenderer(renderer_);
+    if (window_) SDL_DestroyWindow(window_);
+    if (offscreen_) SDL_FreeSurface(offscreen_);
+    if (renderer_) IMG_Quit();
+}
+
+bool Graphics::Init() {
+    if (renderer_) return true;
+    if (!(config_.headless ? InitOffscreen() : InitWindow())) {
+        log_.Error(std::string("graphics could not start: ") + SDL_GetError());
+        return false;
+    }
+    IMG_Init(IMG_INIT_PNG);
+    text_.Init();
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    painter_.SetRenderer(renderer_, offscreen_);
+    painter_.SetTextures(&textures_);
+    textures_.SetSmooth(!config_.headless);
+    textures_.SetRenderer(renderer_);
+    RefreshSizes();
+    return true;
+}
+
+bool Graphics::InitWindow() {
+    window_ = SDL_CreateWindow(config_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, config_.width,
+                               config_.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (!window_) return false;
+    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
+    if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+    return renderer_ != nullptr;
+}
+
+bool Graphics::InitOffscreen() {
+    offscreen_ = SDL_CreateRGBSurfaceWithFormat(0, std::max(1, config_.width), std::max(1, config_.height), 32,
+                                                SDL_PIXELFORMAT_ARGB8888);
+    if (!offscreen_) return false;
+    renderer_ = SDL_CreateSoftwareRenderer(offscreen_);
+    return renderer_ != nullptr;
+}
+
+void Graphics::RefreshSizes() {
+    if (!window_) return;  // the offscreen surface never changes size
+    int w = 0, h = 0, pw = 0, ph = 0;
+    SDL_GetWindowSize(window_, &w, &h);
+    SDL_GetRendererOutputSize(renderer_, &pw, &ph);
+    if (w > 0 && h > 0 && pw > 0 && ph > 0) {
+        windowSize_ = {w, h};
+        outputSize_ = {pw, ph};
+    }
+}
+
+void Graphics::HandleEvent(const SDL_Event& event) {
+    switch (event.type) {
+        case SDL_RENDER_TARGETS_RESET:
+        case SDL_RENDER_DEVICE_RESET:
+            textures_.RebuildAll();
+            painter_.Forget();
+            log_.Info("render device reset: textures rebuilt");
+            break;
+        case SDL_WINDOWEVENT:
+            if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) RefreshSizes();
+            break;
+        default: break;
+    }
+}
+
+glm::vec2 Graphics::PixelsPerPoint() const { return outputSize_ / glm::max(windowSize_, glm::vec2(1, 1)); }
+
+ScreenMapping Graphics::MappingFor(const Camera& camera) const {
+    return ScreenMapping(windowSize_, outputSize_, camera.aspect, glm::vec2(camera.transform().Position()),
+                         camera.orthographicSize);
+}
+
+glm::vec3 Graphics::ScreenToWorld(Scene& scene, glm::vec2 windowPoint) const {
+    const Camera* camera = Camera::Main(scene);
+    return camera ? camera->ScreenToWorldPoint(windowPoint) : glm::vec3(windowPoint, 0);
+}
+
+glm::vec2 Graphics::WorldToScreen(Scene& scene, glm::vec3 world) const {
+    const Camera* camera = Camera::Main(scene);
+    return camera ? camera->WorldToScreenPoint(world) : glm::vec2(world);
+}
+
+int Graphics::SortingLayerIndex(std::string_view name) {
+    const auto& layers = config_.sortingLayers;
+    if (auto it = std::find(layers.begin(), layers.end(), name); it != layers.end()) return int(it - layers.begin());
+    if (std::find(unknownLayers_.begin(), unknownLayers_.end(), name) == unknownLayers_.end()) {
+        unknownLayers_.emplace_back(name);
+        log_.Warning("unknown sorting layer \"" + std::string(name) + "\", drawn with the first layer");
+    }
+    return 0;
+}
+
+void Graphics::Render(Scene& scene) {
+    if (!renderer_) return;
+    RefreshSizes();
+    painter_.BeginFrame();
+    painter_.Clear(Color::Black());
+    if (const Camera* camera = Camera::Main(scene)) DrawWorld(scene, *camera);
+    painter_.SetClip(nullptr);
+    ui_.Draw(scene, painter_);
+    text_.EndFrame();
+}
+
+void Graphics::DrawWorld(Scene& scene, const Camera& camera) {
+    const ScreenMapping view = MappingFor(camera);
+    const ScreenMapping whole = view.Widened({0, 0, outputSize_.x, outputSize_.y});
+    bool anyBeyond = false;
+    sorted_.clear();
+    for (Renderer* r : scene.Registry<Renderer>())
+        if (r->IsActiveAndEnabled()) {
+            sorted_.push_back({SortingLayerIndex(r->sortingLayerName), r->sortingOrder, r});
+            anyBeyond = anyBeyond || r->beyondView;
+        }
+    std::stable_sort(sorted_.begin(), sorted_.end(), [](const Sorted& a, const Sorted& b) {
+        return a.layer != b.layer ? a.layer < b.layer : a.order < b.order;
+    });
+    Color background = camera.backgroundColor;
+    background.a = 1;
+    painter_.FillRect(anyBeyond ? whole.Viewport() : view.Viewport(), background);
+    // The clip changes only where a backdrop and an in-view renderer meet in the order.
+    int clipped = -1;
+    for (const Sorted& s : sorted_) {
+        const int inView = s.renderer->beyondView ? 0 : 1;
+        if (inView != clipped) {
+            painter_.SetWorld(inView ? view : whole);
+            painter_.SetClip(inView ? &view.Viewport() : nullptr);
+            clipped = inView;
+        }
+        s.renderer->Draw(painter_);
+    }
+    painter_.SetWorld(view);
+    painter_.SetClip(&view.Viewport());
+}
+
+void Graphics::Present() {
+    if (!renderer_) return;
+    painter_.Finish();
+    SDL_RenderPresent(renderer_);
+}
+
+bool Graphics::SaveScreenshot(const std::string& path) {
+    if (!renderer_) {
+        log_.Warning("could not write screenshot " + path + ": no renderer");
+        return false;
+    }
+    painter_.Finish();
+    int w = int(outputSize_.x), h = int(outputSize_.y);
+    SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+    bool ok = shot &&
+              SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, shot->pixels, shot->pitch) == 0 &&
+              IMG_SavePNG(shot, path.c_str()) == 0;
+    if (ok)
+        log_.Info("screenshot written: " + path);
+    else
+        log_.Warning("could not write screenshot " + path + ": " + SDL_GetError());
+    if (shot) SDL_FreeSurface(shot);
+    return ok;
+}
+
+}  // namespace qt

@@ -1,0 +1,111 @@
+#pragma once
+// The window and renderer (SDL2). A resizable high-DPI window, or headless an offscreen
+// surface with SDL's software renderer, through the same drawing code. Each frame clears the
+// whole back buffer, draws the main camera's letterboxed view (world renderers by sorting
+// layer, then order; the bars stay black unless a backdrop renderer fills them), then the UI
+// canvases; the engine's render hooks draw on top before Present. Headless, scaled textures
+// take the nearest pixel (linear filtering doubles the software renderer's cost). Owned by
+// the Engine; main thread only.
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "runtime/render/Painter.h"
+#include "runtime/render/ScreenMapping.h"
+#include "runtime/render/Sprite.h"
+#include "runtime/render/TextRenderer.h"
+#include "runtime/render/TextureCache.h"
+#include "runtime/ui/UiSystem.h"
+
+struct SDL_Renderer;
+struct SDL_Surface;
+struct SDL_Window;
+union SDL_Event;
+
+namespace qt {
+
+class Camera;
+class Renderer;
+class Log;
+class Scene;
+
+struct GraphicsConfig {
+    bool headless = false;
+    int width = 1280;  // window points, or the headless surface's pixels
+    int height = 720;
+    std::string title = "Quarrytrek";
+    std::string cacheDir;  // where rasterised pictures are kept between runs ("" for nowhere)
+    // Sorting layers from back to front.
+    std::vector<std::string> sortingLayers = {"Default", "BackGround", "Middle", "ForeGround", "Front"};
+};
+
+class Graphics {
+public:
+    Graphics(Log& log, GraphicsConfig config);
+    ~Graphics();
+    Graphics(const Graphics&) = delete;
+    Graphics& operator=(const Graphics&) = delete;
+
+    // Opens the window (or the offscreen surface). False, with one error line, if it cannot;
+    // then every drawing call does nothing.
+    bool Init();
+    bool Ready() const { return renderer_ != nullptr; }
+    void HandleEvent(const SDL_Event& event);
+    // Draws the scene into the back buffer; Present shows it.
+    void Render(Scene& scene);
+    void Present();
+    // Writes the back buffer as it is now as PNG.
+    bool SaveScreenshot(const std::string& path);
+
+    glm::vec2 WindowSize() const { return windowSize_; }  // points
+    glm::vec2 OutputSize() const { return outputSize_; }  // pixels
+    glm::vec2 PixelsPerPoint() const;
+    ScreenMapping MappingFor(const Camera& camera) const;
+    // Through the scene's main camera (identity-like when it has none).
+    glm::vec3 ScreenToWorld(Scene& scene, glm::vec2 windowPoint) const;
+    glm::vec2 WorldToScreen(Scene& scene, glm::vec3 world) const;
+
+    const std::vector<std::string>& SortingLayers() const { return config_.sortingLayers; }
+    void SetSortingLayers(std::vector<std::string> layers) { config_.sortingLayers = std::move(layers); }
+    // Index in the list; an unknown name draws with the first layer (and is reported once).
+    int SortingLayerIndex(std::string_view name);
+
+    SpritePtr LoadSprite(const std::string& path, float pixelsPerUnit = 100, float svgScale = 1,
+                         Color tint = Color::White()) {
+        return Sprite::Load(textures_, path, pixelsPerUnit, svgScale, tint);
+    }
+    TextureCache& textures() { return textures_; }
+    TextRenderer& text() { return text_; }
+    Painter& painter() { return painter_; }
+    UiSystem& ui() { return ui_; }
+
+private:
+    bool InitWindow();
+    bool InitOffscreen();
+    void RefreshSizes();
+    void DrawWorld(Scene& scene, const Camera& camera);
+
+    Log& log_;
+    GraphicsConfig config_;
+    SDL_Window* window_ = nullptr;
+    SDL_Surface* offscreen_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;
+    glm::vec2 windowSize_;
+    glm::vec2 outputSize_;
+    TextureCache textures_;
+    TextRenderer text_;
+    Painter painter_;
+    UiSystem ui_;
+    std::vector<std::string> unknownLayers_;
+    struct Sorted {
+        int layer;
+        int order;
+        Renderer* renderer;
+    };
+    std::vector<Sorted> sorted_;
+};
+
+}  // namespace qt

@@ -1,0 +1,64 @@
+#pragma once
+// Text to textures with SDL2_ttf. Each distinct string and style is rendered once, in white,
+// and the texture is reused for as long as it keeps being drawn; colour is applied when
+// drawing, so a colour change renders nothing. Owned by Graphics; main thread only. Sizes in
+// back-buffer pixels. Fonts are looked up in the assets' fonts/, then in the system's DejaVu folder.
+#include <map>
+#include <memory>
+#include <string>
+#include <unordered_map>
+
+#include "runtime/render/Texture.h"
+
+typedef struct _TTF_Font TTF_Font;
+
+namespace qt {
+
+class Log;
+class TextureCache;
+
+struct TextStyle {
+    std::string font = "DejaVuSans.ttf";
+    int pixelSize = 14;
+    bool bold = false;
+    int outline = 0;    // > 0: the texture holds the glyphs' outline this many pixels thick
+    int wrapWidth = 0;  // pixels; 0 breaks lines only at '\n'
+    int align = 0;      // lines of a wrapped text: 0 left, 1 centre, 2 right
+};
+
+class TextRenderer {
+public:
+    TextRenderer(Log& log, TextureCache& textures);
+    ~TextRenderer();
+    TextRenderer(const TextRenderer&) = delete;
+    TextRenderer& operator=(const TextRenderer&) = delete;
+
+    bool Init();
+    // The text in white, or null (empty text, a font that cannot be opened).
+    std::shared_ptr<Texture> Get(const std::string& text, const TextStyle& style);
+    // Forgets the textures that have not been drawn for a while. Once per frame.
+    void EndFrame();
+
+    // Strings rendered by SDL2_ttf so far (first renders and rebuilds after a device reset).
+    long renderCount() const { return renderCount_; }
+    size_t CachedCount() const { return cache_.size(); }
+
+private:
+    struct Entry {
+        std::shared_ptr<Texture> texture;
+        long lastUsed;
+    };
+    TTF_Font* Font(const TextStyle& style);
+    std::string ResolveFont(const std::string& name) const;
+    SDL_Surface* Render(const std::string& text, const TextStyle& style);
+
+    Log& log_;
+    TextureCache& textures_;
+    bool ready_ = false;
+    std::map<std::string, TTF_Font*> fonts_;
+    std::unordered_map<std::string, Entry> cache_;
+    long frame_ = 0;
+    long renderCount_ = 0;
+};
+
+}  // namespace qt

@@ -1,0 +1,227 @@
+#include "runtime/render/TextureCache.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cctype>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+
+#include <SDL_image.h>
+#include <fmt/format.h>
+
+#include "runtime/core/Assets.h"
+#include "runtime/core/Log.h"
+
+namespace qt {
+
+namespace {
+
+SDL_Surface* LoadImageFile(const std::string& path, float svgScale) {
+    SDL_RWops* file = Assets::Open(path);
+    if (!file) return nullptr;
+    SDL_Surface* natural = IMG_Load_RW(file, 1);
+    if (!natural || svgScale == 1) return natural;
+    // The first load tells the SVG's own size; the second rasterises it at the scale asked.
+    int w = std::max(1, int(std::lround(natural->w * svgScale)));
+    int h = std::max(1, int(std::lround(natural->h * svgScale)));
+    SDL_FreeSurface(natural);
+    file = Assets::Open(path);
+    if (!file) return nullptr;
+    SDL_Surface* sized = IMG_LoadSizedSVG_RW(file, w, h);
+    SDL_RWclose(file);
+    return sized;
+}
+
+SDL_Surface* MagentaBox(int width = 64, int height = 64) {
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (s) SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, 255, 0, 255, 255));
+    return s;
+}
+
+// The value of a pixel length attribute of the tag ("120", "120px"); nothing for other units.
+std::optional<float> Length(std::string_view tag, std::string_view name) {
+    for (size_t at = tag.find(name); at != std::string_view::npos; at = tag.find(name, at + 1)) {
+        if (at == 0 || !std::isspace(static_cast<unsigned char>(tag[at - 1]))) continue;  // not "stroke-width"
+        size_t q = tag.find_first_not_of(" \t\r\n", at + name.size());
+        if (q == std::string_view::npos || tag[q] != '=') continue;
+        q = tag.find_first_of("\"'", q);
+        if (q == std::string_view::npos) return std::nullopt;
+        const size_t end = tag.find(tag[q], q + 1);
+        std::string value(tag.substr(q + 1, end == std::string_view::npos ? 0 : end - q - 1));
+        char* rest = nullptr;
+        const float v = std::strtof(value.c_str(), &rest);
+        if (rest == value.c_str() || (*rest && std::string_view(rest) != "px") || !(v > 0)) return std::nullopt;
+        return v;
+    }
+    return std::nullopt;
+}
+
+// The size of the view box's width and height, when the tag has one.
+std::optional<glm::vec2> ViewBoxSize(std::string_view tag) {
+    const size_t at = tag.find("viewBox");
+    if (at == std::string_view::npos) return std::nullopt;
+    const size_t q = tag.find_first_of("\"'", at);
+    if (q == std::string_view::npos) return std::nullopt;
+    float x, y, w, h;
+    std::string value(tag.substr(q + 1, tag.find(tag[q], q + 1) - q - 1));
+    for (char& c : value)
+        if (c == ',') c = ' ';
+    if (std::sscanf(value.c_str(), "%f %f %f %f", &x, &y, &w, &h) != 4 || !(w > 0) || !(h > 0)) return std::nullopt;
+    return glm::vec2(w, h);
+}
+
+// The document told to fill exactly width x height pixels, stretched if its aspect differs (a
+// panel drawn wider than its art): later attributes win, so they are added at the tag's end.
+std::string Stretched(const std::string& svg, glm::vec2 natural, int width, int height) {
+    const size_t at = svg.find("<svg");
+    size_t end = svg.find('>', at);
+    if (at == std::string::npos || end == std::string::npos) return svg;
+    if (end > at && svg[end - 1] == '/') --end;
+    const std::string_view tag(svg.data() + at, end - at);
+    std::string extra = fmt::format(R"( width="{}" height="{}" preserveAspectRatio="none")", width, height);
+    if (tag.find("viewBox") == std::string_view::npos) extra += fmt::format(R"( viewBox="0 0 {} {}")", natural.x, natural.y);
+    return svg.substr(0, end) + extra + svg.substr(end);
+}
+
+}  // namespace
+
+bool TextureCache::IsSvg(const std::string& path) {
+    std::string ext = std::filesystem::path(path).extension().string();
+    std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+    return ext == ".svg";
+}
+
+TextureCache::TextureCache(Log& log) : log_(log), format_(SDL_PIXELFORMAT_ARGB8888) {}
+
+std::optional<glm::vec2> TextureCache::SvgSize(std::string_view svg) {
+    const size_t at = svg.find("<svg");
+    if (at == std::string_view::npos) return std::nullopt;
+    const std::string_view tag = svg.substr(at, svg.find('>', at) - at);
+    const std::optional<float> w = Length(tag, "width"), h = Length(tag, "height");
+    if (w && h) return glm::vec2(*w, *h);
+    const bool given = tag.find(" width") != std::string_view::npos || tag.find(" height") != std::string_view::npos;
+    return given ? std::nullopt : ViewBoxSize(tag);
+}
+
+TextureCache::~TextureCache() { ReleaseAll(); }
+
+void TextureCache::SetRenderer(SDL_Renderer* renderer) {
+    renderer_ = renderer;
+    // Rasters made in the renderer's own format are uploaded without a conversion.
+    SDL_RendererInfo info;
+    if (renderer && SDL_GetRendererInfo(renderer, &info) == 0)
+        for (Uint32 i = 0; i < info.num_texture_formats; ++i) {
+            const Uint32 f = info.texture_formats[i];
+            if (SDL_ISPIXELFORMAT_ALPHA(f) && !SDL_ISPIXELFORMAT_FOURCC(f) && SDL_BYTESPERPIXEL(f) == 4) {
+                format_ = f;
+                break;
+            }
+        }
+    RebuildAll();
+}
+
+std::string TextureCache::TintedSvg(std::string_view svg, Color tint) {
+    std::string out;
+    out.reserve(svg.size());
+    for (size_t i = 0; i < svg.size(); ++i) {
+        out += svg[i];
+        // Only a whole attribute value, so "url(#id)" and ids stay as they are.
+        if (svg[i] != '"' || i + 1 >= svg.size() || svg[i + 1] != '#') continue;
+        size_t digits = 0;
+        while (i + 2 + digits < svg.size() && std::isxdigit(static_cast<unsigned char>(svg[i + 2 + digits]))) ++digits;
+        if ((digits != 6 && digits != 3) || i + 2 + digits >= svg.size() || svg[i + 2 + digits] != '"') continue;
+        const std::string hex(svg.substr(i + 2, digits));
+        const int step = digits == 6 ? 2 : 1;
+        const float k[3] = {tint.r, tint.g, tint.b};
+        out += '#';
+        for (int c = 0; c < 3; ++c) {
+            int v = std::stoi(hex.substr(size_t(c * step), size_t(step)), nullptr, 16);
+            if (step == 1) v *= 17;
+            out += fmt::format("{:02x}", std::clamp(int(std::lround(v * k[c])), 0, 255));
+        }
+        i += 1 + digits;
+    }
+    return out;
+}
+
+std::shared_ptr<Texture> TextureCache::Load(const std::string& path, float svgScale, Color tint) {
+    if (!IsSvg(path)) {
+        svgScale = 1;
+        tint = Color::White();
+    }
+    std::string key = svgScale == 1 ? path : path + "@" + std::to_string(svgScale);
+    if (tint != Color::White()) key += fmt::format("#{:.3f},{:.3f},{:.3f}", tint.r, tint.g, tint.b);
+    if (auto it = files_.find(key); it != files_.end()) return it->second;
+    std::shared_ptr<Texture> texture = IsSvg(path) ? LoadSvg(path, svgScale, tint) : nullptr;
+    if (!texture) texture = std::make_shared<Texture>(path, [path, svgScale] { return LoadImageFile(path, svgScale); });
+    if (!texture->Build(renderer_, smooth_)) {
+        log_.Warning("could not load image " + Assets::PathOf(path) + ": " + IMG_GetError() + " (drawn as a magenta box)");
+        texture->SetSource([] { return MagentaBox(); });
+        texture->Build(renderer_, smooth_);
+    }
+    files_[key] = texture;
+    return texture;
+}
+
+std::shared_ptr<Texture> TextureCache::LoadSvg(const std::string& path, float svgScale, Color tint) {
+    std::string error;
+    std::optional<std::string> text = Assets::ReadText(path, error);
+    if (text && tint != Color::White()) text = TintedSvg(*text, tint);
+    const std::optional<glm::vec2> natural = text ? SvgSize(*text) : std::nullopt;
+    // Unreadable, or a size only rasterising tells: the whole-file path reports or measures it.
+    if (!natural) return nullptr;
+    const glm::ivec2 size = glm::max(glm::ivec2(glm::round(glm::ceil(*natural) * svgScale)), glm::ivec2(1));
+    auto svg = std::make_shared<const std::string>(std::move(*text));
+    const std::uint64_t hash = RasterCache::Hash(*svg);
+    const glm::vec2 own = *natural;
+    return std::make_shared<Texture>(
+        path, [this, path, svg, hash, own](int w, int h) { return Rasterise(path, Stretched(*svg, own, w, h), hash, w, h); },
+        size.x, size.y);
+}
+
+SDL_Surface* TextureCache::Rasterise(const std::string& path, const std::string& svg, std::uint64_t hash, int width,
+                                     int height) {
+    if (SDL_Surface* kept = disk_.Find(hash, width, height, format_)) {
+        ++diskHits_;
+        return kept;
+    }
+    SDL_RWops* bytes = SDL_RWFromConstMem(svg.data(), int(svg.size()));
+    SDL_Surface* made = bytes ? IMG_LoadSizedSVG_RW(bytes, 0, 0) : nullptr;
+    if (bytes) SDL_RWclose(bytes);
+    if (!made) {
+        log_.Warning("could not load image " + Assets::PathOf(path) + ": " + IMG_GetError() + " (drawn as a magenta box)");
+        return MagentaBox(width, height);
+    }
+    SDL_Surface* converted = SDL_ConvertSurfaceFormat(made, format_, 0);
+    SDL_FreeSurface(made);
+    ++rasterised_;
+    if (converted) disk_.Store(hash, width, height, format_, converted);
+    return converted;
+}
+
+std::shared_ptr<Texture> TextureCache::Make(std::string name, Texture::Source source) {
+    auto texture = std::make_shared<Texture>(std::move(name), std::move(source));
+    texture->Build(renderer_, smooth_);
+    if (made_.size() >= 64 && made_.size() == made_.capacity())
+        std::erase_if(made_, [](const std::weak_ptr<Texture>& w) { return w.expired(); });
+    made_.push_back(texture);
+    return texture;
+}
+
+template <class F>
+void TextureCache::ForEachLive(F&& f) {
+    for (auto& [key, texture] : files_) f(*texture);
+    for (auto& weak : made_)
+        if (auto texture = weak.lock()) f(*texture);
+}
+
+void TextureCache::RebuildAll() {
+    ForEachLive([this](Texture& t) { t.Build(renderer_, smooth_); });
+}
+
+void TextureCache::ReleaseAll() {
+    ForEachLive([](Texture& t) { t.Release(); });
+}
+
+}  // namespace qt

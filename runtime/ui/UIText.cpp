@@ -1,0 +1,61 @@
+#include "runtime/ui/UIText.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "runtime/ui/Canvas.h"
+#include "runtime/engine/Engine.h"
+#include "runtime/render/Painter.h"
+#include "runtime/ui/RectTransform.h"
+
+namespace qt {
+
+namespace {
+Color Faded(Color c, float alpha) { return {c.r, c.g, c.b, c.a * alpha}; }
+}  // namespace
+
+TextStyle UIText::Style(const Canvas& canvas, float width) const {
+    TextStyle style;
+    style.font = font;
+    style.bold = bold;
+    style.pixelSize = std::max(1, int(std::lround(fontSize * canvas.ScaleFactor())));
+    style.wrapWidth = wrap ? std::max(1, int(std::lround(width * canvas.ScaleFactor()))) : 0;
+    style.align = int(alignment) % 3;
+    return style;
+}
+
+void UIText::Draw(Painter& painter, const Canvas& canvas) {
+    RectTransform* rect = rectTransform();
+    if (!rect || text.empty()) return;
+    RectTransform::Placement place = rect->Place();
+    Rect box = canvas.ToPixels(rect->WorldRect());
+    TextRenderer& renderer = engine().graphics().text();
+    TextStyle style = Style(canvas, place.size.x);
+    auto texture = renderer.Get(text, style);
+    if (!texture) return;
+
+    glm::vec2 scale = glm::abs(place.scale);
+    glm::vec2 size = glm::vec2(texture->width(), texture->height()) * scale;
+    int column = int(alignment) % 3, row = int(alignment) / 3;
+    glm::vec2 at{box.x + (box.width - size.x) * 0.5f * column, box.y + (box.height - size.y) * 0.5f * row};
+    Rect source{0, 0, float(texture->width()), float(texture->height())};
+
+    if (shadow) {
+        glm::vec2 offset = shadowOffset * canvas.ScaleFactor() * glm::vec2(1, -1) * scale;
+        painter.DrawTexture(*texture, source, {at.x + offset.x, at.y + offset.y, size.x, size.y},
+                            Faded(shadowColor, color.a));
+    }
+    if (outline) {
+        style.outline = std::max(1, int(std::lround(outlineWidth * canvas.ScaleFactor())));
+        if (auto ring = renderer.Get(text, style)) {
+            // Outline glyphs are larger by the thickness on every side.
+            glm::vec2 grow = glm::vec2(float(style.outline)) * scale;
+            glm::vec2 ringSize = glm::vec2(ring->width(), ring->height()) * scale;
+            painter.DrawTexture(*ring, {0, 0, float(ring->width()), float(ring->height())},
+                                {at.x - grow.x, at.y - grow.y, ringSize.x, ringSize.y}, Faded(outlineColor, color.a));
+        }
+    }
+    painter.DrawTexture(*texture, source, {at.x, at.y, size.x, size.y}, color);
+}
+
+}  // namespace qt

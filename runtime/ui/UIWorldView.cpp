@@ -1,0 +1,31 @@
+#include "runtime/ui/UIWorldView.h"
+
+#include <algorithm>
+
+#include "runtime/ui/Canvas.h"
+#include "runtime/render/Painter.h"
+#include "runtime/ui/RectTransform.h"
+#include "runtime/render/Renderer.h"
+#include "runtime/core/Scene.h"
+
+namespace qt {
+
+void UIWorldView::Draw(Painter& painter, const Canvas& canvas) {
+    RectTransform* rect = rectTransform();
+    if (!rect || !camera || !world || !camera->IsActiveAndEnabled()) return;
+    const Rect pixels = canvas.ToPixels(rect->WorldRect());
+    shown_.clear();
+    for (Renderer* r : scene().Registry<Renderer>())
+        if (r->IsActiveAndEnabled() && r->transform().IsChildOf(world->transform())) shown_.push_back(r);
+    std::stable_sort(shown_.begin(), shown_.end(),
+                     [](const Renderer* a, const Renderer* b) { return a->sortingOrder < b->sortingOrder; });
+    const ScreenMapping outer = painter.world();
+    painter.SetWorld(ScreenMapping::InViewport(pixels, outer.PixelsPerPoint(), glm::vec2(camera->transform().Position()),
+                                               camera->orthographicSize));
+    painter.SetClip(&pixels);
+    for (Renderer* r : shown_) r->Draw(painter);
+    painter.SetClip(nullptr);
+    painter.SetWorld(outer);
+}
+
+}  // namespace qt
