@@ -95,8 +95,8 @@ void AdEventListener::OnRewardedVideoClosedEvent(const std::string& adUnitId) {
 
 void AdEventListener::OnRewardedVideoReceivedRewardEvent(const std::string& adUnitId, const std::string& label,
                                                          float amount) {
-    log().Info(fmt::format("OnRewardedVideoReceivedRewardEvent: adUnitId: {} currency:{} amount:{}", adUnitId, label,
-                           amount));
+    log().Info(
+        fmt::format("OnRewardedVideoReceivedRewardEvent: adUnitId: {} currency:{} amount:{}", adUnitId, label, amount));
     GameConstants::isLoaded = false;
     std::optional<VideoType> reward = levelFlow ? levelFlow->TakeReward() : std::optional(GameConstants::videoType);
     if (!reward) return;  // no offer was open: nothing is owed

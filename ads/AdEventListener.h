@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "runtime/platform/AdNetwork.h"
 #include "runtime/core/Component.h"
 #include "runtime/core/Signal.h"
+#include "runtime/platform/AdNetwork.h"
 
 class StoneReward;
 class ReviveReward;
@@ -27,7 +27,8 @@ public:
     void OnDisable() override;
 
     void OnSdkInitializedEvent(const std::string& adUnitId);
-    void OnConsentStatusChangedEvent(qt::ConsentStatus oldStatus, qt::ConsentStatus newStatus, bool canCollectPersonalInfo);
+    void OnConsentStatusChangedEvent(qt::ConsentStatus oldStatus, qt::ConsentStatus newStatus,
+                                     bool canCollectPersonalInfo);
     void OnConsentDialogLoadedEvent();
     void OnConsentDialogFailedEvent(const std::string& err);
     void OnConsentDialogShownEvent();

@@ -21,9 +21,8 @@ constexpr const char* kBuiltInNetwork = "pebblenet";
 const char* TrueFalse(bool b) { return b ? "True" : "False"; }
 
 bool IsAdUnit(const std::string& id) {
-    return id.size() == 32 && std::all_of(id.begin(), id.end(), [](char c) {
-               return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f');
-           });
+    return id.size() == 32 &&
+           std::all_of(id.begin(), id.end(), [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); });
 }
 
 bool IsNetworkName(const std::string& name) {
@@ -141,7 +140,8 @@ void AdsManager::ReadSettings() {
         const std::string name = Read(root.At("network"), IsNetworkName, "a lower-case name");
         bannerAd_Id = banner, interstitial_MM = inter, RewardedVideo_ID = rewarded, networkName_ = name;
     } catch (const std::exception& e) {
-        engine_->log().Warning("ad settings " + qt::Assets::PathOf(path) + ": " + e.what() + "; using the built-in ad units");
+        engine_->log().Warning("ad settings " + qt::Assets::PathOf(path) + ": " + e.what() +
+                               "; using the built-in ad units");
         bannerAd_Id = kBuiltInBanner, interstitial_MM = kBuiltInInterstitial, RewardedVideo_ID = kBuiltInRewarded;
         networkName_ = kBuiltInNetwork;
     }
@@ -150,8 +150,8 @@ void AdsManager::ReadSettings() {
 const std::string& AdsManager::NetworkName() { return networkName_; }
 
 AdsManager::AdsManager()
-    : _bannerAdUnits{bannerAd_Id}, _interstitialAdUnits{interstitial_MM, interstitial_GO},
-      _rewardedVideoAdUnits{RewardedVideo_ID} {}
+    : _bannerAdUnits{bannerAd_Id}, _interstitialAdUnits{interstitial_MM, interstitial_GO}, _rewardedVideoAdUnits{
+                                                                                               RewardedVideo_ID} {}
 
 void AdsManager::Awake() {
     if (Instance) {

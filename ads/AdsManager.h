@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "runtime/platform/AdNetwork.h"
 #include "runtime/core/Component.h"
 #include "runtime/core/Signal.h"
+#include "runtime/platform/AdNetwork.h"
 
 namespace qt {
 class Engine;

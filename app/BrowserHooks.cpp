@@ -1,11 +1,11 @@
 #include "app/BrowserHooks.h"
 
-#include <emscripten.h>
-
 #include <memory>
 #include <optional>
 #include <sstream>
 #include <string>
+
+#include <emscripten.h>
 
 #include "bot/AutoPlayer.h"
 #include "gameplay/LevelView.h"
@@ -17,9 +17,7 @@ namespace {
 qt::Engine* g_engine = nullptr;
 std::unique_ptr<AutoPlayer> g_advisor;  // the bot's aim, never its hands
 
-std::string Point(std::optional<glm::vec2> at) {
-    return at ? std::to_string(at->x) + " " + std::to_string(at->y) : "";
-}
+std::string Point(std::optional<glm::vec2> at) { return at ? std::to_string(at->x) + " " + std::to_string(at->y) : ""; }
 
 std::string Answer(qt::Engine& engine, const std::string& question) {
     std::istringstream in(question);
@@ -57,7 +55,9 @@ std::string Answer(qt::Engine& engine, const std::string& question) {
             if (e.text.find(arg) != std::string::npos) lines += e.text + "\n";
         return lines;
     }
-    if (what == "store") return engine.store().HasKey(arg) ? engine.store().GetString(arg, std::to_string(engine.store().GetInt(arg))) : "";
+    if (what == "store")
+        return engine.store().HasKey(arg) ? engine.store().GetString(arg, std::to_string(engine.store().GetInt(arg)))
+                                          : "";
     return "";
 }
 

@@ -4,12 +4,12 @@
 #include <string>
 #include <vector>
 
+#include "bot/AutoPlayer.h"
 #include "runtime/core/Assets.h"
+#include "runtime/core/Log.h"
 #include "runtime/engine/Engine.h"
 #include "runtime/input/InputRecorder.h"
 #include "runtime/input/InputScript.h"
-#include "runtime/core/Log.h"
-#include "bot/AutoPlayer.h"
 #ifdef __EMSCRIPTEN__
 #include "app/BrowserHooks.h"
 #endif
@@ -46,7 +46,8 @@ std::string RecordHeader(const std::vector<std::string>& args) {
         if (args[i] != "--autoplay") flags += " " + args[i];
     }
     return "recorded by quarrytrek; replay on a fresh --data-dir with\n"
-           "quarrytrek" + flags + " --input-script THIS_FILE";
+           "quarrytrek" +
+           flags + " --input-script THIS_FILE";
 }
 
 std::string SceneList(const qt::Engine& engine) {
@@ -91,7 +92,8 @@ int main(int argc, char** argv) {
     std::shared_ptr<AutoPlayer> bot;
     if (config.autoplay)
         // From the menus it climbs like a player; started in a level it proves every level in turn.
-        bot = AutoPlayer::Install(engine, config.scene.empty() ? AutoPlayer::Mode::Climb : AutoPlayer::Mode::EveryLevel);
+        bot =
+            AutoPlayer::Install(engine, config.scene.empty() ? AutoPlayer::Mode::Climb : AutoPlayer::Mode::EveryLevel);
     std::string first = config.scene.empty() ? FirstSceneName(config) : config.scene;
     if (!engine.HasScene(first))
         return Fail("no scene named " + qt::Quoted(first) + " (scenes: " + SceneList(engine) + ")", kBadCommandLine);

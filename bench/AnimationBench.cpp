@@ -1,11 +1,11 @@
 // Cost of the per-frame animation work, the noise behind camera shake, and script parsing.
-#include <benchmark/benchmark.h>
-
 #include <string>
 
+#include <benchmark/benchmark.h>
+
 #include "runtime/anim/Animation.h"
-#include "runtime/input/InputScript.h"
 #include "runtime/core/Noise.h"
+#include "runtime/input/InputScript.h"
 #include "tests/TestSupport.h"
 
 namespace {

@@ -1,7 +1,7 @@
 // How long the synthesiser takes to make the game's sounds (they are made on first use).
-#include <benchmark/benchmark.h>
-
 #include <string>
+
+#include <benchmark/benchmark.h>
 
 #include "frontend/GameClips.h"
 #include "runtime/audio/AudioClip.h"

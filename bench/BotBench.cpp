@@ -1,9 +1,9 @@
 // The bot's dearest steps: planning one throw (every launch angle, each scored by the release
 // error it survives) on the last level's road, and tracing one flight.
-#include <benchmark/benchmark.h>
-
 #include <string>
 #include <vector>
+
+#include <benchmark/benchmark.h>
 
 #include "bot/ShotPlanner.h"
 #include "runtime/core/Log.h"

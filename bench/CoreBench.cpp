@@ -1,10 +1,10 @@
 // The engine's own cost per object in a frame that draws nothing: objects with a trivial
 // per-frame hook, with and without many inactive objects beside them, next to the fair peer, a
 // loop of virtual calls through pointers to the same components.
-#include <benchmark/benchmark.h>
-
 #include <ctime>
 #include <vector>
+
+#include <benchmark/benchmark.h>
 
 #include "runtime/engine/Engine.h"
 

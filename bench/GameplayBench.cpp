@@ -1,7 +1,5 @@
 // The car game's own costs: a frame of "GamePlay" in play (all 50 levels built, one active),
 // drawn and simulation only, beside an empty scene's frame; and loading the scene.
-#include <benchmark/benchmark.h>
-
 #include <algorithm>
 #include <chrono>
 #include <map>
@@ -9,13 +7,15 @@
 #include <string>
 #include <vector>
 
+#include <benchmark/benchmark.h>
+
 #include "gameplay/CarControllerScript.h"
 #include "gameplay/DebrisPool.h"
 #include "gameplay/PropsManagerScript.h"
 #include "runtime/engine/Engine.h"
+#include "runtime/platform/SimulatedAdNetwork.h"
 #include "runtime/render/SpriteRenderer.h"
 #include "runtime/render/TextureCache.h"
-#include "runtime/platform/SimulatedAdNetwork.h"
 #include "scenes/GameScenes.h"
 #include "scenes/LevelData.h"
 #include "state/GameConstants.h"
@@ -260,7 +260,13 @@ void BM_EmptySceneFrame(benchmark::State& state) {
     Frames(engine, kWarmUpFrames);
     for (auto _ : state) engine.Frame();
 }
-BENCHMARK(BM_EmptySceneFrame)->ArgName("skipRender")->Arg(0)->Arg(1)->UseRealTime()->Unit(benchmark::kMicrosecond)->MinTime(0.2);
+BENCHMARK(BM_EmptySceneFrame)
+    ->ArgName("skipRender")
+    ->Arg(0)
+    ->Arg(1)
+    ->UseRealTime()
+    ->Unit(benchmark::kMicrosecond)
+    ->MinTime(0.2);
 
 // The engine's first load apart from the later ones (each replaces the previous scene, as a
 // restart does; the iterations time those). The first load builds every level and car; its

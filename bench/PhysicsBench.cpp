@@ -1,18 +1,17 @@
 // What the runtime's physics layer costs on top of Box2D: 300 stones dropped onto a
 // 200-point mountain path, stepped through the scene's PhysicsWorld (transform sync, event
 // recording and delivery included) and, in the same binary, as bare Box2D bodies.
-#include <benchmark/benchmark.h>
-
-#include <box2d/box2d.h>
-
 #include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <vector>
 
+#include <benchmark/benchmark.h>
+#include <box2d/box2d.h>
+
+#include "runtime/engine/Engine.h"
 #include "runtime/physics/ChainCollider2D.h"
 #include "runtime/physics/CircleCollider2D.h"
-#include "runtime/engine/Engine.h"
 #include "runtime/physics/PhysicsWorld.h"
 #include "runtime/physics/Rigidbody2D.h"
 #include "tests/TestSupport.h"

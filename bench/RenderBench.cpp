@@ -1,19 +1,19 @@
 // Rendering cost in the headless software renderer: a busy 1280 x 720 frame (200 sprites,
 // 50 texts, a terrain polygon), whether frames whose texts do not change render any text, and
 // what a level's ground adds to a frame.
-#include <benchmark/benchmark.h>
-
 #include <chrono>
 #include <cmath>
 #include <string>
 #include <vector>
 
-#include "runtime/render/Camera.h"
-#include "runtime/ui/Canvas.h"
+#include <benchmark/benchmark.h>
+
 #include "runtime/engine/Engine.h"
+#include "runtime/render/Camera.h"
 #include "runtime/render/PolygonRenderer.h"
-#include "runtime/ui/RectTransform.h"
 #include "runtime/render/SpriteRenderer.h"
+#include "runtime/ui/Canvas.h"
+#include "runtime/ui/RectTransform.h"
 #include "runtime/ui/UIText.h"
 
 namespace {

@@ -2,10 +2,10 @@
 // of those with the most props) from its load until the bot has won or lost it. How many times
 // faster than real time it runs and the bot's share of that; and what the runtime's physics
 // layer costs on top of Box2D's own step in that same play.
-#include <benchmark/benchmark.h>
-
 #include <chrono>
 #include <memory>
+
+#include <benchmark/benchmark.h>
 
 #include "bot/AutoPlayer.h"
 #include "runtime/engine/Engine.h"
@@ -119,6 +119,12 @@ void HeaviestLevel_RuntimeVsBare(benchmark::State& state) {
     state.counters["layer_us_per_step"] = 1e6 * total.LayerSeconds() / steps;
     state.counters["hooks_us_per_step"] = 1e6 * total.hookSeconds / steps;
 }
-BENCHMARK(HeaviestLevel_RuntimeVsBare)->ArgName("bot")->Arg(1)->Arg(0)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(HeaviestLevel_RuntimeVsBare)
+    ->ArgName("bot")
+    ->Arg(1)
+    ->Arg(0)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
 
 }  // namespace

@@ -2,14 +2,13 @@
 // pictures empty (a first start, or after the cache was deleted) and as a start before left
 // it. In a fresh process (the game itself, started and timed) and inside this one (the
 // engine made, the menu loaded and one frame drawn, without the process's own start).
-#include <benchmark/benchmark.h>
-
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
 
 #include <SDL_filesystem.h>
+#include <benchmark/benchmark.h>
 #include <unistd.h>
 
 #include "runtime/engine/Engine.h"
@@ -45,8 +44,9 @@ double MenuInProcess(const fs::path& data) {
 }
 
 bool MenuInNewProcess(const fs::path& data) {
-    const std::string command = GameBinary().string() + " --headless --ads nofill --scene MainMenu --frames 1 --data-dir " +
-                                data.string() + " >/dev/null 2>&1";
+    const std::string command = GameBinary().string() +
+                                " --headless --ads nofill --scene MainMenu --frames 1 --data-dir " + data.string() +
+                                " >/dev/null 2>&1";
     return std::system(command.c_str()) == 0;
 }
 
@@ -73,11 +73,23 @@ void BM_ColdStartToMenuFrame(benchmark::State& state) {
         state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
     });
 }
-BENCHMARK(BM_ColdStartToMenuFrame)->ArgName("diskCache")->Arg(0)->Arg(1)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ColdStartToMenuFrame)
+    ->ArgName("diskCache")
+    ->Arg(0)
+    ->Arg(1)
+    ->Iterations(5)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 void BM_MenuFrameInProcess(benchmark::State& state) {
     StartToMenu(state, [&state](const fs::path& data) { state.SetIterationTime(MenuInProcess(data)); });
 }
-BENCHMARK(BM_MenuFrameInProcess)->ArgName("diskCache")->Arg(0)->Arg(1)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MenuFrameInProcess)
+    ->ArgName("diskCache")
+    ->Arg(0)
+    ->Arg(1)
+    ->Iterations(5)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace

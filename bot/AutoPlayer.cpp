@@ -9,21 +9,21 @@
 
 #include "frontend/LevelSelectionScript.h"
 #include "frontend/MainMenuScript.h"
-#include "state/LevelFlow.h"
-#include "runtime/physics/ChainCollider2D.h"
 #include "runtime/engine/Engine.h"
+#include "runtime/physics/ChainCollider2D.h"
 #include "runtime/physics/PolygonCollider2D.h"
 #include "runtime/physics/Rigidbody2D.h"
 #include "runtime/ui/UiSystem.h"
 #include "scenes/GameScenes.h"
 #include "state/GameCounts.h"
+#include "state/LevelFlow.h"
 #include "state/SceneNames.h"
 #include "state/Tags.h"
 
 namespace {
 
 constexpr int kDragFrames = 6;
-constexpr int kHoldFrames = 6;       // at most, after the draw, for the stone to sit at its pull
+constexpr int kHoldFrames = 6;  // at most, after the draw, for the stone to sit at its pull
 constexpr float kPullSlack = 0.08f;  // metres off the pull that still let go (about 0.6 m/s)
 constexpr float kFireDistance = 22.0f;  // metres from the sling beyond which no prop is planned for
 constexpr double kStuckSeconds = 10;  // game seconds without half a metre of progress
@@ -270,7 +270,8 @@ void AutoPlayer::Finish() {
 }
 
 std::string AutoPlayer::Summary() const {
-    int won = static_cast<int>(std::count_if(results_.begin(), results_.end(), [](const LevelResult& r) { return r.won; }));
+    int won =
+        static_cast<int>(std::count_if(results_.begin(), results_.end(), [](const LevelResult& r) { return r.won; }));
     return fmt::format("autoplay: won {} of {} levels", won, results_.size());
 }
 
@@ -371,8 +372,8 @@ bot::CarState StateOf(const qt::Rigidbody2D& body, const std::vector<glm::vec2>&
     bot::CarState car{body.velocity(), body.angularVelocity(), body.rotation()};
     if (road.size() < 2) return car;
     float x = body.transform().Position().x;
-    car.bend = glm::length(car.velocity) *
-               (RoadDirection(road, x + car.velocity.x * ahead) - RoadDirection(road, x + car.velocity.x * (ahead - kSpringSeconds)));
+    car.bend = glm::length(car.velocity) * (RoadDirection(road, x + car.velocity.x * ahead) -
+                                            RoadDirection(road, x + car.velocity.x * (ahead - kSpringSeconds)));
     return car;
 }
 
@@ -451,10 +452,11 @@ std::optional<AutoPlayer::Aim> AutoPlayer::ChooseShot(const StoneView& sling, qt
             }
         }
         glm::vec2 to = aim.target->transform().Position();
-        engine_.log().Debug(fmt::format("autoplay aim: {} at ({:.2f}, {:.2f}) from ({:.2f}, {:.2f}), {} degrees, "
-                                        "tolerance {:.2f} m/s",
-                                        aim.target->name, to.x, to.y, aim.shot.release.x, aim.shot.release.y,
-                                        aim.shot.degrees, aim.shot.tolerance));
+        engine_.log().Debug(
+            fmt::format("autoplay aim: {} at ({:.2f}, {:.2f}) from ({:.2f}, {:.2f}), {} degrees, "
+                        "tolerance {:.2f} m/s",
+                        aim.target->name, to.x, to.y, aim.shot.release.x, aim.shot.release.y, aim.shot.degrees,
+                        aim.shot.tolerance));
         return aim;
     }
     return std::nullopt;
@@ -574,8 +576,8 @@ void AutoPlayer::Learn(Shot& shot) {
             for (const auto& ref : shot.covers)
                 if (std::any_of(targets.begin(), targets.end(), [&](const TargetView& t) { return t.object == ref; }))
                     standing += " short of " + ref->name;
-            engine_.log().Debug(fmt::format("autoplay landed at ({:.2f}, {:.2f}){}", stone->position.x,
-                                            stone->position.y, standing));
+            engine_.log().Debug(
+                fmt::format("autoplay landed at ({:.2f}, {:.2f}){}", stone->position.x, stone->position.y, standing));
         }
         shot.framesLeft = 0;
         return;
@@ -587,10 +589,10 @@ void AutoPlayer::Learn(Shot& shot) {
     glm::vec2 velocity = stone->velocity;
     glm::vec2 miss = velocity - shot.expected;
     glm::vec2 wide = position - shot.anchor - model_.Offset(-shot.pull, shot.car);
-    engine_.log().Debug(fmt::format("autoplay release: pull ({:.2f}, {:.2f}) gave ({:.2f}, {:.2f}), off by ({:.2f}, {:.2f}) "
-                                    "from ({:.2f}, {:.2f}) off by ({:.2f}, {:.2f})",
-                                    shot.pull.x, shot.pull.y, velocity.x, velocity.y, miss.x, miss.y, position.x,
-                                    position.y, wide.x, wide.y));
+    engine_.log().Debug(fmt::format(
+        "autoplay release: pull ({:.2f}, {:.2f}) gave ({:.2f}, {:.2f}), off by ({:.2f}, {:.2f}) "
+        "from ({:.2f}, {:.2f}) off by ({:.2f}, {:.2f})",
+        shot.pull.x, shot.pull.y, velocity.x, velocity.y, miss.x, miss.y, position.x, position.y, wide.x, wide.y));
     // A throw let go at once (the bands slowed it from the start) or one far off what any pull
     // does (a wheel landing hard mid-throw) would only teach noise.
     if (glm::length(position - shot.anchor) > 0.3f && glm::length(miss) < 3.0f)

@@ -31,7 +31,7 @@ struct LevelResult {
 class AutoPlayer {
 public:
     enum class Mode {
-        Climb,     // after a loss, try the same level again (a player's way up)
+        Climb,  // after a loss, try the same level again (a player's way up)
         EveryLevel,  // after a loss, go on to the next level (proves all 50)
     };
     AutoPlayer(qt::Engine& engine, Mode mode, int lastLevel = GameCounts::levels);
@@ -58,21 +58,21 @@ private:
     int quitIn_ = 0;
     // What the bot is doing; one at a time.
     enum class State {
-        Menu,        // in the menus: on to the highest unlocked level
-        Aiming,      // a level in play: choosing the next throw
-        Drawing,     // pulling a stone back to let it go
-        Watching,    // a rewarded video is on: keeping it up until it pays
+        Menu,  // in the menus: on to the highest unlocked level
+        Aiming,  // a level in play: choosing the next throw
+        Drawing,  // pulling a stone back to let it go
+        Watching,  // a rewarded video is on: keeping it up until it pays
         Unsticking,  // the car stopped getting anywhere: pause, then restart
-        Ending,      // the level has ended: waiting for its results
-        Leaving,     // the result is counted: on to the next level
+        Ending,  // the level has ended: waiting for its results
+        Leaving,  // the result is counted: on to the next level
         Finished,
     };
     struct Shot {
         qt::Ref<qt::GameObject> stone;
         std::vector<qt::Ref<qt::GameObject>> covers;  // the props its measured flight is going to take
-        glm::vec2 pull{0, 0};    // stone minus anchor at the let-go
+        glm::vec2 pull{0, 0};  // stone minus anchor at the let-go
         glm::vec2 anchor{0, 0};  // where the anchor was at the let-go
-        bot::CarState car;       // and the car
+        bot::CarState car;  // and the car
         glm::vec2 expected{0, 0};
         bool measured = false;
         bool blast = false;  // a bomb: what its blast area passed stays taken
@@ -132,7 +132,7 @@ private:
     int planCooldown_ = 0;
     std::vector<Shot> shots_;
     qt::Ref<qt::GameObject> waitingStone_;  // the stone last found waiting in the bands
-    qt::Ref<qt::GameObject> roadObject_;    // the road below, kept with the placement it was read in
+    qt::Ref<qt::GameObject> roadObject_;  // the road below, kept with the placement it was read in
     std::uint64_t roadStamp_ = 0;
     std::vector<glm::vec2> road_;
 

@@ -85,7 +85,8 @@ constexpr int kGlide = 8;  // steps taken at once far from everything
 // How far above the road the stone stays over the next kGlide steps, at the least.
 float Aloft(glm::vec2 p, glm::vec2 v, RoadCursor& ground) {
     constexpr float t = kGlide * kStep;
-    const float lowest = p.y + std::min(kStep * v.y - 0.5f * kGravity * kStep * kStep * 2, t * v.y - 0.5f * kGravity * t * (t + kStep));
+    const float lowest =
+        p.y + std::min(kStep * v.y - 0.5f * kGravity * kStep * kStep * 2, t * v.y - 0.5f * kGravity * t * (t + kStep));
     const float reach = t * v.x;
     return lowest - ground.Highest(std::min(p.x, p.x + reach), std::max(p.x, p.x + reach));
 }
@@ -285,8 +286,8 @@ ReleaseModel::ReleaseModel() {
 ReleaseModel::Vec ReleaseModel::Features(glm::vec2 push, const CarState& car) {
     double spin = car.spin / 100.0;
     double lean = std::sin(glm::radians(double(car.tilt)));
-    return {push.x, push.y, car.velocity.x, car.velocity.y, spin, lean, spin * lean, push.x * lean, push.y * lean, 1.0,
-            car.bend.x, car.bend.y};
+    return {push.x,        push.y, car.velocity.x, car.velocity.y, spin, lean, spin * lean, push.x * lean,
+            push.y * lean, 1.0,    car.bend.x,     car.bend.y};
 }
 
 double ReleaseModel::Fit::Predict(const Vec& x) const {
@@ -323,9 +324,20 @@ glm::vec2 ReleaseModel::Offset(glm::vec2 push, const CarState& car) const {
 const std::array<float, ReleaseModel::kSpreadBands> ReleaseModel::kFirstSpread = {
     0.6f, 0.55f, 0.55f, 0.5f, 0.27f, 0.18f, 0.15f, 0.19f, 0.34f, 0.7f, 1.0f, 1.2f, 1.4f, 1.6f};
 
-const std::array<glm::vec2, ReleaseModel::kSpreadBands> ReleaseModel::kFirstBias = {{
-    {0.25f, -0.1f}, {0.25f, -0.1f}, {0.6f, 0.05f}, {0.45f, 0.1f}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0.05f, 0.05f},
-    {0, 0.5f}, {-0.1f, 0.7f}, {-0.1f, 0.8f}, {-0.1f, 0.8f}, {-0.1f, 0.8f}}};
+const std::array<glm::vec2, ReleaseModel::kSpreadBands> ReleaseModel::kFirstBias = {{{0.25f, -0.1f},
+                                                                                     {0.25f, -0.1f},
+                                                                                     {0.6f, 0.05f},
+                                                                                     {0.45f, 0.1f},
+                                                                                     {0, 0},
+                                                                                     {0, 0},
+                                                                                     {0, 0},
+                                                                                     {0, 0},
+                                                                                     {0.05f, 0.05f},
+                                                                                     {0, 0.5f},
+                                                                                     {-0.1f, 0.7f},
+                                                                                     {-0.1f, 0.8f},
+                                                                                     {-0.1f, 0.8f},
+                                                                                     {-0.1f, 0.8f}}};
 
 float ReleaseModel::Band(float degrees) {
     return std::clamp((degrees - kSpreadFrom) / kSpreadBand - 0.5f, 0.0f, float(kSpreadBands - 1));

@@ -48,7 +48,7 @@ class ReleaseModel {
 public:
     ReleaseModel();
     glm::vec2 Velocity(glm::vec2 push, const CarState& car) const;  // world velocity at release
-    glm::vec2 Offset(glm::vec2 push, const CarState& car) const;    // release point minus anchor at let-go
+    glm::vec2 Offset(glm::vec2 push, const CarState& car) const;  // release point minus anchor at let-go
     void Learn(glm::vec2 push, const CarState& car, glm::vec2 velocity, glm::vec2 offset);
     int Samples() const { return samples_; }
     // How far off, in m/s, the releases thrown at this launch angle typically come out (root
@@ -68,7 +68,7 @@ private:
     static float Band(float degrees);  // where in the bands, counted from the first's middle
     struct Miss {
         glm::vec2 mean{0, 0};  // of the release velocity minus the model's, m/s
-        float square = 0;      // mean of its squared length
+        float square = 0;  // mean of its squared length
     };
     Miss MissAt(float degrees) const;
     std::array<Miss, kSpreadBands> misses_{};  // per band
@@ -89,15 +89,15 @@ struct Sling {
     const ReleaseModel* model = nullptr;
     CarState car;
     glm::vec2 anchor{0, 0};  // where the anchor will be at the let-go
-    float reach = 1.6f;      // longest pull
-    float radius = 0.2f;     // the stone's
-    float stiffness = 83;    // the bands' pull per metre of stretch, per kilogram
-    float deadline = 1e9f;   // seconds of flight the stone may take at most
+    float reach = 1.6f;  // longest pull
+    float radius = 0.2f;  // the stone's
+    float stiffness = 83;  // the bands' pull per metre of stretch, per kilogram
+    float deadline = 1e9f;  // seconds of flight the stone may take at most
 };
 
 struct PlannedShot {
-    glm::vec2 pull{0, 0};      // stone minus anchor at the let-go
-    glm::vec2 release{0, 0};   // expected release point
+    glm::vec2 pull{0, 0};  // stone minus anchor at the let-go
+    glm::vec2 release{0, 0};  // expected release point
     glm::vec2 velocity{0, 0};  // expected world velocity at release
     int hit = -1;
     // m/s of release error in any direction that still hits a prop, discounted where throws at

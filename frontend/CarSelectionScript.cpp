@@ -7,8 +7,8 @@
 #include "runtime/ui/UIImage.h"
 #include "state/ClipNames.h"
 #include "state/GameConstants.h"
-#include "state/PersistentKeys.h"
 #include "state/GameCounts.h"
+#include "state/PersistentKeys.h"
 #include "state/SavedProgress.h"
 
 namespace keys = PersistentKeys;
@@ -50,7 +50,8 @@ void CarSelectionScript::ChangeCar_Specification() {
     damage_Text->text = model.damage + "%";
     qt::Transform* priceChild = buy_Button->transform().GetChild(0);
     if (priceChild)
-        if (auto* price = priceChild->gameObject().GetComponent<qt::UIText>()) price->text = std::to_string(model.price);
+        if (auto* price = priceChild->gameObject().GetComponent<qt::UIText>())
+            price->text = std::to_string(model.price);
 }
 
 void CarSelectionScript::OwnershipStep() {
@@ -145,7 +146,8 @@ void CarSelectionScript::CarPurchasing_Succussful() {
     play_Button->SetActive(true);
     buy_Button->SetActive(false);
     GameConstants::carNo = currentCar + 1;
-    currentCash = SavedProgress::AddCash(currentCash, -static_cast<long long>(carSpecification[size_t(currentCar)].price));
+    currentCash =
+        SavedProgress::AddCash(currentCash, -static_cast<long long>(carSpecification[size_t(currentCar)].price));
     dollar_text->text = std::to_string(currentCash);
     store().SetInt(keys::cash, currentCash);
     purchase.Commit();

@@ -19,7 +19,9 @@ constexpr float kPeakDb = -3;
 // A struck sound: no sustain, so the hold only sets how long the decay may run.
 Envelope Strike(float decay, float attack = 0.001f) { return {attack, decay, 0, 0.01f}; }
 
-void Hit(Synth& s, Voice v, float frequency, float at) { s.Note(v, frequency, at, v.envelope.attack + v.envelope.decay); }
+void Hit(Synth& s, Voice v, float frequency, float at) {
+    s.Note(v, frequency, at, v.envelope.attack + v.envelope.decay);
+}
 
 // A soft bell: a sine and two overtones that fade faster than it does. `metal` moves the
 // first overtone off the harmonic series, for coins and anvils.
@@ -31,8 +33,13 @@ void Bell(Synth& s, float frequency, float at, float amplitude, float decay, flo
 
 Voice NoiseBurst(float amplitude, float decay, float lowPass, float lowPassEnd = 0, float highPass = 0,
                  std::uint32_t seed = 1) {
-    return {.wave = Wave::Noise, .envelope = Strike(decay), .amplitude = amplitude, .lowPass = lowPass,
-            .lowPassEnd = lowPassEnd, .highPass = highPass, .seed = seed};
+    return {.wave = Wave::Noise,
+            .envelope = Strike(decay),
+            .amplitude = amplitude,
+            .lowPass = lowPass,
+            .lowPassEnd = lowPassEnd,
+            .highPass = highPass,
+            .seed = seed};
 }
 
 Voice Boom(float amplitude, float decay, float sweep) {
@@ -79,9 +86,9 @@ Synth TimerWarning() {
 
 Synth SuccessfullyPurchased() {
     Synth s(1.1f);
-    Hit(s, NoiseBurst(0.5f, 0.05f, 9000, 0, 2500, 3), 0, 0);            // "cha"
+    Hit(s, NoiseBurst(0.5f, 0.05f, 9000, 0, 2500, 3), 0, 0);  // "cha"
     Hit(s, NoiseBurst(0.3f, 0.035f, 9000, 0, 4000, 5), 0, 0.055f);
-    Bell(s, Synth::NoteFrequency("B5"), 0.1f, 0.45f, 0.5f, 2.76f);     // "ching"
+    Bell(s, Synth::NoteFrequency("B5"), 0.1f, 0.45f, 0.5f, 2.76f);  // "ching"
     Bell(s, Synth::NoteFrequency("E6"), 0.18f, 0.5f, 0.75f, 2.76f);
     for (int i = 0; i < 5; ++i) Hit(s, NoiseBurst(0.08f, 0.012f, 12000, 0, 6000, 11 + i), 0, 0.2f + 0.045f * i);
     s.Echo(0.11f, 0.2f);
@@ -93,7 +100,8 @@ Synth Splash() {
     const char* arpeggio[] = {"G4", "C5", "E5", "G5"};
     for (int i = 0; i < 4; ++i) Bell(s, Synth::NoteFrequency(arpeggio[i]), 0.09f * i, 0.3f, 0.7f);
     for (const char* pitch : {"C5", "E5", "G5", "C6"}) Bell(s, Synth::NoteFrequency(pitch), 0.36f, 0.22f, 1.6f);
-    Voice pad{.wave = Wave::Saw, .envelope = {0.25f, 0.4f, 0.7f, 0.8f}, .amplitude = 0.09f, .lowPass = 1800, .detune = 9};
+    Voice pad{
+        .wave = Wave::Saw, .envelope = {0.25f, 0.4f, 0.7f, 0.8f}, .amplitude = 0.09f, .lowPass = 1800, .detune = 9};
     s.Sequence(pad, "-:1 C4+E4+G4:2", 170, 0, 1);
     Hit(s, Boom(0.35f, 0.9f, 0.8f), Synth::NoteFrequency("C2"), 0.36f);
     s.Echo(0.17f, 0.3f);
@@ -106,10 +114,20 @@ Synth ThrowingSound() {
     Synth s(0.5f);
     // Air rushing past: noise whose brightness rises, then a fainter gust that falls.
     const Envelope swell{0.16f, 0.05f, 0.8f, 0.22f};
-    s.Note({.wave = Wave::Noise, .envelope = swell, .amplitude = 0.6f, .lowPass = 500, .lowPassEnd = 3200, .highPass = 250},
+    s.Note({.wave = Wave::Noise,
+            .envelope = swell,
+            .amplitude = 0.6f,
+            .lowPass = 500,
+            .lowPassEnd = 3200,
+            .highPass = 250},
            0, 0, 0.2f);
-    s.Note({.wave = Wave::Noise, .envelope = swell, .amplitude = 0.35f, .lowPass = 2600, .lowPassEnd = 700,
-            .highPass = 250, .seed = 7},
+    s.Note({.wave = Wave::Noise,
+            .envelope = swell,
+            .amplitude = 0.35f,
+            .lowPass = 2600,
+            .lowPassEnd = 700,
+            .highPass = 250,
+            .seed = 7},
            0, 0.12f, 0.12f);
     return Finish(s);
 }
@@ -138,8 +156,8 @@ Synth BarrelBreakingSound() {
     for (int i = 0; i < 7; ++i) {
         float fade = 1 - 0.1f * i;
         Hit(s, NoiseBurst(0.6f * fade, 0.035f + 0.01f * (i % 3), 3800 - 300 * i, 1200, 300, 21 + i), 0, times[i]);
-        Hit(s, {.wave = Wave::Triangle, .envelope = Strike(0.09f), .amplitude = 0.45f * fade, .sweep = 0.85f}, knocks[i],
-            times[i]);
+        Hit(s, {.wave = Wave::Triangle, .envelope = Strike(0.09f), .amplitude = 0.45f * fade, .sweep = 0.85f},
+            knocks[i], times[i]);
     }
     Hit(s, Boom(0.5f, 0.2f, 0.5f), 120, 0);
     Hit(s, NoiseBurst(0.25f, 0.25f, 1500, 300, 0, 40), 0, 0.4f);  // the staves settling
@@ -153,7 +171,10 @@ Synth CarCrashSound() {
     // Sheet metal rings at frequencies that are no chord.
     const float clangs[] = {347, 563, 911, 1487};
     for (int i = 0; i < 4; ++i) {
-        Voice clang{.wave = Wave::Square, .envelope = Strike(0.7f - 0.12f * i), .amplitude = 0.14f, .lowPass = 4000,
+        Voice clang{.wave = Wave::Square,
+                    .envelope = Strike(0.7f - 0.12f * i),
+                    .amplitude = 0.14f,
+                    .lowPass = 4000,
                     .detune = 14};
         Hit(s, clang, clangs[i], 0.004f * i);
     }
@@ -167,7 +188,7 @@ Synth BombHit() {
     Hit(s, Boom(1.0f, 0.9f, 0.3f), 90, 0);
     Hit(s, NoiseBurst(0.9f, 1.4f, 2600, 120, 0, 13), 0, 0);
     Hit(s, NoiseBurst(0.5f, 0.06f, 9000, 3000, 0, 17), 0, 0);  // the crack at the front
-    for (int i = 0; i < 6; ++i)                                   // crackle
+    for (int i = 0; i < 6; ++i)  // crackle
         Hit(s, NoiseBurst(0.18f, 0.02f, 5000, 0, 1500, 70 + i), 0, 0.15f + 0.11f * i + 0.03f * (i % 3));
     return Finish(s);
 }
@@ -236,7 +257,8 @@ Synth Song(float bpm, int bars, const std::vector<Track>& tracks, float drums) {
 }
 
 // Eight quavers up and down a chord, from its root.
-std::string Arpeggio(std::string_view a, std::string_view b, std::string_view c, std::string_view d, std::string_view e) {
+std::string Arpeggio(std::string_view a, std::string_view b, std::string_view c, std::string_view d,
+                     std::string_view e) {
     std::string out;
     for (std::string_view n : {a, b, c, d, e, d, c, b}) ((out += n) += ":0.5") += ' ';
     return out;
@@ -247,20 +269,30 @@ Synth MainMenu() {
                              Arpeggio("F3", "A3", "C4", "F4", "A4");
     const std::string lastArp = "G3:0.5 B3:0.5 D4:0.5 G4:0.5 B4:0.5 G4:0.5 -:1";
     return Song(128, 8,
-                {{Voice{.wave = Wave::Saw, .envelope = {0.005f, 0.25f, 0.55f, 0.08f}, .amplitude = 0.3f,
-                        .lowPass = 650, .lowPassEnd = 400},
+                {{Voice{.wave = Wave::Saw,
+                        .envelope = {0.005f, 0.25f, 0.55f, 0.08f},
+                        .amplitude = 0.3f,
+                        .lowPass = 650,
+                        .lowPassEnd = 400},
                   "C2:1.5 C2:0.5 G2 C3  A1:1.5 A1:0.5 E2 A2  F1:1.5 F1:0.5 C2 F2  G1:1.5 G1:0.5 D2 G2 "
                   "C2:1.5 C2:0.5 G2 C3  A1:1.5 A1:0.5 E2 A2  F1:1.5 F1:0.5 C2 F2  G1:1.5 G1:0.5 D2 -",
                   0.85f},
-                 {Voice{.wave = Wave::Saw, .envelope = {0.25f, 0.3f, 0.7f, 0.3f}, .amplitude = 0.1f, .lowPass = 1400,
+                 {Voice{.wave = Wave::Saw,
+                        .envelope = {0.25f, 0.3f, 0.7f, 0.3f},
+                        .amplitude = 0.1f,
+                        .lowPass = 1400,
                         .detune = 12},
                   "C4+E4+G4:4 A3+C4+E4:4 F3+A3+C4:4 G3+B3+D4:4 "
                   "C4+E4+G4:4 A3+C4+E4:4 F3+A3+C4:4 G3+B3+D4:3.3 -:0.7",
                   0.92f},
                  {Voice{.wave = Wave::Triangle, .envelope = Strike(0.18f, 0.002f), .amplitude = 0.16f, .lowPass = 3000},
                   arps + Arpeggio("G3", "B3", "D4", "G4", "B4") + arps + lastArp, 0.5f},
-                 {Voice{.wave = Wave::Triangle, .envelope = {0.02f, 0.1f, 0.7f, 0.12f}, .amplitude = 0.3f,
-                        .lowPass = 4000, .vibrato = 0.15f, .detune = 6},
+                 {Voice{.wave = Wave::Triangle,
+                        .envelope = {0.02f, 0.1f, 0.7f, 0.12f},
+                        .amplitude = 0.3f,
+                        .lowPass = 4000,
+                        .vibrato = 0.15f,
+                        .detune = 6},
                   "E5:1.5 D5:0.5 C5 G4  A4:1.5 B4:0.5 C5 E5  F5:1.5 E5:0.5 D5 C5  D5:3 - "
                   "E5:1.5 D5:0.5 C5 G5  A5:1.5 G5:0.5 E5 C5  D5:1.5 E5:0.5 F5 A5  G5:2 D5 -",
                   0.85f}},
@@ -276,20 +308,28 @@ std::string Drive(std::string_view low, std::string_view high) {
 
 Synth GameplayMusic() {
     const std::string drive = Drive("A1", "A2") + Drive("F1", "F2") + Drive("C2", "C3");
-    return Song(140, 8,
-                {{Voice{.wave = Wave::Saw, .envelope = {0.003f, 0.12f, 0.3f, 0.05f}, .amplitude = 0.32f, .lowPass = 750},
-                  drive + Drive("G1", "G2") + drive + "E1:0.5 E1:0.5 E2:0.5 E1:0.5 E1:0.5 E2:0.5 -:1", 0.8f},
-                 {Voice{.wave = Wave::Saw, .envelope = {0.1f, 0.3f, 0.6f, 0.2f}, .amplitude = 0.08f, .lowPass = 1200,
-                        .detune = 10},
-                  "A3+C4+E4:4 F3+A3+C4:4 C4+E4+G4:4 G3+B3+D4:4 "
-                  "A3+C4+E4:4 F3+A3+C4:4 C4+E4+G4:4 E3+G#3+B3:3.2 -:0.8",
-                  0.92f},
-                 {Voice{.wave = Wave::Square, .envelope = {0.01f, 0.1f, 0.6f, 0.08f}, .amplitude = 0.17f,
-                        .lowPass = 2600, .vibrato = 0.2f, .pulseWidth = 0.3f},
-                  "A4 C5:0.5 E5 D5:0.5 C5:0.5 B4:0.5  C5:1.5 A4:0.5 F4 A4  G4:0.5 C5:0.5 E5 G5 E5  D5:2 B4 G4 "
-                  "A4 C5:0.5 E5 A5:0.5 G5:0.5 E5:0.5  F5:1.5 E5:0.5 C5 A4  G4:0.5 C5:0.5 E5 G5 C6  G#4 B4 E5 -",
-                  0.85f}},
-                1.0f);
+    return Song(
+        140, 8,
+        {{Voice{.wave = Wave::Saw, .envelope = {0.003f, 0.12f, 0.3f, 0.05f}, .amplitude = 0.32f, .lowPass = 750},
+          drive + Drive("G1", "G2") + drive + "E1:0.5 E1:0.5 E2:0.5 E1:0.5 E1:0.5 E2:0.5 -:1", 0.8f},
+         {Voice{.wave = Wave::Saw,
+                .envelope = {0.1f, 0.3f, 0.6f, 0.2f},
+                .amplitude = 0.08f,
+                .lowPass = 1200,
+                .detune = 10},
+          "A3+C4+E4:4 F3+A3+C4:4 C4+E4+G4:4 G3+B3+D4:4 "
+          "A3+C4+E4:4 F3+A3+C4:4 C4+E4+G4:4 E3+G#3+B3:3.2 -:0.8",
+          0.92f},
+         {Voice{.wave = Wave::Square,
+                .envelope = {0.01f, 0.1f, 0.6f, 0.08f},
+                .amplitude = 0.17f,
+                .lowPass = 2600,
+                .vibrato = 0.2f,
+                .pulseWidth = 0.3f},
+          "A4 C5:0.5 E5 D5:0.5 C5:0.5 B4:0.5  C5:1.5 A4:0.5 F4 A4  G4:0.5 C5:0.5 E5 G5 E5  D5:2 B4 G4 "
+          "A4 C5:0.5 E5 A5:0.5 G5:0.5 E5:0.5  F5:1.5 E5:0.5 C5 A4  G4:0.5 C5:0.5 E5 G5 C6  G#4 B4 E5 -",
+          0.85f}},
+        1.0f);
 }
 
 // A fanfare up the major chord; the last note rings over the full chord and a sparkle.
@@ -301,8 +341,9 @@ Synth LevelComplete() {
                "C5:0.5 E5:0.5 G5:0.5 C6:0.5 -:0.25 G5:0.25 C6:2.5", bpm, 0, 0.9f);
     s.Sequence({.wave = Wave::Triangle, .envelope = brass, .amplitude = 0.2f},
                "C4:0.5 E4:0.5 G4:0.5 C5:0.5 -:0.25 G4:0.25 C5:2.5", bpm, 0, 0.9f);
-    s.Sequence({.wave = Wave::Saw, .envelope = {0.02f, 0.3f, 0.7f, 0.6f}, .amplitude = 0.08f, .lowPass = 2200, .detune = 10},
-               "-:2.5 C4+E4+G4+C5:2.5", bpm, 0, 0.9f);
+    s.Sequence(
+        {.wave = Wave::Saw, .envelope = {0.02f, 0.3f, 0.7f, 0.6f}, .amplitude = 0.08f, .lowPass = 2200, .detune = 10},
+        "-:2.5 C4+E4+G4+C5:2.5", bpm, 0, 0.9f);
     s.Sequence({.wave = Wave::Triangle, .envelope = {0.005f, 0.2f, 0.6f, 0.3f}, .amplitude = 0.35f},
                "C3:0.5 - G2:0.5 -:1 C3:2.5", bpm, 0, 0.9f);
     const char* sparkle[] = {"E6", "G6", "C7"};
@@ -322,8 +363,8 @@ Synth LevelFailed() {
     horn.vibratoRate = 5;
     horn.lowPassEnd = 600;
     s.Sequence(horn, "E4:3", bpm, end, 0.9f);
-    s.Sequence({.wave = Wave::Triangle, .envelope = {0.01f, 0.2f, 0.6f, 0.3f}, .amplitude = 0.35f}, "C3 B2 Bb2 A2:3", bpm,
-               0, 0.9f);
+    s.Sequence({.wave = Wave::Triangle, .envelope = {0.01f, 0.2f, 0.6f, 0.3f}, .amplitude = 0.35f}, "C3 B2 Bb2 A2:3",
+               bpm, 0, 0.9f);
     s.FadeOut(0.2f);
     return Finish(s);
 }

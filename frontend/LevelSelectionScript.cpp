@@ -4,9 +4,9 @@
 
 #include "frontend/SoundManagerScript.h"
 #include "runtime/anim/Animation.h"
-#include "runtime/ui/Button.h"
-#include "runtime/engine/Engine.h"
 #include "runtime/anim/Tween.h"
+#include "runtime/engine/Engine.h"
+#include "runtime/ui/Button.h"
 #include "state/ClipNames.h"
 #include "state/GameConstants.h"
 #include "state/GameCounts.h"

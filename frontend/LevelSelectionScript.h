@@ -5,9 +5,9 @@
 
 #include "runtime/core/Component.h"
 #include "runtime/core/GameObject.h"
-#include "runtime/ui/RectTransform.h"
 #include "runtime/core/Routine.h"
 #include "runtime/render/Sprite.h"
+#include "runtime/ui/RectTransform.h"
 #include "runtime/ui/UIImage.h"
 
 class SoundManagerScript;
@@ -41,11 +41,11 @@ public:
 
     // What the panel shows, read-only (for the bot).
     struct Choice {
-        bool shown = false;     // the panel is open
+        bool shown = false;  // the panel is open
         bool starting = false;  // Start was pressed: the level is loading
-        int unlocked = 1;       // the highest unlocked level
+        int unlocked = 1;  // the highest unlocked level
         int page = 0;
-        bool turning = false;   // a page slide is running
+        bool turning = false;  // a page slide is running
         int selected = 1;
     };
     Choice Current() const;

@@ -59,9 +59,7 @@ void SoundManagerScript::PlayEffect(const Clip& clip, float pitch) {
     GameEffects_AudioSource->Play();
 }
 
-void SoundManagerScript::PlayHit(const Clip& clip) {
-    PlayEffect(clip, kHitPitches[hits_++ % std::size(kHitPitches)]);
-}
+void SoundManagerScript::PlayHit(const Clip& clip) { PlayEffect(clip, kHitPitches[hits_++ % std::size(kHitPitches)]); }
 
 void SoundManagerScript::PlayEnding(const Clip& clip) {
     if (audioSource_Component) audioSource_Component->Stop();

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <fstream>
 #include <string>
+
 #include <unistd.h>
 
 #include "runtime/core/Log.h"
@@ -14,7 +15,8 @@ namespace qt::fuzz {
 // The bytes written to a file of this process's own, whose path a loader is given.
 inline std::string AsFile(const std::uint8_t* data, std::size_t size, const char* name) {
     const std::string path = "/tmp/quarrytrek-fuzz-" + std::to_string(getpid()) + "-" + name;
-    std::ofstream(path, std::ios::binary | std::ios::trunc).write(reinterpret_cast<const char*>(data), std::streamsize(size));
+    std::ofstream(path, std::ios::binary | std::ios::trunc)
+        .write(reinterpret_cast<const char*>(data), std::streamsize(size));
     return path;
 }
 

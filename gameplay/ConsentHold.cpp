@@ -1,7 +1,7 @@
 #include "gameplay/ConsentHold.h"
 
-#include "runtime/platform/AdNetwork.h"
 #include "runtime/engine/Engine.h"
+#include "runtime/platform/AdNetwork.h"
 
 // Full-screen ads cover the whole engine (no update runs under them), so a screen of the SDK's
 // seen from here is its question.

@@ -4,11 +4,11 @@
 #include <cmath>
 #include <memory>
 
+#include "runtime/core/Scene.h"
+#include "runtime/core/Time.h"
 #include "runtime/physics/BoxCollider2D.h"
 #include "runtime/physics/Rigidbody2D.h"
-#include "runtime/core/Scene.h"
 #include "runtime/render/SpriteRenderer.h"
-#include "runtime/core/Time.h"
 
 namespace {
 

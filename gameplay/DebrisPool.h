@@ -24,12 +24,12 @@ class SpriteRenderer;
 
 class DebrisPool : public qt::Component {
 public:
-    int capacity = 40;        // pieces in all
-    int pops = 6;             // prop pops at once
-    float lifetime = 1.8f;    // seconds a piece stays before it fades
+    int capacity = 40;  // pieces in all
+    int pops = 6;  // prop pops at once
+    float lifetime = 1.8f;  // seconds a piece stays before it fades
     float fadeTime = 0.4f;
     float popTime = 0.16f;
-    float popScale = 1.35f;   // how far the prop swells before it is gone
+    float popScale = 1.35f;  // how far the prop swells before it is gone
     std::uint16_t category = 0;  // the pieces' layers (Collider2D::SetCollisionLayers)
     std::uint16_t mask = 0;
     std::string sortingLayerName = "Default";

@@ -12,7 +12,6 @@
 #include "state/PersistentKeys.h"
 #include "state/SceneNames.h"
 
-
 void GamePlayScript::Awake() {
     InitialValues();
     SoundSetup();

@@ -6,11 +6,11 @@
 #include <vector>
 
 #include "runtime/anim/Animation.h"
-#include "runtime/render/Camera.h"
 #include "runtime/core/Color.h"
 #include "runtime/core/Component.h"
 #include "runtime/core/GameObject.h"
 #include "runtime/core/Routine.h"
+#include "runtime/render/Camera.h"
 #include "runtime/ui/UIImage.h"
 #include "runtime/ui/UIText.h"
 #include "state/LevelSelectionMark.h"

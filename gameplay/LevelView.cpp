@@ -11,10 +11,10 @@
 #include "gameplay/SlingShotScript.h"
 #include "gameplay/StoneManager.h"
 #include "results/GameOverScript.h"
+#include "runtime/core/Scene.h"
 #include "runtime/physics/BoxCollider2D.h"
 #include "runtime/physics/CircleCollider2D.h"
 #include "runtime/physics/Rigidbody2D.h"
-#include "runtime/core/Scene.h"
 #include "runtime/render/SpriteRenderer.h"
 #include "state/GameConstants.h"
 #include "state/LevelFlow.h"
@@ -24,10 +24,8 @@ bool Shown(const qt::Ref<qt::GameObject>& o) { return o && o->activeInHierarchy(
 }  // namespace
 
 LevelView::LevelView(qt::Scene& scene)
-    : scene_(&scene),
-      gamePlay_(scene.FindObjectOfType<GamePlayScript>()),
-      props_(scene.FindObjectOfType<PropsManagerScript>()),
-      stones_(scene.FindObjectOfType<StoneManager>()) {}
+    : scene_(&scene), gamePlay_(scene.FindObjectOfType<GamePlayScript>()),
+      props_(scene.FindObjectOfType<PropsManagerScript>()), stones_(scene.FindObjectOfType<StoneManager>()) {}
 
 bool LevelView::Valid() const { return gamePlay_ && props_ && stones_ && gamePlay_->flow; }
 
@@ -88,7 +86,8 @@ StoneView LevelView::ViewOf(const SlingShotScript& s) {
     if (s.spring) v.stiffness = std::pow(glm::two_pi<float>() * s.spring->frequency(), 2.0f);
     auto* area = s.bombScript ? s.bombScript->GetComponent<qt::CircleCollider2D>() : nullptr;
     v.blastRadius = area ? area->radius() : 0.0f;
-    v.waiting = !s.isReleased && !s.clickedOn && s.rigidbody2d && s.rigidbody2d->isKinematic() && s.catapult && s.spring;
+    v.waiting =
+        !s.isReleased && !s.clickedOn && s.rigidbody2d && s.rigidbody2d->isKinematic() && s.catapult && s.spring;
     v.released = s.isReleased;
     auto* look = s.GetComponent<qt::SpriteRenderer>();
     v.spent = look && !look->enabled();

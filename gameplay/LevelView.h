@@ -27,13 +27,13 @@ struct StoneView {
     glm::vec2 position{0, 0};
     glm::vec2 velocity{0, 0};
     glm::vec2 anchor{0, 0};  // where the bands pull it to
-    float reach = 0;         // the farthest a pull takes it from the anchor
+    float reach = 0;  // the farthest a pull takes it from the anchor
     float radius = 0;
-    float stiffness = 0;     // of the bands, per unit of the stone's mass (1/s^2)
-    float blastRadius = 0;   // a bomb's blast area; 0 for a stone
-    bool waiting = false;    // in the slingshot, not held: ready to be pulled
-    bool released = false;   // has left the bands
-    bool spent = false;      // has hit the path or a prop
+    float stiffness = 0;  // of the bands, per unit of the stone's mass (1/s^2)
+    float blastRadius = 0;  // a bomb's blast area; 0 for a stone
+    bool waiting = false;  // in the slingshot, not held: ready to be pulled
+    bool released = false;  // has left the bands
+    bool spent = false;  // has hit the path or a prop
 };
 
 // A prop still standing: where it is, its half size, and the height it will stand at once it
@@ -63,12 +63,12 @@ public:
     // Any stone or bomb; none once it is gone.
     static std::optional<StoneView> Stone(const qt::GameObject* stone);
 
-    bool OfferOpen() const;     // the revive or extra-stones dialog, waiting for yes or no
+    bool OfferOpen() const;  // the revive or extra-stones dialog, waiting for yes or no
     bool PauseOpen() const;
     bool ObjectiveOpen() const;  // the level waits for OK on its objective panel
     bool ResultsOpen() const;
     bool RateUsOpen() const;
-    bool Won() const;           // the level-complete results (rather than the failed ones)
+    bool Won() const;  // the level-complete results (rather than the failed ones)
 
 private:
     static StoneView ViewOf(const SlingShotScript& sling);

@@ -12,7 +12,7 @@ public:
     qt::Ref<qt::GameObject> viewer;  // the camera's object
     glm::vec2 follow{0.8f, 0.8f};
     glm::vec2 origin{0, 0};  // where the layer sits while the viewer is at the world origin
-    float tileWidth = 0;     // 0: a single piece, no wrapping
+    float tileWidth = 0;  // 0: a single piece, no wrapping
 
     void LateUpdate() override;
 };

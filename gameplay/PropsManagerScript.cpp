@@ -9,9 +9,9 @@
 #include "gameplay/StoneManager.h"
 #include "gameplay/StressReceiver.h"
 #include "results/GameOverScript.h"
-#include "runtime/physics/Rigidbody2D.h"
 #include "runtime/core/Scene.h"
 #include "runtime/core/Time.h"
+#include "runtime/physics/Rigidbody2D.h"
 #include "state/GameConstants.h"
 #include "state/GameCounts.h"
 #include "state/LevelFlow.h"
@@ -39,7 +39,8 @@ void PropsManagerScript::Update() {
 
 void PropsManagerScript::RemovePropFromList(qt::GameObject* obj) {
     auto& list = CurrentLevel().LevelProps;
-    auto it = std::find_if(list.begin(), list.end(), [obj](const qt::Ref<qt::GameObject>& p) { return p.Get() == obj; });
+    auto it =
+        std::find_if(list.begin(), list.end(), [obj](const qt::Ref<qt::GameObject>& p) { return p.Get() == obj; });
     if (it != list.end()) {
         list.erase(it);
         SettleAbove(obj);

@@ -8,10 +8,9 @@
 
 #include "runtime/core/Component.h"
 #include "runtime/core/GameObject.h"
+#include "runtime/core/Routine.h"
 #include "state/GameConstants.h"
 #include "state/ReviveReward.h"
-
-#include "runtime/core/Routine.h"
 
 class DebrisPool;
 class SoundManagerScript;
@@ -31,10 +30,10 @@ public:
     qt::Ref<GamePlayScript> gamePlay;
     std::vector<Props> props;
     float TotalProps = 0;
-    qt::Ref<DebrisPool> debris;          // where broken props fly apart
+    qt::Ref<DebrisPool> debris;  // where broken props fly apart
     qt::Ref<StoneManager> stoneManager;  // its shaker and shake routine
-    float crashBeat = 0.6f;      // seconds between a crash and the revive offer
-    float afterDecline = 0.5f;   // seconds between an unpaid revive and the results
+    float crashBeat = 0.6f;  // seconds between a crash and the revive offer
+    float afterDecline = 0.5f;  // seconds between an unpaid revive and the results
 
     void Awake() override;
     void Start() override;

@@ -3,13 +3,13 @@
 // bands and the aim line, and the impact on the path or a prop.
 #include <glm/glm.hpp>
 
-#include "runtime/physics/CircleCollider2D.h"
 #include "runtime/core/Component.h"
 #include "runtime/core/GameObject.h"
-#include "runtime/render/LineRenderer.h"
-#include "runtime/physics/Rigidbody2D.h"
 #include "runtime/core/Scene.h"
+#include "runtime/physics/CircleCollider2D.h"
+#include "runtime/physics/Rigidbody2D.h"
 #include "runtime/physics/SpringJoint2D.h"
+#include "runtime/render/LineRenderer.h"
 
 class BombTriggerScript;
 class StoneManager;

@@ -9,10 +9,10 @@
 #include "gameplay/SlingShotScript.h"
 #include "gameplay/StressReceiver.h"
 #include "results/GameOverScript.h"
+#include "runtime/core/Time.h"
 #include "runtime/engine/Engine.h"
 #include "runtime/physics/Rigidbody2D.h"
 #include "runtime/physics/SpringJoint2D.h"
-#include "runtime/core/Time.h"
 #include "state/GameConstants.h"
 #include "state/LevelFlow.h"
 

@@ -7,9 +7,9 @@
 
 #include "runtime/core/Component.h"
 #include "runtime/core/GameObject.h"
-#include "runtime/render/LineRenderer.h"
 #include "runtime/core/Routine.h"
 #include "runtime/core/Scene.h"
+#include "runtime/render/LineRenderer.h"
 #include "state/StoneReward.h"
 
 class SoundManagerScript;

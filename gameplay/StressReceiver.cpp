@@ -19,11 +19,14 @@ void StressReceiver::Update() {
         glm::vec3 previousPosition = _lastPosition;
         glm::vec3 previousRotation = _lastRotation;
         float noiseTime = float(time().time) * 25;
-        _lastPosition = glm::vec3(MaximumTranslationShake.x * Shake(noiseTime, 0),
-                                  MaximumTranslationShake.y * Shake(noiseTime, 1),
-                                  MaximumTranslationShake.z * Shake(noiseTime, 2)) * shake;
-        _lastRotation = glm::vec3(MaximumAngularShake.x * Shake(noiseTime, 3), MaximumAngularShake.y * Shake(noiseTime, 4),
-                                  MaximumAngularShake.z * Shake(noiseTime, 5)) * shake;
+        _lastPosition =
+            glm::vec3(MaximumTranslationShake.x * Shake(noiseTime, 0), MaximumTranslationShake.y * Shake(noiseTime, 1),
+                      MaximumTranslationShake.z * Shake(noiseTime, 2)) *
+            shake;
+        _lastRotation =
+            glm::vec3(MaximumAngularShake.x * Shake(noiseTime, 3), MaximumAngularShake.y * Shake(noiseTime, 4),
+                      MaximumAngularShake.z * Shake(noiseTime, 5)) *
+            shake;
         t.SetLocalPosition(t.LocalPosition() + (_lastPosition - previousPosition));
         t.SetLocalEulerAngles(t.LocalEulerAngles() + _lastRotation - previousRotation);
         _trauma = std::clamp(_trauma - time().deltaTime, 0.0f, 1.0f);

@@ -4,8 +4,8 @@
 
 #include "gameplay/StressReceiver.h"
 #include "runtime/core/GameObject.h"
-#include "runtime/render/ParticleSystem.h"
 #include "runtime/core/Scene.h"
+#include "runtime/render/ParticleSystem.h"
 
 void TraumaInducer::Start() { StartCoroutine(Burst()); }
 

@@ -13,7 +13,7 @@ public:
     qt::Ref<qt::SpriteRenderer> look;
     float cycleSeconds = 2.6f;
     glm::vec2 pull{-1.7f, -0.8f};  // back and down: a throw up and ahead of the car
-    float fingertip = 0.5f;        // from the hand's centre up to its fingertip
+    float fingertip = 0.5f;  // from the hand's centre up to its fingertip
 
     void OnEnable() override;
     void Update() override;

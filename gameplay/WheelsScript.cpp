@@ -1,8 +1,8 @@
 #include "gameplay/WheelsScript.h"
 
+#include "runtime/core/GameObject.h"
 #include "runtime/physics/Collider2D.h"
 #include "runtime/physics/Collision2D.h"
-#include "runtime/core/GameObject.h"
 #include "state/Tags.h"
 
 void WheelsScript::OnCollisionEnter2D(const qt::Collision2D& collision) {

@@ -6,8 +6,8 @@
 #include "frontend/SoundManagerScript.h"
 #include "runtime/audio/AudioSource.h"
 #include "runtime/engine/Engine.h"
-#include "runtime/ui/RectTransform.h"
 #include "runtime/save/Store.h"
+#include "runtime/ui/RectTransform.h"
 #include "state/ClipNames.h"
 #include "state/GameConstants.h"
 #include "state/GameCounts.h"
@@ -74,8 +74,9 @@ void GameOverScript::LevelFailed() {
 
 void GameOverScript::ShowSummary(int level, bool summit) {
     if (!summary_Text) return;
-    summary_Text->text = summit ? fmt::format("THE SUMMIT! ALL {} LEVELS CLEARED - STONES {}/{}", level, stonesUsed, stonesGiven)
-                                : fmt::format("LEVEL {}   STONES {}/{}", level, stonesUsed, stonesGiven);
+    summary_Text->text =
+        summit ? fmt::format("THE SUMMIT! ALL {} LEVELS CLEARED - STONES {}/{}", level, stonesUsed, stonesGiven)
+               : fmt::format("LEVEL {}   STONES {}/{}", level, stonesUsed, stonesGiven);
 }
 
 void GameOverScript::MoveRestartIntoNextSlot() {
@@ -98,7 +99,8 @@ void GameOverScript::RestartButton_OnClick() {
     Click();
     // Replays the level just completed; the last level is not advanced past, so it is
     // restored rather than counted back.
-    if (GameConstants::levelComplete) GameConstants::levelNo = completedLevel > 0 ? completedLevel : GameConstants::levelNo - 1;
+    if (GameConstants::levelComplete)
+        GameConstants::levelNo = completedLevel > 0 ? completedLevel : GameConstants::levelNo - 1;
     flow->Leave(false);
     if (soundManager_Script->GamePlaySound) soundManager_Script->GamePlaySound->gameObject().SetActive(true);
     loading_Image->SetActive(true);

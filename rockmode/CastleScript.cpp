@@ -2,8 +2,8 @@
 
 #include "gameplay/GamePlayScript.h"
 #include "results/GameOverScript.h"
-#include "runtime/physics/Collision2D.h"
 #include "runtime/engine/Engine.h"
+#include "runtime/physics/Collision2D.h"
 #include "state/GameConstants.h"
 #include "state/LevelFlow.h"
 #include "state/Tags.h"

@@ -2,9 +2,9 @@
 
 #include "gameplay/GamePlayScript.h"
 #include "gameplay/StressReceiver.h"
-#include "runtime/physics/Collision2D.h"
 #include "runtime/engine/Engine.h"
 #include "runtime/input/Input.h"
+#include "runtime/physics/Collision2D.h"
 #include "state/ClipNames.h"
 #include "state/GameConstants.h"
 #include "state/Tags.h"

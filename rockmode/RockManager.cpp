@@ -53,8 +53,7 @@ void RockManager::DisplayTextAnimation(const std::string& Text) {
 bool RockManager::isWaveComplete() {
     RockWaves& wave = CurrentWave();
     wave.WaveFinished = wave.LeftWaveFinished && wave.RightWaveFinished &&
-                        LeftSpawnPoint->transform().ChildCount() == 0 &&
-                        RightSpawnPoint->transform().ChildCount() == 0;
+                        LeftSpawnPoint->transform().ChildCount() == 0 && RightSpawnPoint->transform().ChildCount() == 0;
     return wave.WaveFinished;
 }
 
@@ -114,16 +113,16 @@ int RockManager::PickTemplate(size_t count) {
 qt::Routine RockManager::Instantiate_Left_Stones() {
     co_await qt::WaitForSeconds(CurrentWave().LeftWaveStartDelay);
     const qt::ObjectTemplate& obj = LeftStones[static_cast<size_t>(PickTemplate(LeftStones.size()))];
-    StartCoroutine(InstantiateDelayLeft(obj, LeftSpawnPoint, CurrentWave().LeftRockQuantity,
-                                        CurrentWave().LeftRockTimeDelay));
+    StartCoroutine(
+        InstantiateDelayLeft(obj, LeftSpawnPoint, CurrentWave().LeftRockQuantity, CurrentWave().LeftRockTimeDelay));
     StartWaveOnlyOnce = true;
 }
 
 qt::Routine RockManager::Instantiate_Right_Stones() {
     co_await qt::WaitForSeconds(CurrentWave().RightWaveStartDelay);
     const qt::ObjectTemplate& obj = RightStones[static_cast<size_t>(PickTemplate(RightStones.size()))];
-    StartCoroutine(InstantiateDelayRight(obj, RightSpawnPoint, CurrentWave().RightRockQuantity,
-                                         CurrentWave().RightRockTimeDelay));
+    StartCoroutine(
+        InstantiateDelayRight(obj, RightSpawnPoint, CurrentWave().RightRockQuantity, CurrentWave().RightRockTimeDelay));
     StartWaveOnlyOnce = true;
 }
 

@@ -84,14 +84,14 @@ BandTable BandTable::Load(const std::string& path, int levels, qt::Log& log) {
     std::string error;
     if (std::optional<std::string> text = qt::Assets::ReadText(path, error)) {
         try {
-            table.bands_ = ParseBands(qt::DataReader(nlohmann::json::parse(*text), qt::Assets::PathOf(path), nullptr),
-                                      levels);
+            table.bands_ =
+                ParseBands(qt::DataReader(nlohmann::json::parse(*text), qt::Assets::PathOf(path), nullptr), levels);
             return table;
         } catch (const std::exception& e) {
             error = e.what();
         }
     }
-    log.Error(fmt::format("band file {} is broken ({}); every level keeps the plain look", qt::Assets::PathOf(path),
-                          error));
+    log.Error(
+        fmt::format("band file {} is broken ({}); every level keeps the plain look", qt::Assets::PathOf(path), error));
     return table;
 }

@@ -16,19 +16,19 @@ class Log;
 
 struct BandLook {
     std::string name = "plain";
-    int first = 1, last = 1;                   // the levels of the band, both included
-    qt::Color skyTop{0, 0, 0, 0};              // blends down to the level's own sky; clear: one colour
-    qt::Color glow{0, 0, 0, 0};                // rises from the horizon and fades out; clear: none
+    int first = 1, last = 1;  // the levels of the band, both included
+    qt::Color skyTop{0, 0, 0, 0};  // blends down to the level's own sky; clear: one colour
+    qt::Color glow{0, 0, 0, 0};  // rises from the horizon and fades out; clear: none
     qt::Color mountainsFar = qt::Color::White();  // tints (they multiply the picture)
     std::string hills = "scenery/mountains_near.svg";
     qt::Color hillsTint = qt::Color::White();
-    qt::Color grass{0, 0, 0, 0};               // the turf under the road; clear: none
+    qt::Color grass{0, 0, 0, 0};  // the turf under the road; clear: none
     std::vector<std::string> trees{"scenery/tree_pine.svg"};
     std::string bush = "scenery/bush.svg";
-    float treeShare = 0.6f;                    // of the spots beside the road, those with a tree
+    float treeShare = 0.6f;  // of the spots beside the road, those with a tree
     qt::Color sceneryTint = qt::Color::White();  // trees and bushes
     std::string sun = "scenery/sun.svg";
-    glm::vec2 sunAt{6.5f, 3.2f};               // from the view's centre, metres
+    glm::vec2 sunAt{6.5f, 3.2f};  // from the view's centre, metres
     float sunSize = 1.8f;
     qt::Color sunTint = qt::Color::White();
     qt::Color cloudTint = qt::Color::White();

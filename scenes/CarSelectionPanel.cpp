@@ -30,8 +30,8 @@ constexpr float kArrowGap = 300;  // showcase centre to each arrow
 constexpr glm::vec3 kStageAt{0, -1000, 0};
 constexpr float kOrbitDistance = 2;
 
-qt::SpriteRenderer* Look(qt::GameObject* model, const char* name, const std::string& sprite, float width,
-                         glm::vec2 at, int order) {
+qt::SpriteRenderer* Look(qt::GameObject* model, const char* name, const std::string& sprite, float width, glm::vec2 at,
+                         int order) {
     qt::GameObject* o = model->scene().CreateObject(name, model);
     o->transform().SetLocalPosition({at, 0});
     auto* r = o->AddComponent<qt::SpriteRenderer>();
@@ -136,20 +136,21 @@ qt::UIText* StatRow(qt::GameObject* panel, float y, const std::string& caption, 
 }
 
 void BuildStats(qt::GameObject* panel, CarSelectionScript& garage) {
-    qt::GameObject* stats = &ui::Image(panel, "StatsPanel", At({0.5f, 0.5f}, {330, 40}, {400, 290}), "ui/panel.svg")
-                                 ->gameObject();
+    qt::GameObject* stats =
+        &ui::Image(panel, "StatsPanel", At({0.5f, 0.5f}, {330, 40}, {400, 290}), "ui/panel.svg")->gameObject();
     garage.power_Text = StatRow(stats, 70, "POWER", "hp");
     garage.weight_Text = StatRow(stats, 0, "WEIGHT", "kg");
     garage.damage_Text = StatRow(stats, -70, "DAMAGE", "");
 }
 
 void BuildTopBar(qt::GameObject* panel, CarSelectionScript& garage) {
-    ui::ClearOfBanner(ui::IconButton(panel, "CarBackButton", At({0, 1}, {70, -66}, {96, 96}), "ui/button_round_orange.svg",
-                   "ui/icon_home.svg", Bind(&garage, &CarSelectionScript::BackButton_OnClick)));
+    ui::ClearOfBanner(ui::IconButton(panel, "CarBackButton", At({0, 1}, {70, -66}, {96, 96}),
+                                     "ui/button_round_orange.svg", "ui/icon_home.svg",
+                                     Bind(&garage, &CarSelectionScript::BackButton_OnClick)));
     ui::Image(panel, "TitleBanner", At({0.5f, 1}, {0, -62}, {460, 104}), "ui/title_banner.svg");
     ui::Label(panel, "Title", At({0.5f, 1}, {0, -58}, {340, 64}), "GARAGE", 42)->outline = true;
-    qt::GameObject* cash = &ui::Image(panel, "CashPlate", At({1, 1}, {-150, -62}, {240, 84}), "ui/button_grey.svg")
-                                ->gameObject();
+    qt::GameObject* cash =
+        &ui::Image(panel, "CashPlate", At({1, 1}, {-150, -62}, {240, 84}), "ui/button_grey.svg")->gameObject();
     ui::Image(cash, "CashIcon", At({0, 0.5f}, {46, 4}, {58, 58}), "ui/icon_cash.svg", {0.45f, 0.85f, 0.4f, 1});
     garage.dollar_text = ui::Label(cash, "CashText", At({0, 0.5f}, {145, 4}, {130, 60}), "0", 36, ui::palette::gold,
                                    Align::MiddleCenter);
@@ -162,24 +163,24 @@ void BuildActions(qt::GameObject* panel, CarSelectionScript& garage) {
     garage.play_Button = &ui::MakeButton(panel, "CarPlayButton", place, "ui/button_green.svg", "PLAY",
                                          Bind(&garage, &CarSelectionScript::LetsStart), 44)
                               ->gameObject();
-    qt::GameObject* buy =
-        &ui::MakeButton(panel, "CarBuyButton", place, "ui/button_orange.svg", "", Bind(&garage, &CarSelectionScript::PurchaseCar))
-             ->gameObject();
-    qt::UIText* price = ui::Label(buy, "Price", At({0, 0.5f}, {254, 4}, {120, 60}), "0", 34, ui::palette::cream,
-                                  Align::MiddleLeft);
+    qt::GameObject* buy = &ui::MakeButton(panel, "CarBuyButton", place, "ui/button_orange.svg", "",
+                                          Bind(&garage, &CarSelectionScript::PurchaseCar))
+                               ->gameObject();
+    qt::UIText* price =
+        ui::Label(buy, "Price", At({0, 0.5f}, {254, 4}, {120, 60}), "0", 34, ui::palette::cream, Align::MiddleLeft);
     price->outline = true;
     ui::Image(buy, "LockIcon", At({0, 0.5f}, {42, 4}, {44, 44}), "ui/icon_lock.svg");
     ui::Label(buy, "BuyCaption", At({0, 0.5f}, {104, 4}, {80, 50}), "BUY", 32)->outline = true;
     ui::Image(buy, "CashIcon", At({0, 0.5f}, {170, 4}, {48, 48}), "ui/icon_cash.svg");
     garage.buy_Button = buy;
-    garage.carPrev_Button = &ui::IconButton(panel, "CarPrevButton", At({0.5f, 0.5f}, {kShowcase.x - kArrowGap, kShowcase.y}, {92, 92}),
-                                            "ui/button_round_blue.svg", "ui/icon_prev.svg",
-                                            Bind(&garage, &CarSelectionScript::PreviousCar))
-                                 ->gameObject();
-    garage.carNext_Button = &ui::IconButton(panel, "CarNextButton", At({0.5f, 0.5f}, {kShowcase.x + kArrowGap, kShowcase.y}, {92, 92}),
-                                            "ui/button_round_blue.svg", "ui/icon_next.svg",
-                                            Bind(&garage, &CarSelectionScript::NextCar))
-                                 ->gameObject();
+    garage.carPrev_Button =
+        &ui::IconButton(panel, "CarPrevButton", At({0.5f, 0.5f}, {kShowcase.x - kArrowGap, kShowcase.y}, {92, 92}),
+                        "ui/button_round_blue.svg", "ui/icon_prev.svg", Bind(&garage, &CarSelectionScript::PreviousCar))
+             ->gameObject();
+    garage.carNext_Button =
+        &ui::IconButton(panel, "CarNextButton", At({0.5f, 0.5f}, {kShowcase.x + kArrowGap, kShowcase.y}, {92, 92}),
+                        "ui/button_round_blue.svg", "ui/icon_next.svg", Bind(&garage, &CarSelectionScript::NextCar))
+             ->gameObject();
 }
 
 qt::GameObject* TextDialog(qt::GameObject* panel, const std::string& name, const std::string& title,
@@ -193,15 +194,16 @@ qt::GameObject* TextDialog(qt::GameObject* panel, const std::string& name, const
 }
 
 void BuildDialogs(qt::GameObject* panel, CarSelectionScript& garage) {
-    garage.buyCar_Dailog = TextDialog(panel, "BuyCarDialog", "BUY THIS CAR?", "It will be yours for every level.",
-                                      "ui/icon_car.svg");
+    garage.buyCar_Dailog =
+        TextDialog(panel, "BuyCarDialog", "BUY THIS CAR?", "It will be yours for every level.", "ui/icon_car.svg");
     qt::GameObject* buy = ui::DialogPanel(garage.buyCar_Dailog.Get());
     ui::MakeButton(buy, "BuyYesButton", At({0.5f, 0}, {-125, 72}, {220, 88}), "ui/button_green.svg", "YES",
                    Bind(&garage, &CarSelectionScript::Yes_BuyCar_Button));
     ui::MakeButton(buy, "BuyNoButton", At({0.5f, 0}, {125, 72}, {220, 88}), "ui/button_grey.svg", "NO",
                    Bind(&garage, &CarSelectionScript::No_BuyCar_Button));
-    garage.notEnoughCash_ForCar_Dialog = TextDialog(panel, "NotEnoughCashDialog", "NOT ENOUGH CASH",
-                                                    "Clear more levels to earn the cash for this car.", "ui/icon_cash.svg");
+    garage.notEnoughCash_ForCar_Dialog =
+        TextDialog(panel, "NotEnoughCashDialog", "NOT ENOUGH CASH", "Clear more levels to earn the cash for this car.",
+                   "ui/icon_cash.svg");
     qt::GameObject* broke = ui::DialogPanel(garage.notEnoughCash_ForCar_Dialog.Get());
     ui::MakeButton(broke, "NoCashBackButton", At({0.5f, 0}, {0, 72}, {240, 88}), "ui/button_orange.svg", "BACK",
                    Bind(&garage, &CarSelectionScript::DialogBackButton_OnClick));
@@ -218,7 +220,8 @@ CarSelectionScript* BuildCarSelectionPanel(qt::GameObject* canvas, MainMenuScrip
     garage->soundManager_Script = &sound;
     garage->mainMenuScript = &menu;
     garage->carselection_ui = panel;
-    for (const CarSpec& car : cars) garage->carSpecification.push_back({car.name, car.power, car.weight, car.damage, car.price});
+    for (const CarSpec& car : cars)
+        garage->carSpecification.push_back({car.name, car.power, car.weight, car.damage, car.price});
     ui::Backdrop(panel, "GarageBackground", "ui/menu_background_dusk.svg");
     ui::Solid(panel, "GarageShade", Fill(), {0.1f, 0.05f, 0.1f, 0.25f});
     BuildTopBar(panel, *garage);

@@ -2,12 +2,12 @@
 
 #include <cmath>
 
-#include "runtime/render/Camera.h"
 #include "runtime/physics/ChainCollider2D.h"
 #include "runtime/physics/CircleCollider2D.h"
+#include "runtime/physics/Rigidbody2D.h"
+#include "runtime/render/Camera.h"
 #include "runtime/render/LineRenderer.h"
 #include "runtime/render/PolygonRenderer.h"
-#include "runtime/physics/Rigidbody2D.h"
 #include "runtime/render/SpriteRenderer.h"
 #include "scenes/Bind.h"
 #include "scenes/GameplayTemplates.h"
@@ -76,8 +76,8 @@ void BuildDemoScene(qt::Scene& scene) {
     auto* spawner = driver->AddComponent<DemoSpawner>();
     spawner->stone = DemoStone();
     spawner->counter = ui::Label(canvas, "DemoText", At({0.5f, 1}, {0, -60}, {900, 70}), "STONES DROPPED: 0", 44);
-    qt::UIImage* ring = ui::Image(canvas, "DropTimer", At({0, 1}, {90, -90}, {120, 120}), "ui/ring.svg",
-                                  ui::palette::gold);
+    qt::UIImage* ring =
+        ui::Image(canvas, "DropTimer", At({0, 1}, {90, -90}, {120, 120}), "ui/ring.svg", ui::palette::gold);
     ring->type = qt::UIImage::Type::Filled;
     ring->fillMethod = qt::UIImage::FillMethod::Radial360;
     spawner->timerFill = ring;

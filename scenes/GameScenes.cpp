@@ -41,7 +41,8 @@ std::string GameConfigProblem(const qt::EngineConfig& config) {
     auto outside = [](const char* flag, int value, int last) {
         return fmt::format("{} wants a whole number from 1 to {}, not \"{}\"", flag, last, value);
     };
-    if (config.level < 1 || config.level > GameCounts::levels) return outside("--level", config.level, GameCounts::levels);
+    if (config.level < 1 || config.level > GameCounts::levels)
+        return outside("--level", config.level, GameCounts::levels);
     if (config.car < 1 || config.car > GameCounts::cars) return outside("--car", config.car, GameCounts::cars);
     return "";
 }

@@ -5,7 +5,7 @@
 namespace qt {
 class Engine;
 struct EngineConfig;
-}
+}  // namespace qt
 
 void RegisterGameScenes(qt::Engine& engine);
 // Starts straight into `level` with the chosen car, the way `--scene GamePlay --level N` does

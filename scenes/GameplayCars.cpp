@@ -12,8 +12,8 @@
 #include "runtime/physics/PolygonCollider2D.h"
 #include "runtime/physics/Rigidbody2D.h"
 #include "runtime/physics/SpringJoint2D.h"
-#include "runtime/render/SpriteRenderer.h"
 #include "runtime/physics/WheelJoint2D.h"
+#include "runtime/render/SpriteRenderer.h"
 #include "scenes/GameplayTemplates.h"
 #include "state/Tags.h"
 

@@ -10,8 +10,8 @@
 #include "results/GameOverScript.h"
 #include "runtime/anim/Animation.h"
 #include "runtime/anim/AnimationClip.h"
-#include "runtime/ui/RectTransform.h"
 #include "runtime/render/SpriteRenderer.h"
+#include "runtime/ui/RectTransform.h"
 #include "scenes/Bind.h"
 #include "scenes/GameplayTemplates.h"
 #include "scenes/UiKit.h"
@@ -38,7 +38,9 @@ qt::UIImage* Bar(qt::GameObject* parent, const std::string& name, const ui::Plac
 qt::Animation* AddPulse(qt::GameObject* target, const char* name, float seconds, bool loop) {
     auto* animation = target->AddComponent<qt::Animation>();
     qt::AnimationClip clip(name, loop ? qt::WrapMode::Loop : qt::WrapMode::Once);
-    clip.Scale("", {{0, glm::vec3(0.6f)}, {seconds * 0.15f, glm::vec3(1.15f)}, {seconds * 0.3f, glm::vec3(1)},
+    clip.Scale("", {{0, glm::vec3(0.6f)},
+                    {seconds * 0.15f, glm::vec3(1.15f)},
+                    {seconds * 0.3f, glm::vec3(1)},
                     {seconds, glm::vec3(1)}});
     animation->AddClip(std::move(clip));
     animation->playAutomatically = false;
@@ -47,7 +49,7 @@ qt::Animation* AddPulse(qt::GameObject* target, const char* name, float seconds,
 
 void BuildTopBar(qt::GameObject* hud, GamePlayScript& gp, SoundManagerScript& sound, Countdown& timer) {
     ui::ClearOfBanner(ui::IconButton(hud, "PauseButton", At({0, 1}, {70, -60}, {96, 96}), "ui/button_round_orange.svg",
-                   "ui/icon_pause.svg", Bind(&gp, &GamePlayScript::PauseButton_OnClick)));
+                                     "ui/icon_pause.svg", Bind(&gp, &GamePlayScript::PauseButton_OnClick)));
     qt::GameObject* progress = ui::Node(hud, "LevelProgress", At({0.5f, 1}, {0, -44}, {420, 40}));
     gp.levelFillbar = Bar(progress, "levelFillbar", Fill());
     ui::Outline(ui::Label(progress, "LevelName", At({0.5f, 0}, {0, -26}, {420, 40}),
@@ -63,8 +65,8 @@ void BuildTopBar(qt::GameObject* hud, GamePlayScript& gp, SoundManagerScript& so
     // On a plate of its own: a white bomb alone vanishes against the clouds.
     qt::UIImage* plate = ui::Image(bomb, "BombPlate", At({0, 0.5f}, {-22, 2}, {72, 72}), "ui/button_round_orange.svg");
     ui::Image(&plate->gameObject(), "BombIcon", Fill(13), "ui/icon_bomb.svg");
-    gp.bombReady_Text = ui::Label(bomb, "BombReadyText", At({0.5f, 0}, {0, -22}, {280, 40}), "BOMB READY", 28,
-                                  ui::palette::gold);
+    gp.bombReady_Text =
+        ui::Label(bomb, "BombReadyText", At({0.5f, 0}, {0, -22}, {280, 40}), "BOMB READY", 28, ui::palette::gold);
     gp.bombReady_Text->outline = true;
     gp.bombReady_Text->gameObject().SetActive(false);
     qt::GameObject* clock = ui::Node(hud, "Clock", At({0, 1}, {230, -60}, {150, 70}));
@@ -79,7 +81,8 @@ void BuildTopBar(qt::GameObject* hud, GamePlayScript& gp, SoundManagerScript& so
 qt::GameObject* BuildPause(qt::GameObject* canvas, GamePlayScript& gp) {
     qt::GameObject* dialog = ui::Dialog(canvas, "PauseDialog", "PAUSED", {620, 460});
     qt::GameObject* panel = ui::DialogPanel(dialog);
-    gp.pause_Text = ui::Label(panel, "PauseText", At({0.5f, 0.5f}, {0, 110}, {520, 60}), "", 30, ui::palette::panelText);
+    gp.pause_Text =
+        ui::Label(panel, "PauseText", At({0.5f, 0.5f}, {0, 110}, {520, 60}), "", 30, ui::palette::panelText);
     ui::MakeButton(panel, "ResumeButton", At({0.5f, 0.5f}, {0, 30}, {300, 96}), "ui/button_green.svg", "RESUME",
                    Bind(&gp, &GamePlayScript::ResumeButton_OnClick));
     ui::MakeButton(panel, "PauseRestartButton", At({0.5f, 0.5f}, {-140, -95}, {250, 90}), "ui/button_blue.svg",
@@ -125,8 +128,8 @@ void BuildResults(qt::GameObject* canvas, GameOverScript& go) {
     go.gameOverTitle_text = ui::Label(panel, "ResultsTitle", At({0.5f, 1}, {0, -2}, {460, 70}), "", 40);
     go.gameOverTitle_text->outline = true;
     go.gameOverTitle_text->outlineColor = {0.35f, 0.1f, 0.05f, 0.8f};
-    go.summary_Text = ui::Label(panel, "ResultsSummary", At({0.5f, 0.5f}, {0, -40}, {660, 44}), "", 28,
-                                ui::palette::panelText);
+    go.summary_Text =
+        ui::Label(panel, "ResultsSummary", At({0.5f, 0.5f}, {0, -40}, {660, 44}), "", 28, ui::palette::panelText);
     ui::Label(panel, "EarnedCaption", At({0.5f, 0.5f}, {-150, 95}, {260, 50}), "EARNED", 30, ui::palette::panelText,
               Align::MiddleRight);
     ui::Image(panel, "EarnedIcon", At({0.5f, 0.5f}, {20, 95}, {56, 56}), "ui/icon_cash.svg", {0.3f, 0.7f, 0.3f, 1});
@@ -142,8 +145,9 @@ void BuildResults(qt::GameObject* canvas, GameOverScript& go) {
                                       "NEXT", Bind(&go, &GameOverScript::NextButton_OnClick));
     go.next_Button = &next->gameObject();
     go.NextButton = &next->gameObject();
-    qt::Button* restart = ui::MakeButton(panel, "RestartButton", At({0.5f, 0}, {-120, 110}, {230, 92}),
-                                         "ui/button_blue.svg", "RETRY", Bind(&go, &GameOverScript::RestartButton_OnClick));
+    qt::Button* restart =
+        ui::MakeButton(panel, "RestartButton", At({0.5f, 0}, {-120, 110}, {230, 92}), "ui/button_blue.svg", "RETRY",
+                       Bind(&go, &GameOverScript::RestartButton_OnClick));
     go.restart_Button = &restart->gameObject();
     ui::IconButton(panel, "ResultsMenuButton", At({0, 0}, {72, 72}, {100, 100}), "ui/button_round_orange.svg",
                    "ui/icon_home.svg", Bind(&go, &GameOverScript::MainMenuButton_OnClick));
@@ -205,15 +209,16 @@ void ShadeBar(qt::GameObject* bar, float inner, bool rim, float shade) {
 
 // One bar of the margins: the sky, far mountains standing on the ground, a shade and a dark
 // rim along the view's edge. inner: the side of the bar that touches the view (0 left, 1 right).
-ViewMargins::Side MarginSide(qt::GameObject* root, const char* name, float inner, qt::Color ground,
-                             float groundLine, bool land) {
+ViewMargins::Side MarginSide(qt::GameObject* root, const char* name, float inner, qt::Color ground, float groundLine,
+                             bool land) {
     constexpr float kMountainHeight = 170;
     ViewMargins::Side side;
     qt::GameObject* bar = ui::Node(root, name, Fill());
     side.bar = bar->GetComponent<qt::RectTransform>();
     side.sky = ui::Solid(bar, "Sky", Fill(), qt::Color::White());
     if (land) {
-        const ui::Place hills{{inner, groundLine}, {inner, groundLine}, {inner, 0}, {4 * kMountainHeight, kMountainHeight}};
+        const ui::Place hills{
+            {inner, groundLine}, {inner, groundLine}, {inner, 0}, {4 * kMountainHeight, kMountainHeight}};
         qt::UIImage* mountains = ui::Image(bar, "Mountains", hills, "scenery/mountains_far.svg");
         mountains->type = qt::UIImage::Type::Filled;
         mountains->fillMethod = qt::UIImage::FillMethod::Horizontal;

@@ -5,12 +5,12 @@
 
 #include "gameplay/BombTriggerScript.h"
 #include "gameplay/SlingShotScript.h"
-#include "runtime/physics/CircleCollider2D.h"
 #include "runtime/engine/Engine.h"
-#include "runtime/render/LineRenderer.h"
-#include "runtime/render/ParticleSystem.h"
+#include "runtime/physics/CircleCollider2D.h"
 #include "runtime/physics/Rigidbody2D.h"
 #include "runtime/physics/SpringJoint2D.h"
+#include "runtime/render/LineRenderer.h"
+#include "runtime/render/ParticleSystem.h"
 #include "runtime/render/SpriteRenderer.h"
 #include "state/Tags.h"
 
@@ -104,8 +104,17 @@ void AddStoneBody(qt::GameObject* o, const GameplaySettings& s, float radius, co
 
 qt::ObjectTemplate ImpactEffect() {
     return [](qt::Scene& scene) {
-        return MakeBurst(scene, "Impact", {"fx/spark.svg", 10, {0.2f, 0.45f}, {2, 5}, {0.12f, 0.25f}, 90, 360,
-                                           {0, -6}, {1, 0.95f, 0.7f, 1}, {1, 0.6f, 0.2f, 0}});
+        return MakeBurst(scene, "Impact",
+                         {"fx/spark.svg",
+                          10,
+                          {0.2f, 0.45f},
+                          {2, 5},
+                          {0.12f, 0.25f},
+                          90,
+                          360,
+                          {0, -6},
+                          {1, 0.95f, 0.7f, 1},
+                          {1, 0.6f, 0.2f, 0}});
     };
 }
 
@@ -114,12 +123,22 @@ qt::ObjectTemplate BreakEffect(qt::Color tint) {
     return [tint](qt::Scene& scene) {
         qt::Color end = tint;
         end.a = 0;
-        qt::GameObject* o = MakeBurst(scene, "Break", {"fx/particle_soft.svg", 18, {0.4f, 0.9f}, {2, 6}, {0.12f, 0.3f},
-                                                        90, 160, {0, -12}, tint, end});
+        qt::GameObject* o =
+            MakeBurst(scene, "Break",
+                      {"fx/particle_soft.svg", 18, {0.4f, 0.9f}, {2, 6}, {0.12f, 0.3f}, 90, 160, {0, -12}, tint, end});
         // Light, sandy and thin: dust that settles, not smoke.
         qt::Color dust{0.62f + 0.3f * tint.r, 0.58f + 0.3f * tint.g, 0.5f + 0.3f * tint.b, 0.4f};
-        qt::GameObject* puff = MakeBurst(scene, "Dust", {"fx/smoke.svg", 8, {0.7f, 1.2f}, {0.8f, 2.2f}, {0.35f, 0.7f},
-                                                          90, 300, {0, 0.3f}, dust, {dust.r, dust.g, dust.b, 0}});
+        qt::GameObject* puff = MakeBurst(scene, "Dust",
+                                         {"fx/smoke.svg",
+                                          8,
+                                          {0.7f, 1.2f},
+                                          {0.8f, 2.2f},
+                                          {0.35f, 0.7f},
+                                          90,
+                                          300,
+                                          {0, 0.3f},
+                                          dust,
+                                          {dust.r, dust.g, dust.b, 0}});
         puff->transform().SetParent(&o->transform(), false);
         o->GetComponent<qt::ParticleSystem>()->duration = 1.2f;  // the dust goes with it
         return o;
@@ -128,15 +147,33 @@ qt::ObjectTemplate BreakEffect(qt::Color tint) {
 
 qt::ObjectTemplate CrashEffect() {
     return [](qt::Scene& scene) {
-        return MakeBurst(scene, "Crash", {"fx/smoke.svg", 16, {0.6f, 1.2f}, {1, 3}, {0.4f, 0.9f}, 90, 120, {0, 1},
-                                          {0.5f, 0.5f, 0.5f, 0.9f}, {0.3f, 0.3f, 0.3f, 0}});
+        return MakeBurst(scene, "Crash",
+                         {"fx/smoke.svg",
+                          16,
+                          {0.6f, 1.2f},
+                          {1, 3},
+                          {0.4f, 0.9f},
+                          90,
+                          120,
+                          {0, 1},
+                          {0.5f, 0.5f, 0.5f, 0.9f},
+                          {0.3f, 0.3f, 0.3f, 0}});
     };
 }
 
 qt::ObjectTemplate BlastEffect() {
     return [](qt::Scene& scene) {
-        return MakeBurst(scene, "Blast", {"fx/particle_soft.svg", 40, {0.4f, 0.9f}, {3, 9}, {0.3f, 0.7f}, 90, 360,
-                                          {0, -2}, {1, 0.85f, 0.3f, 1}, {0.8f, 0.2f, 0.05f, 0}});
+        return MakeBurst(scene, "Blast",
+                         {"fx/particle_soft.svg",
+                          40,
+                          {0.4f, 0.9f},
+                          {3, 9},
+                          {0.3f, 0.7f},
+                          90,
+                          360,
+                          {0, -2},
+                          {1, 0.85f, 0.3f, 1},
+                          {0.8f, 0.2f, 0.05f, 0}});
     };
 }
 
@@ -148,8 +185,17 @@ qt::ObjectTemplate ConfettiRain(float width) {
     auto next = std::make_shared<std::size_t>(0);
     return [width, next](qt::Scene& scene) {
         qt::Color c = kColours[(*next)++ % std::size(kColours)];
-        qt::GameObject* o = MakeBurst(scene, "Confetti", {"fx/confetti.svg", 24, {3.2f, 4.2f}, {0.5f, 2.5f},
-                                                          {0.14f, 0.24f}, 270, 50, {0, -1.6f}, c, {c.r, c.g, c.b, 0.3f}});
+        qt::GameObject* o = MakeBurst(scene, "Confetti",
+                                      {"fx/confetti.svg",
+                                       24,
+                                       {3.2f, 4.2f},
+                                       {0.5f, 2.5f},
+                                       {0.14f, 0.24f},
+                                       270,
+                                       50,
+                                       {0, -1.6f},
+                                       c,
+                                       {c.r, c.g, c.b, 0.3f}});
         auto* p = o->GetComponent<qt::ParticleSystem>();
         p->emitterSize = {width, 0.4f};
         p->rateOverTime = 30;
@@ -160,8 +206,17 @@ qt::ObjectTemplate ConfettiRain(float width) {
 
 qt::ObjectTemplate StarFountain() {
     return [](qt::Scene& scene) {
-        return MakeBurst(scene, "Stars", {"fx/star.svg", 14, {1.0f, 1.8f}, {3, 7}, {0.25f, 0.45f}, 90, 50,
-                                          {0, -6}, {1, 0.9f, 0.3f, 1}, {1, 1, 1, 0}});
+        return MakeBurst(scene, "Stars",
+                         {"fx/star.svg",
+                          14,
+                          {1.0f, 1.8f},
+                          {3, 7},
+                          {0.25f, 0.45f},
+                          90,
+                          50,
+                          {0, -6},
+                          {1, 0.9f, 0.3f, 1},
+                          {1, 1, 1, 0}});
     };
 }
 

@@ -22,9 +22,8 @@ namespace {
 constexpr float kGroundDepth = 40;  // the mountain's filled body reaches this far below the road
 constexpr float kTurfDepth = 0.45f;
 
-qt::SpriteRenderer* AddSprite(qt::GameObject* parent, const std::string& name, const std::string& path,
-                              float width, glm::vec3 position, const char* layer, int order,
-                              qt::Color tint = qt::Color::White()) {
+qt::SpriteRenderer* AddSprite(qt::GameObject* parent, const std::string& name, const std::string& path, float width,
+                              glm::vec3 position, const char* layer, int order, qt::Color tint = qt::Color::White()) {
     qt::GameObject* o = parent->scene().CreateObject(name, parent);
     o->transform().SetLocalPosition(position);
     auto* r = o->AddComponent<qt::SpriteRenderer>();
@@ -43,7 +42,8 @@ R* Backdrop(R* renderer) {
 
 qt::Color Shade(qt::Color c, float k) { return {c.r * k, c.g * k, c.b * k, c.a}; }
 
-qt::PolygonRenderer* Fill(qt::GameObject* o, std::vector<glm::vec2> outline, qt::Color top, qt::Color bottom, int order) {
+qt::PolygonRenderer* Fill(qt::GameObject* o, std::vector<glm::vec2> outline, qt::Color top, qt::Color bottom,
+                          int order) {
     auto* fill = Backdrop(o->AddComponent<qt::PolygonRenderer>());
     fill->SetPoints(std::move(outline));
     fill->color = top;
@@ -75,8 +75,9 @@ void BuildRoad(qt::GameObject* root, const LevelSpec& level, const BandLook& loo
     chain->SetFriction(0.9f);
     chain->SetCollisionLayers(qt::Collider2D::kDefaultLayer | templates::kGroundLayer, qt::Collider2D::kAllLayers);
     std::vector<glm::vec2> outline = level.path;
-    float bottom = std::min_element(level.path.begin(), level.path.end(),
-                                    [](glm::vec2 a, glm::vec2 b) { return a.y < b.y; })->y - kGroundDepth;
+    float bottom =
+        std::min_element(level.path.begin(), level.path.end(), [](glm::vec2 a, glm::vec2 b) { return a.y < b.y; })->y -
+        kGroundDepth;
     outline.push_back({level.path.back().x, bottom});
     outline.push_back({level.path.front().x, bottom});
     Fill(road, outline, level.groundTop, level.groundBottom, 0);
@@ -108,7 +109,8 @@ void BuildSky(qt::GameObject* root, qt::GameObject* viewer, const BandLook& look
     constexpr float kHalfWidth = 32;
     auto band = [&](const char* name, float bottom, float top, qt::Color upper, qt::Color lower, int order) {
         qt::GameObject* o = Layer(root, name, viewer, {1, 1}, {0, 0});
-        Fill(o, {{-kHalfWidth, bottom}, {kHalfWidth, bottom}, {kHalfWidth, top}, {-kHalfWidth, top}}, upper, lower, order)
+        Fill(o, {{-kHalfWidth, bottom}, {kHalfWidth, bottom}, {kHalfWidth, top}, {-kHalfWidth, top}}, upper, lower,
+             order)
             ->sortingLayerName = templates::kBackground;
     };
     if (look.skyTop.a > 0) band("Sky", -1.5f, 9, look.skyTop, horizon, -10);

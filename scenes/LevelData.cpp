@@ -84,8 +84,8 @@ LevelSpec ParseLevel(const qt::DataReader j, int number, const std::vector<PropK
     const qt::DataReader props = j.At("props");
     for (size_t i = 0, n = props.List(1, 1000); i < n; ++i) {
         PropPlacement prop;
-        props.At(i).At("kind").Text(prop.kind, [&](const std::string& k) { return IsKindOf(kinds, k); },
-                                    KindNames(kinds));
+        props.At(i).At("kind").Text(
+            prop.kind, [&](const std::string& k) { return IsKindOf(kinds, k); }, KindNames(kinds));
         props.At(i).At("x").Number(prop.position.x, kWorldLow.x, kWorldHigh.x);
         props.At(i).At("y").Number(prop.position.y, kWorldLow.y, kWorldHigh.y);
         level.props.push_back(prop);
@@ -165,7 +165,8 @@ LevelSpec LoadLevel(const std::string& path, int number, const std::vector<PropK
             error = e.what();
         }
     }
-    log.Error(fmt::format("level file {} is broken ({}); playing a plain level instead", qt::Assets::PathOf(path), error));
+    log.Error(
+        fmt::format("level file {} is broken ({}); playing a plain level instead", qt::Assets::PathOf(path), error));
     return StandInLevel(number);
 }
 

@@ -53,15 +53,15 @@ struct CarSpec {
     std::string damage;
     int price = 0;
     std::string bodySprite;
-    glm::vec2 bodySize{2.8f, 1.2f};          // sprite size, metres
-    std::vector<glm::vec2> hull;             // collider outline, metres from the centre
+    glm::vec2 bodySize{2.8f, 1.2f};  // sprite size, metres
+    std::vector<glm::vec2> hull;  // collider outline, metres from the centre
     float mass = 10;
     glm::vec2 force{120, 0};
     float maxVelocity = 4;
     float torque = 40;
     WheelSpec wheels;
-    glm::vec2 slingshot{0, 0.9f};            // the back post (the anchor), from the body's centre
-    float postGap = 0.3f;                    // back post to front post
+    glm::vec2 slingshot{0, 0.9f};  // the back post (the anchor), from the body's centre
+    float postGap = 0.3f;  // back post to front post
     float maxStretch = 1.6f;
     float springHz = 1.6f;
     float springDamping = 0.05f;
@@ -70,8 +70,8 @@ struct CarSpec {
 struct GameData {
     std::vector<PropKind> propKinds;
     std::vector<LevelSpec> levels;  // always 50
-    std::vector<CarSpec> cars;      // always 6
-    BandTable bands;                // the look around each level's road
+    std::vector<CarSpec> cars;  // always 6
+    BandTable bands;  // the look around each level's road
     const PropKind& Kind(const std::string& name) const;
 };
 

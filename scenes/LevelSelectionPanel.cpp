@@ -27,8 +27,9 @@ constexpr glm::vec2 kBoardCentre{0, -5};
 qt::GameObject* LevelTile(qt::GameObject* page, int n, int rows, LevelSelectionScript& levels) {
     const int slot = (n - 1) % GameCounts::levelsPerPage;
     const glm::vec2 at{(slot % 5 - 2) * kTileStep, ((rows - 1) * 0.5f - slot / 5) * kTileStep + 12};
-    qt::Button* tile = ui::MakeButton(page, fmt::format("Level {}", n), At({0.5f, 0.5f}, at, {kTile, kTile}),
-                                      "ui/level_button.svg", "", Bind(&levels, &LevelSelectionScript::PressedLeveButton_OnClick, n));
+    qt::Button* tile =
+        ui::MakeButton(page, fmt::format("Level {}", n), At({0.5f, 0.5f}, at, {kTile, kTile}), "ui/level_button.svg",
+                       "", Bind(&levels, &LevelSelectionScript::PressedLeveButton_OnClick, n));
     qt::UIText* number = ui::Label(&tile->gameObject(), "Number", At({0.5f, 0.5f}, {0, 4}, {kTile, 60}),
                                    std::to_string(n), 38, ui::palette::cream);
     number->outline = true;
@@ -52,8 +53,10 @@ std::vector<qt::Ref<qt::GameObject>> BuildStrip(qt::GameObject* panel, LevelSele
     levels.levelImage_Child = strip;
     std::vector<qt::Ref<qt::GameObject>> tiles;
     for (int p = 0; p * GameCounts::levelsPerPage < GameCounts::levels; ++p) {
-        qt::GameObject* page = ui::Node(strip, fmt::format("Page {}", p + 1), At({0.5f, 0.5f}, {p * GameCounts::pageWidth, 0}, {500, 400}));
-        const int first = p * GameCounts::levelsPerPage + 1, last = std::min(GameCounts::levels, (p + 1) * GameCounts::levelsPerPage);
+        qt::GameObject* page = ui::Node(strip, fmt::format("Page {}", p + 1),
+                                        At({0.5f, 0.5f}, {p * GameCounts::pageWidth, 0}, {500, 400}));
+        const int first = p * GameCounts::levelsPerPage + 1,
+                  last = std::min(GameCounts::levels, (p + 1) * GameCounts::levelsPerPage);
         for (int n = first; n <= last; ++n) tiles.emplace_back(LevelTile(page, n, (last - first) / 5 + 1, levels));
     }
     return tiles;
@@ -61,9 +64,11 @@ std::vector<qt::Ref<qt::GameObject>> BuildStrip(qt::GameObject* panel, LevelSele
 
 void BuildPageDots(qt::GameObject* panel, LevelSelectionScript& levels) {
     for (int p = 0; p < 3; ++p) {
-        const ui::Place place = At({0.5f, 0.5f}, {kBoardCentre.x + (p - 1) * 34.0f, kBoardCentre.y - 246}, {20, 20});  // under the board, clear of its frame
+        const ui::Place place = At({0.5f, 0.5f}, {kBoardCentre.x + (p - 1) * 34.0f, kBoardCentre.y - 246},
+                                   {20, 20});  // under the board, clear of its frame
         ui::Image(panel, fmt::format("PageDot {}", p + 1), place, "ui/ring.svg", {0.3f, 0.2f, 0.12f, 0.8f});
-        qt::UIImage* on = ui::Image(panel, fmt::format("PageDotOn {}", p + 1), place, "fx/particle_soft.svg", ui::palette::gold);
+        qt::UIImage* on =
+            ui::Image(panel, fmt::format("PageDotOn {}", p + 1), place, "fx/particle_soft.svg", ui::palette::gold);
         on->gameObject().transform().SetLocalScale(glm::vec3(1.6f));
         on->gameObject().SetActive(false);
         levels.numberImage.emplace_back(&on->gameObject());
@@ -96,8 +101,10 @@ struct Mode {
 
 void BuildModeButtons(qt::GameObject* panel, LevelSelectionScript& levels) {
     const Mode modes[] = {
-        {"EasyRoadsButton", "EASY ROADS", "ui/button_green.svg", "Levels 1 - 20\nGentle hills and light props. Learn to aim!", 1},
-        {"HardClimbsButton", "HARD CLIMBS", "ui/button_red.svg", "Levels 21 - 50\nSteep passes, heavy props. Every stone counts!", 21},
+        {"EasyRoadsButton", "EASY ROADS", "ui/button_green.svg",
+         "Levels 1 - 20\nGentle hills and light props. Learn to aim!", 1},
+        {"HardClimbsButton", "HARD CLIMBS", "ui/button_red.svg",
+         "Levels 21 - 50\nSteep passes, heavy props. Every stone counts!", 21},
     };
     for (int i = 0; i < 2; ++i) {
         const Mode& m = modes[i];
@@ -116,18 +123,18 @@ void BuildModeButtons(qt::GameObject* panel, LevelSelectionScript& levels) {
         ui::Label(&button->gameObject(), "Label", Fill(6), m.caption, 25)->outline = true;
         levels.ModeButtons.emplace_back(button->gameObject().GetComponent<qt::RectTransform>());
     }
-    levels.Pos_Level_Opening = ui::Node(panel, "Pos_Level_Opening", At({0.5f, 0}, {0, 58}, {10, 10}))
-                                   ->GetComponent<qt::RectTransform>();
-    levels.Prev_Level_Position = ui::Node(panel, "Prev_Level_Position", At({0, 0}, {140, 58}, {10, 10}))
-                                     ->GetComponent<qt::RectTransform>();
+    levels.Pos_Level_Opening =
+        ui::Node(panel, "Pos_Level_Opening", At({0.5f, 0}, {0, 58}, {10, 10}))->GetComponent<qt::RectTransform>();
+    levels.Prev_Level_Position =
+        ui::Node(panel, "Prev_Level_Position", At({0, 0}, {140, 58}, {10, 10}))->GetComponent<qt::RectTransform>();
 }
 
 qt::GameObject* BuildLockDialog(qt::GameObject* panel, LevelSelectionScript& levels) {
     qt::GameObject* dialog = ui::Dialog(panel, "LockDialog", "LOCKED", {580, 380});
     qt::GameObject* inside = ui::DialogPanel(dialog);
     ui::Image(inside, "LockIcon", At({0.5f, 0.5f}, {0, 60}, {80, 80}), "ui/icon_lock.svg", ui::palette::panelText);
-    ui::Label(inside, "LockText", At({0.5f, 0.5f}, {0, -25}, {480, 80}), "Clear the level before it to unlock this one.",
-              28, ui::palette::panelText)
+    ui::Label(inside, "LockText", At({0.5f, 0.5f}, {0, -25}, {480, 80}),
+              "Clear the level before it to unlock this one.", 28, ui::palette::panelText)
         ->shadow = false;
     ui::MakeButton(inside, "LockOkButton", At({0.5f, 0}, {0, 72}, {220, 86}), "ui/button_green.svg", "OK",
                    Bind(&levels, &LevelSelectionScript::Locked_OKBUtton_OnClick));
@@ -136,7 +143,8 @@ qt::GameObject* BuildLockDialog(qt::GameObject* panel, LevelSelectionScript& lev
 
 }  // namespace
 
-LevelSelectionScript* BuildLevelSelectionPanel(qt::GameObject* canvas, MainMenuScript& menu, SoundManagerScript& sound) {
+LevelSelectionScript* BuildLevelSelectionPanel(qt::GameObject* canvas, MainMenuScript& menu,
+                                               SoundManagerScript& sound) {
     qt::GameObject* panel = ui::Node(canvas, "LevelSelectionPanel", Fill());
     // Beside the panel, not on it: its set-up runs when the menu scene is created, not when
     // the panel first opens.
@@ -148,8 +156,9 @@ LevelSelectionScript* BuildLevelSelectionPanel(qt::GameObject* canvas, MainMenuS
     for (const char* page : {"ui/menu_background.svg", "ui/menu_background_dusk.svg", "ui/menu_background_night.svg"})
         levels->backgroundImages.push_back(ui::LoadSprite(panel->scene(), page));
 
-    ui::ClearOfBanner(ui::IconButton(panel, "LevelBackButton", At({0, 1}, {70, -66}, {96, 96}), "ui/button_round_orange.svg",
-                   "ui/icon_home.svg", Bind(levels, &LevelSelectionScript::BackButton_OnClick)));
+    ui::ClearOfBanner(ui::IconButton(panel, "LevelBackButton", At({0, 1}, {70, -66}, {96, 96}),
+                                     "ui/button_round_orange.svg", "ui/icon_home.svg",
+                                     Bind(levels, &LevelSelectionScript::BackButton_OnClick)));
     ui::Image(panel, "TitleBanner", At({0.5f, 1}, {0, -62}, {520, 104}), "ui/title_banner.svg");
     ui::Label(panel, "Title", At({0.5f, 1}, {0, -58}, {400, 64}), "SELECT LEVEL", 40)->outline = true;
     qt::UIImage* board = ui::Image(panel, "Board", At({0.5f, 0.5f}, kBoardCentre, {580, 440}), "ui/panel.svg");
@@ -158,14 +167,16 @@ LevelSelectionScript* BuildLevelSelectionPanel(qt::GameObject* canvas, MainMenuS
     std::vector<qt::Ref<qt::GameObject>> tiles = BuildStrip(panel, *levels);
     BuildPageDots(panel, *levels);
 
-    levels->prevLevel_Button = &ui::IconButton(panel, "PrevPageButton", At({0.5f, 0.5f}, {-345, kBoardCentre.y}, {92, 92}),
-                                               "ui/button_round_blue.svg", "ui/icon_prev.svg",
-                                               Bind(levels, &LevelSelectionScript::PreviousButton_OnClick))
-                                    ->gameObject();
-    levels->nextLevel_Button = &ui::IconButton(panel, "NextPageButton", At({0.5f, 0.5f}, {345, kBoardCentre.y}, {92, 92}),
-                                               "ui/button_round_blue.svg", "ui/icon_next.svg",
-                                               Bind(levels, &LevelSelectionScript::NextButton_OnClick))
-                                    ->gameObject();
+    levels->prevLevel_Button =
+        &ui::IconButton(panel, "PrevPageButton", At({0.5f, 0.5f}, {-345, kBoardCentre.y}, {92, 92}),
+                        "ui/button_round_blue.svg", "ui/icon_prev.svg",
+                        Bind(levels, &LevelSelectionScript::PreviousButton_OnClick))
+             ->gameObject();
+    levels->nextLevel_Button =
+        &ui::IconButton(panel, "NextPageButton", At({0.5f, 0.5f}, {345, kBoardCentre.y}, {92, 92}),
+                        "ui/button_round_blue.svg", "ui/icon_next.svg",
+                        Bind(levels, &LevelSelectionScript::NextButton_OnClick))
+             ->gameObject();
     BuildModeButtons(panel, *levels);
     qt::Button* start = ui::MakeButton(panel, "StartButton", At({1, 0}, {-160, 62}, {270, 100}), "ui/button_green.svg",
                                        "", Bind(levels, &LevelSelectionScript::StartButton_OnClick));

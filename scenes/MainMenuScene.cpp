@@ -4,8 +4,8 @@
 #include "frontend/LevelSelectionScript.h"
 #include "frontend/MainMenuScript.h"
 #include "runtime/audio/AudioSource.h"
-#include "runtime/render/Camera.h"
 #include "runtime/engine/Engine.h"
+#include "runtime/render/Camera.h"
 #include "runtime/ui/Toggle.h"
 #include "scenes/AdRig.h"
 #include "scenes/Bind.h"
@@ -55,18 +55,18 @@ qt::GameObject* BuildMainPanel(qt::GameObject* canvas, MainMenuScript& menu) {
 
     ui::MakeButton(panel, "PlayButton", At({0.5f, 0}, {0, 270}, {340, 118}), "ui/button_green.svg", "PLAY",
                    Bind(&menu, &MainMenuScript::PlayButton_OnClick), 54);
-    qt::Button* garage = ui::MakeButton(panel, "GarageButton", At({0.5f, 0}, {0, 150}, {290, 96}),
-                                        "ui/button_blue.svg", "", Bind(&menu, &MainMenuScript::HammerSelection_OnCLick));
+    qt::Button* garage = ui::MakeButton(panel, "GarageButton", At({0.5f, 0}, {0, 150}, {290, 96}), "ui/button_blue.svg",
+                                        "", Bind(&menu, &MainMenuScript::HammerSelection_OnCLick));
     ui::Image(&garage->gameObject(), "Icon", At({0, 0.5f}, {58, 4}, {60, 60}), "ui/icon_car.svg");
     ui::Label(&garage->gameObject(), "Label", At({0.5f, 0.5f}, {30, 4}, {180, 60}), "GARAGE", 36)->outline = true;
 
     const glm::vec2 round{96, 96};
-    ui::ClearOfBanner(ui::IconButton(panel, "ExitButton", At({0, 1}, {70, -66}, round), "ui/button_round_red.svg", "ui/icon_exit.svg",
-                   Bind(&menu, &MainMenuScript::Exit_Button)));
+    ui::ClearOfBanner(ui::IconButton(panel, "ExitButton", At({0, 1}, {70, -66}, round), "ui/button_round_red.svg",
+                                     "ui/icon_exit.svg", Bind(&menu, &MainMenuScript::Exit_Button)));
     ui::IconButton(panel, "SettingsButton", At({1, 1}, {-70, -66}, round), "ui/button_round_blue.svg",
                    "ui/icon_settings.svg", Bind(&menu, &MainMenuScript::Setting_Button_Onclick));
-    ui::IconButton(panel, "RateUsButton", At({0, 0}, {70, 66}, round), "ui/button_round_orange.svg",
-                   "ui/icon_star.svg", Bind(&menu, &MainMenuScript::RateUsButton_OnClick));
+    ui::IconButton(panel, "RateUsButton", At({0, 0}, {70, 66}, round), "ui/button_round_orange.svg", "ui/icon_star.svg",
+                   Bind(&menu, &MainMenuScript::RateUsButton_OnClick));
     ui::IconButton(panel, "MoreAppsButton", At({0, 0}, {180, 66}, round), "ui/button_round_green.svg",
                    "ui/icon_apps.svg", Bind(&menu, &MainMenuScript::MoreAppsButton_OnClick));
     ui::IconButton(panel, "PrivacyButton", At({1, 0}, {-70, 66}, round), "ui/button_round_blue.svg",
@@ -77,8 +77,8 @@ qt::GameObject* BuildMainPanel(qt::GameObject* canvas, MainMenuScript& menu) {
 
 // An on/off pair works as radio buttons: the chosen one shows its green face and cannot be
 // pressed again; the sound manager keeps the pair in step.
-qt::Toggle* MakeToggle(qt::GameObject* parent, const std::string& name, glm::vec2 at, const std::string& text,
-                       bool on, void (SoundManagerScript::*handler)(), SoundManagerScript& sound) {
+qt::Toggle* MakeToggle(qt::GameObject* parent, const std::string& name, glm::vec2 at, const std::string& text, bool on,
+                       void (SoundManagerScript::*handler)(), SoundManagerScript& sound) {
     qt::UIImage* face = ui::Image(parent, name, At({0.5f, 0.5f}, at, {150, 70}), "ui/button_grey.svg");
     face->raycastTarget = true;
     auto* toggle = face->gameObject().AddComponent<qt::Toggle>();
@@ -93,8 +93,8 @@ qt::Toggle* MakeToggle(qt::GameObject* parent, const std::string& name, glm::vec
 
 void SettingRow(qt::GameObject* panel, float y, const std::string& icon, const std::string& caption) {
     ui::Image(panel, caption + "Icon", At({0.5f, 0.5f}, {-270, y}, {64, 64}), icon, ui::palette::panelText);
-    ui::Label(panel, caption + "Caption", At({0.5f, 0.5f}, {-135, y}, {200, 60}), caption, 30,
-              ui::palette::panelText, qt::UIText::Alignment::MiddleLeft)
+    ui::Label(panel, caption + "Caption", At({0.5f, 0.5f}, {-135, y}, {200, 60}), caption, 30, ui::palette::panelText,
+              qt::UIText::Alignment::MiddleLeft)
         ->shadow = false;
 }
 

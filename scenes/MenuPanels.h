@@ -12,8 +12,7 @@ class LevelSelectionScript;
 class MainMenuScript;
 class SoundManagerScript;
 
-LevelSelectionScript* BuildLevelSelectionPanel(qt::GameObject* canvas, MainMenuScript& menu,
-                                               SoundManagerScript& sound);
+LevelSelectionScript* BuildLevelSelectionPanel(qt::GameObject* canvas, MainMenuScript& menu, SoundManagerScript& sound);
 // Fills the menu's HammerSelection_UI and HammerSelection_obj.
 CarSelectionScript* BuildCarSelectionPanel(qt::GameObject* canvas, MainMenuScript& menu, SoundManagerScript& sound,
                                            const std::vector<CarSpec>& cars);

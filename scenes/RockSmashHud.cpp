@@ -10,9 +10,9 @@
 #include "rockmode/RockManager.h"
 #include "runtime/anim/Animation.h"
 #include "runtime/anim/AnimationClip.h"
+#include "runtime/core/Time.h"
 #include "runtime/engine/Engine.h"
 #include "runtime/render/Graphics.h"
-#include "runtime/core/Time.h"
 #include "scenes/Bind.h"
 #include "scenes/GameplayHud.h"
 #include "scenes/UiKit.h"
@@ -58,7 +58,8 @@ struct Flow {
 
 qt::UIText* Counter(qt::GameObject* hud, const char* name, float y, const char* icon) {
     qt::GameObject* plate =
-        &ui::Image(hud, std::string(name) + "Plate", At({1, 1}, {-120, y}, {200, 80}), "ui/button_grey.svg")->gameObject();
+        &ui::Image(hud, std::string(name) + "Plate", At({1, 1}, {-120, y}, {200, 80}), "ui/button_grey.svg")
+             ->gameObject();
     ui::Image(plate, std::string(name) + "Icon", At({0, 0.5f}, {44, 4}, {54, 54}), icon);
     qt::UIText* text = ui::Label(plate, name, At({0, 0.5f}, {126, 4}, {120, 64}), "0", 42);
     ui::Outline(text, 3);
@@ -76,11 +77,10 @@ void BuildHud(qt::GameObject* canvas, const RockHudParts& p, RockHudScript& coun
     qt::GameObject* hud = ui::Node(canvas, "GamePlayUI", Fill());
     p.results->gamePlay_UI = hud;
     ui::ClearOfBanner(ui::IconButton(hud, "PauseButton", At({0, 1}, {70, -60}, {96, 96}), "ui/button_round_orange.svg",
-                   "ui/icon_pause.svg", Bind(p.gamePlay, &GamePlayScript::PauseButton_OnClick)));
+                                     "ui/icon_pause.svg", Bind(p.gamePlay, &GamePlayScript::PauseButton_OnClick)));
     counters.scoreText = Counter(hud, "ScoreText", -58, "ui/icon_star.svg");
     counters.coinText = Counter(hud, "CoinText", -146, "fx/coin.svg");
-    SwingButton(hud, "TapLeftButton", 130, "ui/icon_prev.svg", "A",
-                Bind(p.hammer, &HammerController::OnTapLeftButton));
+    SwingButton(hud, "TapLeftButton", 130, "ui/icon_prev.svg", "A", Bind(p.hammer, &HammerController::OnTapLeftButton));
     SwingButton(hud, "TapRightButton", -130, "ui/icon_next.svg", "D",
                 Bind(p.hammer, &HammerController::OnTapRightButton));
     // Only cleared by the controller; this mode has no objective panel.
@@ -100,9 +100,14 @@ void BuildWaveBanner(qt::GameObject* canvas, RockManager& rocks) {
     qt::AnimationClip clip("WaveBanner");
     clip.Active("Ribbon", {{0, true}, {0.8f, false}});
     clip.Active("WaveText", {{0, true}, {0.8f, false}});
-    clip.Scale("", {{0, glm::vec3(0.2f, 1, 1)}, {0.2f, glm::vec3(1.08f, 1, 1)}, {0.3f, glm::vec3(1)},
-                    {0.6f, glm::vec3(1)}, {0.8f, glm::vec3(1, 0.1f, 1)}});
-    clip.Event(0.3f, [hold] { if (hold) hold->PauseAnimation(); });
+    clip.Scale("", {{0, glm::vec3(0.2f, 1, 1)},
+                    {0.2f, glm::vec3(1.08f, 1, 1)},
+                    {0.3f, glm::vec3(1)},
+                    {0.6f, glm::vec3(1)},
+                    {0.8f, glm::vec3(1, 0.1f, 1)}});
+    clip.Event(0.3f, [hold] {
+        if (hold) hold->PauseAnimation();
+    });
     animation->AddClip(std::move(clip));
     animation->playAutomatically = false;
     ribbon->SetActive(false);
@@ -128,8 +133,8 @@ qt::GameObject* BuildStartPanel(qt::GameObject* canvas, std::shared_ptr<Flow> fl
     auto* shot = picture->gameObject().AddComponent<HiResScreenShots>();
     shot->screenshotImage = picture;
     shot->texture2D = canvas->scene().engine().graphics().textures().Load("sprites/rockmode/title_art.svg", 2);
-    ui::Label(panel, "HowTo", At({0.5f, 0.5f}, {0, -80}, {640, 50}),
-              "Smash the boulders before they reach the castle!", 24, ui::palette::panelText);
+    ui::Label(panel, "HowTo", At({0.5f, 0.5f}, {0, -80}, {640, 50}), "Smash the boulders before they reach the castle!",
+              24, ui::palette::panelText);
     ui::Label(panel, "Keys", At({0.5f, 0.5f}, {0, -115}, {640, 36}), "A / D or the arrow buttons", 24,
               ui::palette::panelText);
     ui::MakeButton(panel, "PlayButton", At({0.5f, 0}, {0, 62}, {280, 90}), "ui/button_green.svg", "PLAY",
@@ -175,7 +180,8 @@ void BuildRevive(qt::GameObject* canvas, const RockHudParts& p) {
 void BuildPause(qt::GameObject* canvas, GamePlayScript& gp, std::shared_ptr<Flow> flow) {
     qt::GameObject* dialog = ui::Dialog(canvas, "PauseDialog", "PAUSED", {620, 420});
     qt::GameObject* panel = ui::DialogPanel(dialog);
-    gp.pause_Text = ui::Label(panel, "PauseText", At({0.5f, 0.5f}, {0, 100}, {520, 50}), "", 28, ui::palette::panelText);
+    gp.pause_Text =
+        ui::Label(panel, "PauseText", At({0.5f, 0.5f}, {0, 100}, {520, 50}), "", 28, ui::palette::panelText);
     ui::MakeButton(panel, "ResumeButton", At({0.5f, 0.5f}, {0, 20}, {300, 96}), "ui/button_green.svg", "RESUME",
                    Bind(&gp, &GamePlayScript::ResumeButton_OnClick));
     qt::Ref<GamePlayScript> ref(&gp);

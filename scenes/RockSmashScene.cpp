@@ -11,18 +11,18 @@
 #include "rockmode/RockManager.h"
 #include "runtime/anim/Animation.h"
 #include "runtime/audio/AudioSource.h"
+#include "runtime/engine/Engine.h"
 #include "runtime/physics/BoxCollider2D.h"
-#include "runtime/render/Camera.h"
-#include "runtime/render/PolygonRenderer.h"
 #include "runtime/physics/CircleCollider2D.h"
 #include "runtime/physics/ConstantForce2D.h"
-#include "runtime/engine/Engine.h"
-#include "runtime/render/ParticleSystem.h"
 #include "runtime/physics/Rigidbody2D.h"
+#include "runtime/render/Camera.h"
+#include "runtime/render/ParticleSystem.h"
+#include "runtime/render/PolygonRenderer.h"
 #include "runtime/render/SpriteRenderer.h"
 #include "scenes/AdRig.h"
-#include "scenes/GameplayTemplates.h"
 #include "scenes/GameplayHud.h"
+#include "scenes/GameplayTemplates.h"
 #include "scenes/RockSmashHud.h"
 #include "scenes/RockSmashWaves.h"
 #include "scenes/SoundRig.h"
@@ -44,8 +44,8 @@ constexpr float kRockRadius = 0.42f;
 // The hammer and the castle share a negative group: the hammer never knocks its own keep.
 constexpr int kKeepGroup = -2;
 
-qt::SpriteRenderer* AddSprite(qt::GameObject* parent, const std::string& name, const std::string& sprite,
-                              float width, glm::vec3 at, const char* layer, int order) {
+qt::SpriteRenderer* AddSprite(qt::GameObject* parent, const std::string& name, const std::string& sprite, float width,
+                              glm::vec3 at, const char* layer, int order) {
     qt::GameObject* o = parent->scene().CreateObject(name, parent);
     o->transform().SetLocalPosition(at);
     auto* look = o->AddComponent<qt::SpriteRenderer>();
@@ -171,8 +171,12 @@ HammerController* BuildHammer(qt::GameObject* holder, GamePlayScript& gamePlay, 
     qt::Ref<HammerController> ref(hammer);
     auto* animation = o->AddComponent<qt::Animation>();
     animation->playAutomatically = false;
-    animation->AddClip(SwingClip(Clips::TapLeftAnimation, 118, [ref] { if (ref) ref->leftAnimIsComplete(); }));
-    animation->AddClip(SwingClip(Clips::TapRightAnimation, -118, [ref] { if (ref) ref->rightAnimIsComplete(); }));
+    animation->AddClip(SwingClip(Clips::TapLeftAnimation, 118, [ref] {
+        if (ref) ref->leftAnimIsComplete();
+    }));
+    animation->AddClip(SwingClip(Clips::TapRightAnimation, -118, [ref] {
+        if (ref) ref->rightAnimIsComplete();
+    }));
     auto source = [&](const char* name) {
         qt::GameObject* s = scene.CreateObject(name, o);
         return s->AddComponent<qt::AudioSource>();

@@ -4,8 +4,8 @@
 
 namespace {
 
-const char* const kCheers[] = {"NICE SMASH!", "ROCK SOLID!", "STONE COLD!", "BOULDER BASHER!", "CRUSHED IT!",
-                               "QUARRY KING!", "UNBREAKABLE!", "HAMMER TIME!"};
+const char* const kCheers[] = {"NICE SMASH!", "ROCK SOLID!",  "STONE COLD!",  "BOULDER BASHER!",
+                               "CRUSHED IT!", "QUARRY KING!", "UNBREAKABLE!", "HAMMER TIME!"};
 
 }  // namespace
 

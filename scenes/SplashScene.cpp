@@ -18,8 +18,9 @@ namespace {
 void AddEntrance(qt::GameObject* target, float delay) {
     auto* animation = target->AddComponent<qt::Animation>();
     qt::AnimationClip clip("SplashIn");
-    clip.Scale("", {{0, glm::vec3(0)}, {delay, glm::vec3(0)}, {delay + 0.35f, glm::vec3(1.12f)},
-                    {delay + 0.5f, glm::vec3(1)}});
+    clip.Scale(
+        "",
+        {{0, glm::vec3(0)}, {delay, glm::vec3(0)}, {delay + 0.35f, glm::vec3(1.12f)}, {delay + 0.5f, glm::vec3(1)}});
     animation->AddClip(std::move(clip));
 }
 
@@ -45,8 +46,8 @@ void BuildSplashScene(qt::Scene& scene) {
     ui::Backdrop(canvas, "SplashBackground", "ui/splash_background.svg");
     qt::UIImage* logo = ui::Image(canvas, "Logo", At({0.5f, 0.5f}, {0, 60}, {340, 340}), "ui/logo_mark.svg");
     AddEntrance(&logo->gameObject(), 0);
-    qt::UIText* title = ui::Label(canvas, "Title", At({0.5f, 0.5f}, {0, -170}, {900, 110}), "QUARRYTREK", 92,
-                                  ui::palette::gold);
+    qt::UIText* title =
+        ui::Label(canvas, "Title", At({0.5f, 0.5f}, {0, -170}, {900, 110}), "QUARRYTREK", 92, ui::palette::gold);
     title->outline = true;
     title->outlineColor = {0.35f, 0.1f, 0.05f, 0.9f};
     title->outlineWidth = 4;

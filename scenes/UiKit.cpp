@@ -2,9 +2,9 @@
 
 #include "runtime/anim/Animation.h"
 #include "runtime/anim/AnimationClip.h"
-#include "runtime/ui/Canvas.h"
 #include "runtime/engine/Engine.h"
 #include "runtime/render/Graphics.h"
+#include "runtime/ui/Canvas.h"
 #include "tools/BannerClearance.h"
 #include "tools/PanelMotion.h"
 
@@ -144,8 +144,11 @@ void CurtainIn(qt::GameObject* panel, float seconds) {
 qt::Animation* MessagePop(qt::GameObject* target, const char* name, float seconds) {
     auto* animation = target->AddComponent<qt::Animation>();
     qt::AnimationClip clip(name);
-    clip.Scale("", {{0, glm::vec3(0.6f)}, {seconds * 0.15f, glm::vec3(1.15f)}, {seconds * 0.3f, glm::vec3(1)},
-                    {seconds * 0.85f, glm::vec3(1)}, {seconds, glm::vec3(0)}});
+    clip.Scale("", {{0, glm::vec3(0.6f)},
+                    {seconds * 0.15f, glm::vec3(1.15f)},
+                    {seconds * 0.3f, glm::vec3(1)},
+                    {seconds * 0.85f, glm::vec3(1)},
+                    {seconds, glm::vec3(0)}});
     // The cheer goes once it has been read, instead of staying over the play until the end.
     qt::Ref<qt::GameObject> shown(target);
     clip.Event(seconds, [shown] {

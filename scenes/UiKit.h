@@ -7,12 +7,12 @@
 #include <glm/glm.hpp>
 
 #include "runtime/anim/Animation.h"
-#include "runtime/ui/Button.h"
 #include "runtime/core/Color.h"
 #include "runtime/core/GameObject.h"
-#include "runtime/ui/RectTransform.h"
 #include "runtime/core/Scene.h"
 #include "runtime/render/Sprite.h"
+#include "runtime/ui/Button.h"
+#include "runtime/ui/RectTransform.h"
 #include "runtime/ui/UIImage.h"
 #include "runtime/ui/UIText.h"
 
@@ -57,9 +57,8 @@ qt::UIText* Label(qt::GameObject* parent, const std::string& name, const Place& 
 // A dark rim round a label's letters, so it reads over any picture; width in canvas units.
 void Outline(qt::UIText* label, float width = 2);
 // A sprite button with an optional centred label or icon.
-qt::Button* MakeButton(qt::GameObject* parent, const std::string& name, const Place& place,
-                       const std::string& sprite, const std::string& label, std::function<void()> onClick,
-                       int labelSize = 34);
+qt::Button* MakeButton(qt::GameObject* parent, const std::string& name, const Place& place, const std::string& sprite,
+                       const std::string& label, std::function<void()> onClick, int labelSize = 34);
 qt::Button* IconButton(qt::GameObject* parent, const std::string& name, const Place& place,
                        const std::string& background, const std::string& icon, std::function<void()> onClick);
 // A modal dialog: a dimmed backdrop that takes every press, and a centred panel with a title,

@@ -27,9 +27,9 @@ inline constexpr const char* hammerHit = "hammerHit";
 
 namespace Clips {
 
-inline constexpr const char* OpenLevelBar = "OpenLevelBar";    // the level bar pops up
+inline constexpr const char* OpenLevelBar = "OpenLevelBar";  // the level bar pops up
 inline constexpr const char* CloseLevelBar = "CloseLevelBar";
-inline constexpr const char* TapLeftAnimation = "TapLeftAnimation";    // the hammer's swings
+inline constexpr const char* TapLeftAnimation = "TapLeftAnimation";  // the hammer's swings
 inline constexpr const char* TapRightAnimation = "TapRightAnimation";
 
 }  // namespace Clips

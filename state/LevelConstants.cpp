@@ -31,16 +31,11 @@ const std::array<std::string_view, 10> LevelConstants::levelObjective = {
 };
 
 const std::array<std::string_view, 10> LevelConstants::exerciseObjective = {
-    kCrunches,
-    kPushups,
-    kSquats,
-    "Lift it up! just 10 more sets.",
-    kBiceps,
-    "Give up or get up! Hit punching bag harder.",
-    kCrunches,
-    kPushups,
-    kSquats,
-    kBiceps,
+    kCrunches, kPushups,
+    kSquats,   "Lift it up! just 10 more sets.",
+    kBiceps,   "Give up or get up! Hit punching bag harder.",
+    kCrunches, kPushups,
+    kSquats,   kBiceps,
 };
 
 const std::array<int, GameCounts::levels> LevelConstants::levelReward = MakeLevelReward();

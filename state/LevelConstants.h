@@ -11,7 +11,7 @@ public:
     static const std::array<std::string_view, 10> levelObjective;
     static const std::array<std::string_view, 10> exerciseObjective;
     static const std::array<int, GameCounts::levels> levelReward;  // cash, by level number - 1
-    static const std::array<int, 10> levelTime;    // seconds, by GameConstants::mode - 1
+    static const std::array<int, 10> levelTime;  // seconds, by GameConstants::mode - 1
     static const std::array<std::string_view, 10> levelTime_LS;
     static const std::array<int, 11> levelMistakes;
     static const std::array<int, 10> totalCount;

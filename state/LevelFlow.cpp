@@ -6,13 +6,20 @@
 
 const char* LevelPhaseName(LevelPhase phase) {
     switch (phase) {
-        case LevelPhase::Playing: return "Playing";
-        case LevelPhase::Crashed: return "Crashed";
-        case LevelPhase::Paused: return "Paused";
-        case LevelPhase::OfferingVideo: return "OfferingVideo";
-        case LevelPhase::Won: return "Won";
-        case LevelPhase::Lost: return "Lost";
-        case LevelPhase::Leaving: return "Leaving";
+        case LevelPhase::Playing:
+            return "Playing";
+        case LevelPhase::Crashed:
+            return "Crashed";
+        case LevelPhase::Paused:
+            return "Paused";
+        case LevelPhase::OfferingVideo:
+            return "OfferingVideo";
+        case LevelPhase::Won:
+            return "Won";
+        case LevelPhase::Lost:
+            return "Lost";
+        case LevelPhase::Leaving:
+            return "Leaving";
     }
     return "?";
 }

@@ -8,11 +8,11 @@ namespace PersistentKeys {
 inline constexpr const char* initialvalue = "initialvalue";  // 1 once the first-run values are written
 inline constexpr const char* xplevel = "xplevel";
 inline constexpr const char* unlockLevelNo = "unlockLevelNo";  // highest unlocked level, from 1
-inline constexpr const char* steeringmode = "steeringmode";    // a string
+inline constexpr const char* steeringmode = "steeringmode";  // a string
 inline constexpr const char* ShowTutorial = "ShowTutorial";
 inline constexpr const char* LastSelectedHammer = "LastSelectedHammer";
 inline constexpr const char* cash = "cash";
-inline constexpr const char* car = "car";        // prefix of the owned-car keys; see CarKey
+inline constexpr const char* car = "car";  // prefix of the owned-car keys; see CarKey
 inline constexpr const char* rateus = "rateus";  // 1 ask at each completed level, 3 the player said yes
 inline constexpr const char* isAdsRemove = "isAdsRemove";
 

@@ -20,8 +20,8 @@ struct FirstRunValue {
 };
 // In the order a first run has always written them.
 const FirstRunValue kFirstRun[] = {
-    {keys::xplevel, 500},      {keys::unlockLevelNo, 1},      {keys::steeringmode, "wheel"},
-    {keys::ShowTutorial, 1},   {keys::LastSelectedHammer, 1}, {keys::cash, 100},
+    {keys::xplevel, 500},    {keys::unlockLevelNo, 1},      {keys::steeringmode, "wheel"},
+    {keys::ShowTutorial, 1}, {keys::LastSelectedHammer, 1}, {keys::cash, 100},
 };
 
 void Clamp(qt::Store& store, qt::Log& log, const char* key, int low, int high, const std::string& range) {

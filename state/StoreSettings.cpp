@@ -2,8 +2,9 @@
 
 #include <cctype>
 #include <optional>
-#include <nlohmann/json.hpp>
 #include <string_view>
+
+#include <nlohmann/json.hpp>
 
 #include "runtime/core/Assets.h"
 #include "runtime/core/DataReader.h"
@@ -48,8 +49,8 @@ std::string PercentEncode(std::string_view text) {
 }
 
 // Takes the field when it is a fitting string; otherwise keeps the built-in value and says why.
-void ReadField(const qt::DataReader& file, const char* name, bool (*fits)(const std::string&),
-               std::string_view allowed, std::string& field, std::string& problem) {
+void ReadField(const qt::DataReader& file, const char* name, bool (*fits)(const std::string&), std::string_view allowed,
+               std::string& field, std::string& problem) {
     try {
         file.At(name, qt::DataReader::Need::Optional).Text(field, fits, allowed);
     } catch (const std::runtime_error& e) {
@@ -74,7 +75,9 @@ StoreSettings StoreSettings::Load(const std::string& path) {
         ReadField(file, "developerName", IsName, "a name", settings.developerName, problem);
         ReadField(file, "privacyUrl", IsWebAddress, "an http or https address", settings.privacyUrl, problem);
     }
-    if (!problem.empty()) settings.problem = "store settings " + qt::Assets::PathOf(path) + ": " + problem + "; using the built-in values";
+    if (!problem.empty())
+        settings.problem =
+            "store settings " + qt::Assets::PathOf(path) + ": " + problem + "; using the built-in values";
     return settings;
 }
 

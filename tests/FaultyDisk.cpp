@@ -1,8 +1,8 @@
 #include "tests/FaultyDisk.h"
 
-#include <sqlite3.h>
-
 #include <cstring>
+
+#include <sqlite3.h>
 
 namespace qt::test {
 namespace {
@@ -61,8 +61,12 @@ int Sync(sqlite3_file* file, int flags) {
 int FileSize(sqlite3_file* file, sqlite3_int64* size) { return Real(file)->pMethods->xFileSize(Real(file), size); }
 int Lock(sqlite3_file* file, int level) { return Real(file)->pMethods->xLock(Real(file), level); }
 int Unlock(sqlite3_file* file, int level) { return Real(file)->pMethods->xUnlock(Real(file), level); }
-int CheckReservedLock(sqlite3_file* file, int* out) { return Real(file)->pMethods->xCheckReservedLock(Real(file), out); }
-int FileControl(sqlite3_file* file, int op, void* arg) { return Real(file)->pMethods->xFileControl(Real(file), op, arg); }
+int CheckReservedLock(sqlite3_file* file, int* out) {
+    return Real(file)->pMethods->xCheckReservedLock(Real(file), out);
+}
+int FileControl(sqlite3_file* file, int op, void* arg) {
+    return Real(file)->pMethods->xFileControl(Real(file), op, arg);
+}
 int SectorSize(sqlite3_file* file) { return Real(file)->pMethods->xSectorSize(Real(file)); }
 int DeviceCharacteristics(sqlite3_file* file) { return Real(file)->pMethods->xDeviceCharacteristics(Real(file)); }
 int ShmMap(sqlite3_file* file, int region, int size, int extend, void volatile** out) {
@@ -100,10 +104,25 @@ void FaultyDisk::Install() {
     g.vfs.szOsFile = int(sizeof(File)) + g.real->szOsFile;
     g.vfs.xOpen = Open;
     g.vfs.xDelete = Delete;
-    g.methods = sqlite3_io_methods{2,     Close,          Read,       Write,    Truncate,          Sync,
-                                   FileSize, Lock,        Unlock,     CheckReservedLock, FileControl, SectorSize,
-                                   DeviceCharacteristics, ShmMap,     ShmLock,  ShmBarrier,        ShmUnmap,
-                                   nullptr,  nullptr};
+    g.methods = sqlite3_io_methods{2,
+                                   Close,
+                                   Read,
+                                   Write,
+                                   Truncate,
+                                   Sync,
+                                   FileSize,
+                                   Lock,
+                                   Unlock,
+                                   CheckReservedLock,
+                                   FileControl,
+                                   SectorSize,
+                                   DeviceCharacteristics,
+                                   ShmMap,
+                                   ShmLock,
+                                   ShmBarrier,
+                                   ShmUnmap,
+                                   nullptr,
+                                   nullptr};
     sqlite3_vfs_register(&g.vfs, 1);
 }
 

@@ -2,11 +2,11 @@
 
 #include <algorithm>
 
-#include "runtime/ui/Canvas.h"
+#include "runtime/core/Scene.h"
 #include "runtime/engine/Engine.h"
 #include "runtime/render/Graphics.h"
+#include "runtime/ui/Canvas.h"
 #include "runtime/ui/RectTransform.h"
-#include "runtime/core/Scene.h"
 
 glm::vec2 BannerClearance::StripSize() const {
     auto* rect = GetComponent<qt::RectTransform>();
@@ -34,7 +34,6 @@ void BannerClearance::Apply() {
     const float left = designed_.x - size.x * rect->pivot.x;
     const float topBelow = -(designed_.y + size.y * (1 - rect->pivot.y));
     glm::vec2 place = designed_;
-    if (left < strip.x + gap && topBelow < strip.y + gap)
-        place.y = -(strip.y + gap) - size.y * (1 - rect->pivot.y);
+    if (left < strip.x + gap && topBelow < strip.y + gap) place.y = -(strip.y + gap) - size.y * (1 - rect->pivot.y);
     if (place != rect->anchoredPosition()) rect->SetAnchoredPosition(place);
 }

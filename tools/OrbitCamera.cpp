@@ -2,12 +2,12 @@
 
 #include <algorithm>
 
+#include "runtime/core/Scene.h"
+#include "runtime/core/Time.h"
 #include "runtime/engine/Engine.h"
 #include "runtime/input/Input.h"
 #include "runtime/physics/PhysicsWorld.h"
 #include "runtime/physics/Rigidbody2D.h"
-#include "runtime/core/Scene.h"
-#include "runtime/core/Time.h"
 
 void OrbitCamera::Start() {
     autoRotateValue = 1;

@@ -4,10 +4,10 @@
 #include <vector>
 
 #include "runtime/anim/Ease.h"
-#include "runtime/ui/RectTransform.h"
+#include "runtime/anim/Tween.h"
 #include "runtime/core/Scene.h"
 #include "runtime/core/Time.h"
-#include "runtime/anim/Tween.h"
+#include "runtime/ui/RectTransform.h"
 #include "runtime/ui/UIText.h"
 
 namespace {
@@ -103,7 +103,8 @@ void PanelMotion::Apply(float progress) {
         if (progress >= 1) shade->gameObject().SetActive(false);
         return;
     }
-    if (body) body->transform().SetLocalScale(glm::vec3(glm::mix(popFrom, 1.0f, qt::EaseValue(qt::Ease::OutBack, progress))));
+    if (body)
+        body->transform().SetLocalScale(glm::vec3(glm::mix(popFrom, 1.0f, qt::EaseValue(qt::Ease::OutBack, progress))));
     if (shade) shade->color.a = shadeAlpha_ * qt::EaseValue(qt::Ease::OutQuad, progress);
 }
 

@@ -16,10 +16,10 @@ public:
 
     Style style = Style::Pop;
     qt::Ref<qt::GameObject> body;  // Pop: what scales (the dialog's panel)
-    qt::Ref<qt::UIImage> shade;    // Pop: the dim that fades in; Curtain: the curtain that fades out
+    qt::Ref<qt::UIImage> shade;  // Pop: the dim that fades in; Curtain: the curtain that fades out
     float inSeconds = 0.24f;
     float outSeconds = 0.16f;
-    float popFrom = 0.82f;         // the body's scale on its first frame
+    float popFrom = 0.82f;  // the body's scale on its first frame
 
     static constexpr const char* kCopyPrefix = "~";
 

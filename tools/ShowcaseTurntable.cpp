@@ -40,7 +40,8 @@ void ShowcaseTurntable::Rock(int model, float seconds) {
         for (qt::Transform* part : stage->transform().Children()[size_t(model)]->Children()) {
             const std::string& name = part->gameObject().name;
             if (name == "Body") p.body = part, p.bodyAt = part->LocalPosition();
-            if (name == "Shadow") p.shadow = part, p.shadowAt = part->LocalPosition(), p.shadowScale = part->LocalScale();
+            if (name == "Shadow")
+                p.shadow = part, p.shadowAt = part->LocalPosition(), p.shadowScale = part->LocalScale();
             if (name == "Wheel") p.wheels.push_back(part), p.wheelsAt.push_back(part->LocalPosition());
         }
         if (!p.body) return;

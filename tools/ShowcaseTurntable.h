@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "runtime/render/Camera.h"
 #include "runtime/core/Component.h"
 #include "runtime/core/GameObject.h"
+#include "runtime/render/Camera.h"
 #include "runtime/ui/UIText.h"
 #include "tools/OrbitCamera.h"
 
@@ -21,9 +21,9 @@ public:
     qt::Ref<qt::Camera> view;
     qt::Ref<qt::UIText> nameText;
     qt::Ref<qt::GameObject> inUseBadge;  // shown while the car on show is the one in use
-    std::vector<std::string> carNames;   // one per model, in the stage's child order
+    std::vector<std::string> carNames;  // one per model, in the stage's child order
     float sizePerDistance = 0.8f;
-    std::vector<float> wheelRadii;       // metres, one per model: the roll turns the wheels by it
+    std::vector<float> wheelRadii;  // metres, one per model: the roll turns the wheels by it
 
     void LateUpdate() override;
 

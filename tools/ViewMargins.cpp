@@ -2,11 +2,11 @@
 
 #include <cmath>
 
-#include "runtime/ui/Canvas.h"
-#include "runtime/engine/Engine.h"
 #include "runtime/core/GameObject.h"
-#include "runtime/render/Graphics.h"
 #include "runtime/core/Scene.h"
+#include "runtime/engine/Engine.h"
+#include "runtime/render/Graphics.h"
+#include "runtime/ui/Canvas.h"
 
 void ViewMargins::Place(Side& side, glm::vec2 anchor, glm::vec2 size, qt::Color sky) {
     if (!side.bar) return;

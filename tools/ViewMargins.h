@@ -6,17 +6,17 @@
 // The bars follow the window; the sky follows the camera's background. Canvas units.
 #include <vector>
 
-#include "runtime/render/Camera.h"
 #include "runtime/core/Component.h"
+#include "runtime/render/Camera.h"
 #include "runtime/ui/RectTransform.h"
 #include "runtime/ui/UIImage.h"
 
 class ViewMargins : public qt::Component {
 public:
     struct Side {
-        qt::Ref<qt::RectTransform> bar;       // the bar's rectangle, laid out here
-        qt::Ref<qt::UIImage> sky;             // tinted with the camera's background
-        qt::Ref<qt::UIImage> mountains;       // cropped to the bar's width (Filled, horizontal)
+        qt::Ref<qt::RectTransform> bar;  // the bar's rectangle, laid out here
+        qt::Ref<qt::UIImage> sky;  // tinted with the camera's background
+        qt::Ref<qt::UIImage> mountains;  // cropped to the bar's width (Filled, horizontal)
     };
     qt::Ref<qt::Camera> camera;
     Side left, right, top, bottom;

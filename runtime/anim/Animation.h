@@ -17,7 +17,7 @@ namespace qt {
 
 class Animation : public Component {
 public:
-    std::string clip;              // the default clip's name; the first clip added unless set
+    std::string clip;  // the default clip's name; the first clip added unless set
     bool playAutomatically = true;  // play the default clip at Start
 
     AnimationState& AddClip(AnimationClip clip);

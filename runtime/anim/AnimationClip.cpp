@@ -41,7 +41,8 @@ AnimationClip& AnimationClip::Position(std::string path, const std::vector<Keyfr
 }
 
 AnimationClip& AnimationClip::Rotation(std::string path, const std::vector<Keyframe<float>>& zDegrees) {
-    return AddTrack(std::move(path), Property::Rotation, Widen(zDegrees, [](float z) { return glm::vec4(0, 0, z, 0); }));
+    return AddTrack(std::move(path), Property::Rotation,
+                    Widen(zDegrees, [](float z) { return glm::vec4(0, 0, z, 0); }));
 }
 
 AnimationClip& AnimationClip::EulerRotation(std::string path, const std::vector<Keyframe<glm::vec3>>& degrees) {
@@ -53,7 +54,8 @@ AnimationClip& AnimationClip::Scale(std::string path, const std::vector<Keyframe
 }
 
 AnimationClip& AnimationClip::Tint(std::string path, const std::vector<Keyframe<Color>>& keys) {
-    return AddTrack(std::move(path), Property::Tint, Widen(keys, [](Color c) { return glm::vec4(c.r, c.g, c.b, c.a); }));
+    return AddTrack(std::move(path), Property::Tint,
+                    Widen(keys, [](Color c) { return glm::vec4(c.r, c.g, c.b, c.a); }));
 }
 
 AnimationClip& AnimationClip::Active(std::string path, const std::vector<Keyframe<bool>>& keys) {
@@ -62,7 +64,8 @@ AnimationClip& AnimationClip::Active(std::string path, const std::vector<Keyfram
 
 AnimationClip& AnimationClip::Event(float time, std::function<void()> call) {
     // Kept in time order, so events crossed in one frame fire in clip order.
-    auto at = std::upper_bound(events_.begin(), events_.end(), time, [](float t, const AnimationEvent& e) { return t < e.time; });
+    auto at = std::upper_bound(events_.begin(), events_.end(), time,
+                               [](float t, const AnimationEvent& e) { return t < e.time; });
     events_.insert(at, {time, std::move(call)});
     length = std::max(length, time);
     return *this;
@@ -95,9 +98,15 @@ glm::vec4 AnimationClip::Evaluate(const Track& track, float t) {
 void AnimationClip::Apply(const Track& track, GameObject& target, glm::vec4 v) {
     Transform& t = target.transform();
     switch (track.property) {
-        case Property::Position: t.SetLocalPosition(glm::vec3(v)); break;
-        case Property::Rotation: t.SetLocalEulerAngles(glm::vec3(v)); break;
-        case Property::Scale: t.SetLocalScale(glm::vec3(v)); break;
+        case Property::Position:
+            t.SetLocalPosition(glm::vec3(v));
+            break;
+        case Property::Rotation:
+            t.SetLocalEulerAngles(glm::vec3(v));
+            break;
+        case Property::Scale:
+            t.SetLocalScale(glm::vec3(v));
+            break;
         case Property::Tint:
             if (auto* tintable = target.GetComponent<Tintable>()) tintable->SetTint({v.r, v.g, v.b, v.a});
             break;

@@ -16,9 +16,9 @@ namespace qt {
 class GameObject;
 
 enum class WrapMode {
-    Once,          // stops at the end and keeps the end pose
-    Loop,          // starts again from the other end
-    PingPong,      // turns round at each end
+    Once,  // stops at the end and keeps the end pose
+    Loop,  // starts again from the other end
+    PingPong,  // turns round at each end
     ClampForever,  // keeps playing, holding the end pose
 };
 

@@ -15,7 +15,8 @@ constexpr int kMaxCrossings = 64;
 
 // Adds every point offset + k * period that the playhead meets on its way from prev to cur,
 // prev excluded and cur included.
-void Crossings(double offset, double period, float prev, float cur, int index, std::vector<std::pair<float, int>>& out) {
+void Crossings(double offset, double period, float prev, float cur, int index,
+               std::vector<std::pair<float, int>>& out) {
     const double dir = cur >= prev ? 1 : -1;
     // Start a little behind prev; the first test skips what rounding put there.
     double k = dir > 0 ? std::floor((prev - offset) / period) : std::ceil((prev - offset) / period);

@@ -30,22 +30,38 @@ float EaseValue(Ease ease, float t) {
     t = std::clamp(t, 0.0f, 1.0f);
     if (t == 0 || t == 1) return t;
     switch (ease) {
-        case Ease::Linear: return t;
-        case Ease::InQuad: return InQuad(t);
-        case Ease::OutQuad: return Out(InQuad, t);
-        case Ease::InOutQuad: return InOut(InQuad, t);
-        case Ease::InCubic: return InCubic(t);
-        case Ease::OutCubic: return Out(InCubic, t);
-        case Ease::InOutCubic: return InOut(InCubic, t);
-        case Ease::InSine: return InSine(t);
-        case Ease::OutSine: return Out(InSine, t);
-        case Ease::InOutSine: return InOut(InSine, t);
-        case Ease::InBack: return InBack(t);
-        case Ease::OutBack: return Out(InBack, t);
-        case Ease::InOutBack: return InOut(InBack, t);
-        case Ease::InElastic: return InElastic(t);
-        case Ease::OutElastic: return Out(InElastic, t);
-        case Ease::InOutElastic: return InOut(InElastic, t);
+        case Ease::Linear:
+            return t;
+        case Ease::InQuad:
+            return InQuad(t);
+        case Ease::OutQuad:
+            return Out(InQuad, t);
+        case Ease::InOutQuad:
+            return InOut(InQuad, t);
+        case Ease::InCubic:
+            return InCubic(t);
+        case Ease::OutCubic:
+            return Out(InCubic, t);
+        case Ease::InOutCubic:
+            return InOut(InCubic, t);
+        case Ease::InSine:
+            return InSine(t);
+        case Ease::OutSine:
+            return Out(InSine, t);
+        case Ease::InOutSine:
+            return InOut(InSine, t);
+        case Ease::InBack:
+            return InBack(t);
+        case Ease::OutBack:
+            return Out(InBack, t);
+        case Ease::InOutBack:
+            return InOut(InBack, t);
+        case Ease::InElastic:
+            return InElastic(t);
+        case Ease::OutElastic:
+            return Out(InElastic, t);
+        case Ease::InOutElastic:
+            return InOut(InElastic, t);
     }
     return t;
 }

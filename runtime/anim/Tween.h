@@ -6,8 +6,8 @@
 // Durations in seconds; create from any hook on the main thread.
 #include <functional>
 
-#include "runtime/core/Component.h"
 #include "runtime/anim/Ease.h"
+#include "runtime/core/Component.h"
 
 namespace qt {
 

@@ -96,7 +96,9 @@ void Audio::SetVolume(const void* owner, float volume) {
 
 float Audio::AppliedVolume(int channel) const {
     if (channel < 0 || channel >= ChannelCount()) return 0;
-    if (!open_) return MixerVolume(channels_[channel].volume) * MixerVolume(listenerVolume_) / float(MIX_MAX_VOLUME * MIX_MAX_VOLUME);
+    if (!open_)
+        return MixerVolume(channels_[channel].volume) * MixerVolume(listenerVolume_) /
+               float(MIX_MAX_VOLUME * MIX_MAX_VOLUME);
     return Mix_Volume(channel, -1) * Mix_MasterVolume(-1) / float(MIX_MAX_VOLUME * MIX_MAX_VOLUME);
 }
 

@@ -18,10 +18,10 @@ class AudioClip;
 class AudioSource : public Component {
 public:
     std::shared_ptr<AudioClip> clip;
-    bool mute = false;    // silent, yet still playing
-    bool loop = false;    // read when playing starts
-    float volume = 1;     // read when playing starts and at the end of each frame
-    float pitch = 1;      // read when playing starts: 1.1 plays a tenth faster and higher
+    bool mute = false;  // silent, yet still playing
+    bool loop = false;  // read when playing starts
+    float volume = 1;  // read when playing starts and at the end of each frame
+    float pitch = 1;  // read when playing starts: 1.1 plays a tenth faster and higher
     bool playOnAwake = false;  // play the clip whenever the source becomes active and enabled
 
     ~AudioSource() override;
@@ -57,7 +57,7 @@ private:
     void ReleaseChannel();
 
     Audio* audio_ = nullptr;  // set on first use; the engine's audio outlives every scene
-    int channel_ = -1;        // reserved on the first Play
+    int channel_ = -1;  // reserved on the first Play
     std::shared_ptr<const AudioClip> playing_;
     double startedAt_ = 0;
     float appliedVolume_ = -1;

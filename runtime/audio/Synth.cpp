@@ -6,8 +6,8 @@
 #include <charconv>
 #include <cmath>
 
-#include "runtime/core/CharConv.h"
 #include "runtime/audio/AudioClip.h"
+#include "runtime/core/CharConv.h"
 
 namespace qt {
 
@@ -46,15 +46,19 @@ struct Oscillator {
         phase += dt;
         if (phase >= 1) phase -= 1;
         switch (v.wave) {
-            case Wave::Sine: return std::sin(kTau * t);
-            case Wave::Triangle: return t < 0.5f ? 4 * t - 1 : 3 - 4 * t;
-            case Wave::Saw: return 2 * t - 1 - PolyBlep(t, dt);
+            case Wave::Sine:
+                return std::sin(kTau * t);
+            case Wave::Triangle:
+                return t < 0.5f ? 4 * t - 1 : 3 - 4 * t;
+            case Wave::Saw:
+                return 2 * t - 1 - PolyBlep(t, dt);
             case Wave::Square: {
                 float u = t + 1 - v.pulseWidth;
                 float s = (t < v.pulseWidth ? 1.0f : -1.0f) + PolyBlep(t, dt) - PolyBlep(u - std::floor(u), dt);
                 return s;
             }
-            case Wave::Noise: return noise.Next();
+            case Wave::Noise:
+                return noise.Next();
         }
         return 0;
     }
@@ -87,7 +91,9 @@ float SemitoneRatio(float semitones) {
     return 1 + x + x * x * 0.5f;
 }
 
-std::size_t SampleAt(double seconds) { return static_cast<std::size_t>(std::max(0.0, std::round(seconds * Synth::sampleRate))); }
+std::size_t SampleAt(double seconds) {
+    return static_cast<std::size_t>(std::max(0.0, std::round(seconds * Synth::sampleRate)));
+}
 
 }  // namespace
 
@@ -196,7 +202,9 @@ float Synth::Peak() const {
     return peak;
 }
 
-std::shared_ptr<AudioClip> Synth::ToClip(std::string name) const { return AudioClip::FromMono(std::move(name), samples_); }
+std::shared_ptr<AudioClip> Synth::ToClip(std::string name) const {
+    return AudioClip::FromMono(std::move(name), samples_);
+}
 
 float Synth::MidiFrequency(float midi) { return 440.0f * std::exp2((midi - 69.0f) / 12.0f); }
 

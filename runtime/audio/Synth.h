@@ -18,8 +18,8 @@ enum class Wave { Sine, Square, Triangle, Saw, Noise };
 
 struct Envelope {
     float attack = 0.005f;  // seconds from silence to the peak
-    float decay = 0.05f;    // seconds from the peak down to the sustain level
-    float sustain = 0.8f;   // level held while the note is held, 0..1
+    float decay = 0.05f;  // seconds from the peak down to the sustain level
+    float sustain = 0.8f;  // level held while the note is held, 0..1
     float release = 0.05f;  // seconds from the end of the hold to silence
 };
 
@@ -28,15 +28,15 @@ struct Voice {
     Wave wave = Wave::Sine;
     Envelope envelope;
     float amplitude = 0.5f;
-    float sweep = 1;          // pitch ratio reached when the note has faded (0.5: an octave down)
-    float lowPass = 0;        // cut-off at the start, Hz; 0 leaves the sound open
-    float lowPassEnd = 0;     // cut-off when the note has faded; 0 keeps the start's
-    float highPass = 0;       // Hz; 0 for none
-    float vibrato = 0;        // depth in semitones
+    float sweep = 1;  // pitch ratio reached when the note has faded (0.5: an octave down)
+    float lowPass = 0;  // cut-off at the start, Hz; 0 leaves the sound open
+    float lowPassEnd = 0;  // cut-off when the note has faded; 0 keeps the start's
+    float highPass = 0;  // Hz; 0 for none
+    float vibrato = 0;  // depth in semitones
     float vibratoRate = 5.5f;  // Hz
     float pulseWidth = 0.5f;  // of the square wave, 0..1
-    float detune = 0;         // cents of a second oscillator beside the first; 0 for one
-    std::uint32_t seed = 1;   // of the noise
+    float detune = 0;  // cents of a second oscillator beside the first; 0 for one
+    std::uint32_t seed = 1;  // of the noise
 };
 
 class Synth {

@@ -54,8 +54,8 @@ std::vector<std::string> Assets::Candidates(const AssetRootSources& s) {
     std::vector<std::string> list;
     if (s.packaged) list.push_back("");
     if (!s.basePath.empty()) {
-        list.push_back(Join(s.basePath, "assets"));                  // a build folder, a web build, a zip
-        list.push_back(Join(s.basePath, "../share/quarrytrek"));     // an installed copy: PREFIX/bin + PREFIX/share
+        list.push_back(Join(s.basePath, "assets"));  // a build folder, a web build, a zip
+        list.push_back(Join(s.basePath, "../share/quarrytrek"));  // an installed copy: PREFIX/bin + PREFIX/share
     }
     return list;
 }
@@ -68,7 +68,8 @@ AssetRootChoice Assets::Choose(const AssetRootSources& s) {
     if (!s.env.empty())
         return {std::nullopt, std::string(kEnvVar) + "=" + s.env + " holds no game assets (no " + kMarker + ")"};
     std::string tried;
-    for (const std::string& dir : candidates) tried += (tried.empty() ? "" : ", ") + (dir.empty() ? "the package" : dir);
+    for (const std::string& dir : candidates)
+        tried += (tried.empty() ? "" : ", ") + (dir.empty() ? "the package" : dir);
     return {std::nullopt, "no game assets found (looked in " + (tried.empty() ? "nowhere" : tried) +
                               "); pass --assets DIR or set " + kEnvVar};
 }
@@ -77,7 +78,8 @@ bool Assets::Init(const std::string& flag, std::string& error) {
     AssetRootChoice choice = Choose(ProcessSources(flag));
     error = choice.error;
     // Made absolute so a later change of folder cannot move it; "" (packaged) stays as it is.
-    if (choice.root && !choice.root->empty()) choice.root = std::filesystem::absolute(*choice.root).lexically_normal().string();
+    if (choice.root && !choice.root->empty())
+        choice.root = std::filesystem::absolute(*choice.root).lexically_normal().string();
     if (choice.root) ChosenRoot() = choice.root;
     return choice.root.has_value();
 }

@@ -14,10 +14,10 @@ namespace qt {
 
 // Where a root may come from, in the order they are tried.
 struct AssetRootSources {
-    std::string flag;      // --assets DIR: when given, the only choice
-    std::string env;       // QUARRYTREK_ASSETS: when set (and no flag), the only choice
+    std::string flag;  // --assets DIR: when given, the only choice
+    std::string env;  // QUARRYTREK_ASSETS: when set (and no flag), the only choice
     std::string basePath;  // the executable's folder (SDL_GetBasePath), "" when unknown
-    bool packaged = false; // the platform serves assets by relative name (Android's APK)
+    bool packaged = false;  // the platform serves assets by relative name (Android's APK)
 };
 
 struct AssetRootChoice {

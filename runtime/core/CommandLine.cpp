@@ -28,8 +28,8 @@ constexpr long kMaxFrames = sizeof(long) > 4 ? static_cast<long>(1LL << 40) : 0x
 
 std::string CheckRange(const std::string& flag, const std::string& value, long lo, long hi, long& out) {
     if (!ParseNumber(value, out) || out < lo || out > hi)
-        return flag + " wants a whole number from " + std::to_string(lo) + " to " + std::to_string(hi) +
-               ", not " + Quoted(value);
+        return flag + " wants a whole number from " + std::to_string(lo) + " to " + std::to_string(hi) + ", not " +
+               Quoted(value);
     return "";
 }
 
@@ -53,8 +53,10 @@ std::string Named(const std::string& flag, const char* what, const std::string& 
 std::string CheckTogether(const EngineConfig& c) {
     for (const ScreenshotRequest& shot : c.screenshots)
         if (c.frames >= 0 && shot.frame > c.frames)
-            return fmt::format("--screenshot {}:{} comes after the last frame (--frames {})", shot.frame, shot.path, c.frames);
-    if (!c.recordFile.empty() && c.recordFile == c.inputScript) return "--record would write over its own --input-script";
+            return fmt::format("--screenshot {}:{} comes after the last frame (--frames {})", shot.frame, shot.path,
+                               c.frames);
+    if (!c.recordFile.empty() && c.recordFile == c.inputScript)
+        return "--record would write over its own --input-script";
     return "";
 }
 
@@ -78,25 +80,36 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
         {"--level", [&](const std::string& v) { return WholeNumber("--level", v, c.level); }},
         {"--car", [&](const std::string& v) { return WholeNumber("--car", v, c.car); }},
         {"--frames", [&](const std::string& v) { return CheckRange("--frames", v, 0, kMaxFrames, c.frames); }},
-        {"--fps", [&](const std::string& v) { long n; auto e = CheckRange("--fps", v, 1, 1000, n); c.fps = int(n); return e; }},
+        {"--fps",
+         [&](const std::string& v) {
+             long n;
+             auto e = CheckRange("--fps", v, 1, 1000, n);
+             c.fps = int(n);
+             return e;
+         }},
         {"--input-script", [&](const std::string& v) { return Named("--input-script", "a file", v, c.inputScript); }},
         {"--record", [&](const std::string& v) { return Named("--record", "a file", v, c.recordFile); }},
         {"--log", [&](const std::string& v) { return Named("--log", "a file", v, c.logFile); }},
-        {"--ads", [&](const std::string& v) {
+        {"--ads",
+         [&](const std::string& v) {
              c.ads = v;
-             return std::string(v == "fill" || v == "nofill" || v == "fail" ? "" : "--ads wants fill, nofill or fail, not " + Quoted(v));
+             return std::string(v == "fill" || v == "nofill" || v == "fail"
+                                    ? ""
+                                    : "--ads wants fill, nofill or fail, not " + Quoted(v));
          }},
-        {"--screenshot", [&](const std::string& v) {
+        {"--screenshot",
+         [&](const std::string& v) {
              auto colon = v.find(':');
              long frame = 0;
              // Frames count from 1: a frame 0 is never drawn, so it would never be taken.
-             if (colon == std::string::npos || colon + 1 >= v.size() || !ParseNumber(v.substr(0, colon), frame) || frame < 1 ||
-                 !OneLine(v))
+             if (colon == std::string::npos || colon + 1 >= v.size() || !ParseNumber(v.substr(0, colon), frame) ||
+                 frame < 1 || !OneLine(v))
                  return "--screenshot wants FRAME:PATH with FRAME from 1, not " + Quoted(v);
              c.screenshots.push_back({frame, v.substr(colon + 1)});
              return std::string();
          }},
-        {"--window", [&](const std::string& v) {
+        {"--window",
+         [&](const std::string& v) {
              auto x = v.find('x');
              long w = 0, h = 0;
              if (x == std::string::npos || !ParseNumber(v.substr(0, x), w) || !ParseNumber(v.substr(x + 1), h) ||
@@ -110,14 +123,26 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
     ParseResult result;
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
-        if (a == "--headless") c.headless = true;
-        else if (a == "--autoplay") c.autoplay = true;
-        else if (a == "--dump-store") c.dumpStore = true;
-        else if (a == "--skip-render") c.skipRender = true;
-        else if (a == "--help" || a == "-h") { result.help = true; return result; }
-        else if (auto it = withValue.find(a); it != withValue.end()) {
-            if (i + 1 >= args.size()) { result.error = a + " wants a value"; return result; }
-            if (std::string e = it->second(args[++i]); !e.empty()) { result.error = e; return result; }
+        if (a == "--headless")
+            c.headless = true;
+        else if (a == "--autoplay")
+            c.autoplay = true;
+        else if (a == "--dump-store")
+            c.dumpStore = true;
+        else if (a == "--skip-render")
+            c.skipRender = true;
+        else if (a == "--help" || a == "-h") {
+            result.help = true;
+            return result;
+        } else if (auto it = withValue.find(a); it != withValue.end()) {
+            if (i + 1 >= args.size()) {
+                result.error = a + " wants a value";
+                return result;
+            }
+            if (std::string e = it->second(args[++i]); !e.empty()) {
+                result.error = e;
+                return result;
+            }
         } else {
             result.error = "unknown option " + Quoted(a) + " (try --help)";
             return result;

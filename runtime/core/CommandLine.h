@@ -15,8 +15,8 @@ struct ScreenshotRequest {
 struct EngineConfig {
     bool headless = false;
     std::optional<std::string> dataDir;  // default: the platform's per-user folder
-    std::string assets;                  // the asset root; "" finds it (runtime/core/Assets.h)
-    std::string scene;                   // empty: the game's first scene
+    std::string assets;  // the asset root; "" finds it (runtime/core/Assets.h)
+    std::string scene;  // empty: the game's first scene
     int level = 1;
     int car = 1;
     long frames = -1;  // stop after this many frames; -1 runs until quit

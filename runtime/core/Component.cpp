@@ -1,8 +1,8 @@
 #include "runtime/core/Component.h"
 
-#include "runtime/engine/Engine.h"
 #include "runtime/core/GameObject.h"
 #include "runtime/core/Scene.h"
+#include "runtime/engine/Engine.h"
 
 namespace qt {
 

@@ -40,10 +40,10 @@ public:
     bool IsActiveAndEnabled() const;
 
     // Hooks, in the order a frame calls them (see docs/architecture.md).
-    virtual void Awake() {}     // once, when the object is first active after creation
+    virtual void Awake() {}  // once, when the object is first active after creation
     virtual void OnEnable() {}  // each time it becomes active and enabled
     virtual void OnDisable() {}
-    virtual void Start() {}     // once, before its first Update
+    virtual void Start() {}  // once, before its first Update
     virtual void FixedUpdate() {}
     virtual void Update() {}
     virtual void LateUpdate() {}
@@ -52,7 +52,7 @@ public:
     virtual void OnTriggerEnter2D(Collider2D&) {}
     virtual void OnTriggerExit2D(Collider2D&) {}
     virtual void OnPointerDown() {}  // the pointer went down on this object's collider
-    virtual void OnPointerUp() {}    // the pointer that went down on it was released
+    virtual void OnPointerUp() {}  // the pointer that went down on it was released
     virtual void OnDestroy() {}
 
     // Runs the routine now up to its first wait; later resumptions are owned by this component.
@@ -72,8 +72,8 @@ private:
     friend class Scene;
     GameObject* owner_ = nullptr;
     std::uint64_t order_ = 0;  // creation order in the scene: the order hooks run in
-    std::uint32_t kind_ = 0;   // the exact class, for the lookups by type
-    std::uint8_t hooks_ = 0;   // which per-frame hooks the class overrides (HooksOf)
+    std::uint32_t kind_ = 0;  // the exact class, for the lookups by type
+    std::uint8_t hooks_ = 0;  // which per-frame hooks the class overrides (HooksOf)
     bool enabled_ = true;
     bool awoken_ = false;
     bool started_ = false;
@@ -89,7 +89,7 @@ enum HookBits : std::uint8_t {
     kUpdateHook = 2,
     kLateUpdateHook = 4,
     kCollisionHooks = 8,  // OnCollisionEnter2D or OnCollisionExit2D
-    kTriggerHooks = 16,   // OnTriggerEnter2D or OnTriggerExit2D
+    kTriggerHooks = 16,  // OnTriggerEnter2D or OnTriggerExit2D
 };
 
 // A hook that T or a base between it and Component declares has a member-pointer type of that
@@ -104,12 +104,14 @@ constexpr std::uint8_t HooksOf() {
     if constexpr (!requires { requires std::is_same_v<decltype(&T::LateUpdate), void (Component::*)()>; })
         hooks |= kLateUpdateHook;
     using OnCollision = void (Component::*)(const Collision2D&);
-    if constexpr (!requires { requires std::is_same_v<decltype(&T::OnCollisionEnter2D), OnCollision>; } ||
-                  !requires { requires std::is_same_v<decltype(&T::OnCollisionExit2D), OnCollision>; })
+    if constexpr (
+        !requires { requires std::is_same_v<decltype(&T::OnCollisionEnter2D), OnCollision>; } ||
+        !requires { requires std::is_same_v<decltype(&T::OnCollisionExit2D), OnCollision>; })
         hooks |= kCollisionHooks;
     using OnTrigger = void (Component::*)(Collider2D&);
-    if constexpr (!requires { requires std::is_same_v<decltype(&T::OnTriggerEnter2D), OnTrigger>; } ||
-                  !requires { requires std::is_same_v<decltype(&T::OnTriggerExit2D), OnTrigger>; })
+    if constexpr (
+        !requires { requires std::is_same_v<decltype(&T::OnTriggerEnter2D), OnTrigger>; } ||
+        !requires { requires std::is_same_v<decltype(&T::OnTriggerExit2D), OnTrigger>; })
         hooks |= kTriggerHooks;
     return hooks;
 }

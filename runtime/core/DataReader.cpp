@@ -131,8 +131,8 @@ bool DataReader::Point(glm::vec2& value, glm::vec2 lo, glm::vec2 hi) const {
 }
 
 bool DataReader::Point(glm::vec3& value, glm::vec3 lo, glm::vec3 hi) const {
-    const std::string allowed = fmt::format("[x, y, z] with x {}, y {} and z {}", Range(lo.x, hi.x),
-                                            Range(lo.y, hi.y), Range(lo.z, hi.z));
+    const std::string allowed =
+        fmt::format("[x, y, z] with x {}, y {} and z {}", Range(lo.x, hi.x), Range(lo.y, hi.y), Range(lo.z, hi.z));
     if (!value_) return Missing(allowed, Shown(value));
     if (!value_->is_array() || value_->size() != 3) return Problem(allowed, Shown(value));
     glm::vec3 p;
@@ -169,8 +169,9 @@ bool DataReader::Flag(bool& value) const {
 }
 
 bool DataReader::Text(std::string& value, std::size_t maxLength) const {
-    return Text(value, [maxLength](const std::string& s) { return !s.empty() && s.size() <= maxLength; },
-                fmt::format("a text of 1 to {} characters", maxLength));
+    return Text(
+        value, [maxLength](const std::string& s) { return !s.empty() && s.size() <= maxLength; },
+        fmt::format("a text of 1 to {} characters", maxLength));
 }
 
 bool DataReader::Text(std::string& value, const std::function<bool(const std::string&)>& fits,

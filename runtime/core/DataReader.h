@@ -36,7 +36,8 @@ public:
     DataReader Section(std::size_t index) const;
     DataReader At(std::size_t index) const;
     // The length of a list of minCount to maxCount elements; 0 (and a problem) otherwise.
-    std::size_t List(std::size_t minCount, std::size_t maxCount, const std::string& standIn = "the stand-in list") const;
+    std::size_t List(std::size_t minCount, std::size_t maxCount,
+                     const std::string& standIn = "the stand-in list") const;
 
     // Each takes the value when it fits and returns true; otherwise keeps `value` (the stand-in).
     bool Number(float& value, double lo, double hi) const;

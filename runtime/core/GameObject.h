@@ -99,8 +99,7 @@ private:
     void CollectInChildren(std::vector<T*>& out, bool includeInactive) const {
         if (!includeInactive && !activeInHierarchy_) return;
         for (T* t : GetComponents<T>()) out.push_back(t);
-        for (Transform* child : transform_.Children())
-            child->gameObject().CollectInChildren(out, includeInactive);
+        for (Transform* child : transform_.Children()) child->gameObject().CollectInChildren(out, includeInactive);
     }
 
     void Attach(std::unique_ptr<Component> component, std::uint32_t kind, std::uint8_t hooks);

@@ -29,11 +29,16 @@ void Log::Write(LogLevel level, std::string_view text) {
 std::string Quoted(std::string_view text) {
     std::string out = "\"";
     for (unsigned char c : text) {
-        if (c == '\n') out += "\\n";
-        else if (c == '\r') out += "\\r";
-        else if (c == '\t') out += "\\t";
-        else if (c < 0x20 || c == 0x7f) out += fmt::format("\\x{:02x}", c);
-        else out += char(c);
+        if (c == '\n')
+            out += "\\n";
+        else if (c == '\r')
+            out += "\\r";
+        else if (c == '\t')
+            out += "\\t";
+        else if (c < 0x20 || c == 0x7f)
+            out += fmt::format("\\x{:02x}", c);
+        else
+            out += char(c);
     }
     return out + "\"";
 }
@@ -52,16 +57,20 @@ bool Log::OpenFile(const std::string& path) {
 bool Log::Contains(std::string_view text) const { return Count(text) > 0; }
 
 size_t Log::Count(std::string_view text) const {
-    return static_cast<size_t>(std::count_if(entries_.begin(), entries_.end(),
-                                             [&](const LogEntry& e) { return e.text == text; }));
+    return static_cast<size_t>(
+        std::count_if(entries_.begin(), entries_.end(), [&](const LogEntry& e) { return e.text == text; }));
 }
 
 const char* Log::LevelName(LogLevel level) {
     switch (level) {
-        case LogLevel::Debug: return "debug";
-        case LogLevel::Info: return "info";
-        case LogLevel::Warning: return "warning";
-        case LogLevel::Error: return "error";
+        case LogLevel::Debug:
+            return "debug";
+        case LogLevel::Info:
+            return "info";
+        case LogLevel::Warning:
+            return "warning";
+        case LogLevel::Error:
+            return "error";
     }
     return "?";
 }

@@ -28,14 +28,22 @@ int Hash(int x, int y) { return kPermutation[(kPermutation[x & 255] + y) & 255];
 // Eight gradient directions; with the diagonals at length sqrt(2) the sum stays in [-1, 1].
 double Gradient(int hash, double x, double y) {
     switch (hash & 7) {
-        case 0: return x + y;
-        case 1: return -x + y;
-        case 2: return x - y;
-        case 3: return -x - y;
-        case 4: return x;
-        case 5: return -x;
-        case 6: return y;
-        default: return -y;
+        case 0:
+            return x + y;
+        case 1:
+            return -x + y;
+        case 2:
+            return x - y;
+        case 3:
+            return -x - y;
+        case 4:
+            return x;
+        case 5:
+            return -x;
+        case 6:
+            return y;
+        default:
+            return -y;
     }
 }
 

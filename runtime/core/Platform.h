@@ -1,7 +1,7 @@
 #pragma once
 // Services of the operating system that the game asks for: opening a web address in the store
-// app or a browser (a new tab on the web), keeping saves in a browser's persistent storage. Process-wide; main thread only. Headless runs and tests set a handler so
-// that no browser opens.
+// app or a browser (a new tab on the web), keeping saves in a browser's persistent storage. Process-wide; main thread
+// only. Headless runs and tests set a handler so that no browser opens.
 #include <functional>
 #include <string>
 

@@ -45,7 +45,9 @@ public:
     bool operator==(std::nullptr_t) const { return Get() == nullptr; }
     bool operator==(const T* other) const { return Get() == other; }
     template <class U>
-    bool operator==(const Ref<U>& other) const { return Get() == other.Get(); }
+    bool operator==(const Ref<U>& other) const {
+        return Get() == other.Get();
+    }
     void Reset() { *this = Ref(); }
 
 private:

@@ -3,9 +3,10 @@
 // Component::StartCoroutine; it runs at once up to its first wait, then resumes in the
 // frame's routine step. Waits count scaled game time, so a time scale of 0 holds them.
 // A routine ends with its owner's object (destroyed or deactivated) or StopAllCoroutines.
-#include "runtime/core/Coroutine.h"
 #include <exception>
 #include <utility>
+
+#include "runtime/core/Coroutine.h"
 
 namespace qt {
 

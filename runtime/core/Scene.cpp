@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <bit>
 
-#include "runtime/engine/Engine.h"
 #include "runtime/core/Log.h"
+#include "runtime/engine/Engine.h"
 #include "runtime/physics/PhysicsWorld.h"
 
 namespace qt {
@@ -278,8 +278,8 @@ void Scene::StartRoutine(Component& owner, Routine routine) {
         h.destroy();
         return;
     }
-    routines_.push_back({&owner, owner.LifeToken(), h, engine_.time().time + h.promise().waitSeconds,
-                         engine_.time().frameCount});
+    routines_.push_back(
+        {&owner, owner.LifeToken(), h, engine_.time().time + h.promise().waitSeconds, engine_.time().frameCount});
 }
 
 void Scene::StopRoutines(const Component& owner) {

@@ -8,10 +8,10 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
-#include <typeinfo>
 #include <string>
 #include <string_view>
 #include <typeindex>
+#include <typeinfo>
 #include <unordered_map>
 #include <vector>
 
@@ -148,7 +148,8 @@ private:
     const std::vector<Component*>& OfType() const {
         const std::uint32_t slot = TypeNumber<T, TypeNumbers::Lookup>();
         if (slot >= kTypedLists) return Scan([](const Component& c) { return dynamic_cast<const T*>(&c) != nullptr; });
-        if (!(typedBuilt_ >> slot & 1)) BuildTypedList(slot, [](const Component& c) { return dynamic_cast<const T*>(&c) != nullptr; });
+        if (!(typedBuilt_ >> slot & 1))
+            BuildTypedList(slot, [](const Component& c) { return dynamic_cast<const T*>(&c) != nullptr; });
         return typed_[slot].items;
     }
     void BuildTypedList(std::uint32_t slot, bool (*is)(const Component&)) const;

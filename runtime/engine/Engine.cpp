@@ -11,8 +11,8 @@
 
 #include "runtime/core/Assets.h"
 #include "runtime/core/Platform.h"
-#include "runtime/platform/SimulatedAdNetwork.h"
 #include "runtime/physics/PhysicsWorld.h"
+#include "runtime/platform/SimulatedAdNetwork.h"
 
 namespace qt {
 
@@ -156,14 +156,21 @@ void Engine::PumpEvents() {
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
         switch (e.type) {
-            case SDL_QUIT: quit_ = true; break;
-            case SDL_APP_WILLENTERBACKGROUND: SetSuspended(true); break;
-            case SDL_APP_DIDENTERFOREGROUND: SetSuspended(false); break;
+            case SDL_QUIT:
+                quit_ = true;
+                break;
+            case SDL_APP_WILLENTERBACKGROUND:
+                SetSuspended(true);
+                break;
+            case SDL_APP_DIDENTERFOREGROUND:
+                SetSuspended(false);
+                break;
             case SDL_WINDOWEVENT:
                 if (e.window.event == SDL_WINDOWEVENT_MINIMIZED) SetSuspended(true);
                 if (e.window.event == SDL_WINDOWEVENT_RESTORED) SetSuspended(false);
                 break;
-            default: break;
+            default:
+                break;
         }
         graphics_->HandleEvent(e);
         if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
@@ -187,7 +194,8 @@ void Engine::RunFixedSteps() {
         ++steps;
     }
     // Past the cap the backlog is dropped: the game slows down rather than spiralling.
-    if (steps == time_.maxStepsPerFrame) time_.fixedAccumulator = std::fmod(time_.fixedAccumulator, time_.fixedDeltaTime);
+    if (steps == time_.maxStepsPerFrame)
+        time_.fixedAccumulator = std::fmod(time_.fixedAccumulator, time_.fixedDeltaTime);
 }
 
 void Engine::SetSuspended(bool suspended) {

@@ -8,17 +8,17 @@
 #include <string>
 #include <vector>
 
-#include "runtime/platform/AdNetwork.h"
 #include "runtime/audio/Audio.h"
 #include "runtime/core/CommandLine.h"
-#include "runtime/render/Graphics.h"
-#include "runtime/input/Input.h"
 #include "runtime/core/Log.h"
-#include "runtime/platform/Notice.h"
-#include "runtime/ui/PointerRouter.h"
 #include "runtime/core/Scene.h"
-#include "runtime/save/Store.h"
 #include "runtime/core/Time.h"
+#include "runtime/input/Input.h"
+#include "runtime/platform/AdNetwork.h"
+#include "runtime/platform/Notice.h"
+#include "runtime/render/Graphics.h"
+#include "runtime/save/Store.h"
+#include "runtime/ui/PointerRouter.h"
 
 namespace qt {
 

@@ -19,22 +19,56 @@ struct KeyInfo {
 };
 
 constexpr KeyInfo kKeys[] = {
-    {Key::A, "A", SDLK_a}, {Key::B, "B", SDLK_b}, {Key::C, "C", SDLK_c}, {Key::D, "D", SDLK_d},
-    {Key::E, "E", SDLK_e}, {Key::F, "F", SDLK_f}, {Key::G, "G", SDLK_g}, {Key::H, "H", SDLK_h},
-    {Key::I, "I", SDLK_i}, {Key::J, "J", SDLK_j}, {Key::K, "K", SDLK_k}, {Key::L, "L", SDLK_l},
-    {Key::M, "M", SDLK_m}, {Key::N, "N", SDLK_n}, {Key::O, "O", SDLK_o}, {Key::P, "P", SDLK_p},
-    {Key::Q, "Q", SDLK_q}, {Key::R, "R", SDLK_r}, {Key::S, "S", SDLK_s}, {Key::T, "T", SDLK_t},
-    {Key::U, "U", SDLK_u}, {Key::V, "V", SDLK_v}, {Key::W, "W", SDLK_w}, {Key::X, "X", SDLK_x},
-    {Key::Y, "Y", SDLK_y}, {Key::Z, "Z", SDLK_z},
-    {Key::Num0, "0", SDLK_0}, {Key::Num1, "1", SDLK_1}, {Key::Num2, "2", SDLK_2}, {Key::Num3, "3", SDLK_3},
-    {Key::Num4, "4", SDLK_4}, {Key::Num5, "5", SDLK_5}, {Key::Num6, "6", SDLK_6}, {Key::Num7, "7", SDLK_7},
-    {Key::Num8, "8", SDLK_8}, {Key::Num9, "9", SDLK_9},
-    {Key::Escape, "Escape", SDLK_ESCAPE}, {Key::Space, "Space", SDLK_SPACE}, {Key::Return, "Return", SDLK_RETURN},
-    {Key::Tab, "Tab", SDLK_TAB}, {Key::Backspace, "Backspace", SDLK_BACKSPACE},
-    {Key::LeftShift, "LeftShift", SDLK_LSHIFT}, {Key::RightShift, "RightShift", SDLK_RSHIFT},
-    {Key::LeftControl, "LeftControl", SDLK_LCTRL}, {Key::RightControl, "RightControl", SDLK_RCTRL},
-    {Key::LeftAlt, "LeftAlt", SDLK_LALT}, {Key::RightAlt, "RightAlt", SDLK_RALT},
-    {Key::Left, "Left", SDLK_LEFT}, {Key::Right, "Right", SDLK_RIGHT}, {Key::Up, "Up", SDLK_UP},
+    {Key::A, "A", SDLK_a},
+    {Key::B, "B", SDLK_b},
+    {Key::C, "C", SDLK_c},
+    {Key::D, "D", SDLK_d},
+    {Key::E, "E", SDLK_e},
+    {Key::F, "F", SDLK_f},
+    {Key::G, "G", SDLK_g},
+    {Key::H, "H", SDLK_h},
+    {Key::I, "I", SDLK_i},
+    {Key::J, "J", SDLK_j},
+    {Key::K, "K", SDLK_k},
+    {Key::L, "L", SDLK_l},
+    {Key::M, "M", SDLK_m},
+    {Key::N, "N", SDLK_n},
+    {Key::O, "O", SDLK_o},
+    {Key::P, "P", SDLK_p},
+    {Key::Q, "Q", SDLK_q},
+    {Key::R, "R", SDLK_r},
+    {Key::S, "S", SDLK_s},
+    {Key::T, "T", SDLK_t},
+    {Key::U, "U", SDLK_u},
+    {Key::V, "V", SDLK_v},
+    {Key::W, "W", SDLK_w},
+    {Key::X, "X", SDLK_x},
+    {Key::Y, "Y", SDLK_y},
+    {Key::Z, "Z", SDLK_z},
+    {Key::Num0, "0", SDLK_0},
+    {Key::Num1, "1", SDLK_1},
+    {Key::Num2, "2", SDLK_2},
+    {Key::Num3, "3", SDLK_3},
+    {Key::Num4, "4", SDLK_4},
+    {Key::Num5, "5", SDLK_5},
+    {Key::Num6, "6", SDLK_6},
+    {Key::Num7, "7", SDLK_7},
+    {Key::Num8, "8", SDLK_8},
+    {Key::Num9, "9", SDLK_9},
+    {Key::Escape, "Escape", SDLK_ESCAPE},
+    {Key::Space, "Space", SDLK_SPACE},
+    {Key::Return, "Return", SDLK_RETURN},
+    {Key::Tab, "Tab", SDLK_TAB},
+    {Key::Backspace, "Backspace", SDLK_BACKSPACE},
+    {Key::LeftShift, "LeftShift", SDLK_LSHIFT},
+    {Key::RightShift, "RightShift", SDLK_RSHIFT},
+    {Key::LeftControl, "LeftControl", SDLK_LCTRL},
+    {Key::RightControl, "RightControl", SDLK_RCTRL},
+    {Key::LeftAlt, "LeftAlt", SDLK_LALT},
+    {Key::RightAlt, "RightAlt", SDLK_RALT},
+    {Key::Left, "Left", SDLK_LEFT},
+    {Key::Right, "Right", SDLK_RIGHT},
+    {Key::Up, "Up", SDLK_UP},
     {Key::Down, "Down", SDLK_DOWN},
 };
 
@@ -99,18 +133,22 @@ void Input::HandleEvent(const SDL_Event& e) {
             break;
         case SDL_MOUSEWHEEL:
             if (e.wheel.which != SDL_TOUCH_MOUSEID) {
-                const float notches = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.wheel.preciseY : e.wheel.preciseY;
+                const float notches =
+                    e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.wheel.preciseY : e.wheel.preciseY;
                 wheel_ += notches;
                 Tell({InputEvent::Kind::Scroll, pointer_, Key::None, notches});
             }
             break;
         case SDL_FINGERDOWN:
         case SDL_FINGERMOTION:
-        case SDL_FINGERUP: HandleTouch(e); break;
+        case SDL_FINGERUP:
+            HandleTouch(e);
+            break;
         case SDL_WINDOWEVENT:
             if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) SetWindowSize(e.window.data1, e.window.data2);
             break;
-        default: break;
+        default:
+            break;
     }
 }
 

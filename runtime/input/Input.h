@@ -20,11 +20,57 @@ class Log;
 
 enum class Key : std::uint8_t {
     None,
-    A, B, C, D, E, F, G, H, I, J, K, L, M, N, O, P, Q, R, S, T, U, V, W, X, Y, Z,
-    Num0, Num1, Num2, Num3, Num4, Num5, Num6, Num7, Num8, Num9,
-    Escape, Space, Return, Tab, Backspace,
-    LeftShift, RightShift, LeftControl, RightControl, LeftAlt, RightAlt,
-    Left, Right, Up, Down,
+    A,
+    B,
+    C,
+    D,
+    E,
+    F,
+    G,
+    H,
+    I,
+    J,
+    K,
+    L,
+    M,
+    N,
+    O,
+    P,
+    Q,
+    R,
+    S,
+    T,
+    U,
+    V,
+    W,
+    X,
+    Y,
+    Z,
+    Num0,
+    Num1,
+    Num2,
+    Num3,
+    Num4,
+    Num5,
+    Num6,
+    Num7,
+    Num8,
+    Num9,
+    Escape,
+    Space,
+    Return,
+    Tab,
+    Backspace,
+    LeftShift,
+    RightShift,
+    LeftControl,
+    RightControl,
+    LeftAlt,
+    RightAlt,
+    Left,
+    Right,
+    Up,
+    Down,
     Count
 };
 
@@ -59,7 +105,7 @@ public:
     // The one pointer: the left mouse button or the first finger, whichever came first.
     glm::vec2 PointerPosition() const { return pointer_; }
     bool PointerDown() const { return pointerDown_; }  // went down this frame
-    bool PointerUp() const { return pointerUp_; }      // was released this frame
+    bool PointerUp() const { return pointerUp_; }  // was released this frame
     bool PointerHeld() const { return pointerSource_ != Source::None; }
     // Where this frame's press and release happened. Both in one frame: a tap if the
     // pointer is no longer held, else the end of one press and the start of the next.

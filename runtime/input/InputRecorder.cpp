@@ -6,8 +6,8 @@
 
 #include <fmt/format.h>
 
-#include "runtime/engine/Engine.h"
 #include "runtime/core/Log.h"
+#include "runtime/engine/Engine.h"
 
 namespace qt {
 
@@ -38,12 +38,18 @@ void InputRecorder::Install(Engine& engine, std::shared_ptr<InputRecorder> recor
 std::string InputRecorder::Line(std::int64_t frame, const InputEvent& e) {
     using Kind = InputEvent::Kind;
     switch (e.kind) {
-        case Kind::PointerDown: return fmt::format("at {} pointer-down {} {}", frame, e.at.x, e.at.y);
-        case Kind::PointerMove: return fmt::format("at {} pointer-move {} {}", frame, e.at.x, e.at.y);
-        case Kind::PointerUp: return fmt::format("at {} pointer-up {} {}", frame, e.at.x, e.at.y);
-        case Kind::KeyDown: return fmt::format("at {} key-down {}", frame, KeyName(e.key));
-        case Kind::KeyUp: return fmt::format("at {} key-up {}", frame, KeyName(e.key));
-        case Kind::Scroll: return fmt::format("at {} scroll {}", frame, e.notches);
+        case Kind::PointerDown:
+            return fmt::format("at {} pointer-down {} {}", frame, e.at.x, e.at.y);
+        case Kind::PointerMove:
+            return fmt::format("at {} pointer-move {} {}", frame, e.at.x, e.at.y);
+        case Kind::PointerUp:
+            return fmt::format("at {} pointer-up {} {}", frame, e.at.x, e.at.y);
+        case Kind::KeyDown:
+            return fmt::format("at {} key-down {}", frame, KeyName(e.key));
+        case Kind::KeyUp:
+            return fmt::format("at {} key-up {}", frame, KeyName(e.key));
+        case Kind::Scroll:
+            return fmt::format("at {} scroll {}", frame, e.notches);
     }
     return "";
 }

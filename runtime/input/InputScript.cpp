@@ -12,12 +12,12 @@
 
 #include <fmt/format.h>
 
-#include "runtime/platform/AdNetwork.h"
 #include "runtime/core/CharConv.h"
-#include "runtime/engine/Engine.h"
-#include "runtime/render/Graphics.h"
 #include "runtime/core/Log.h"
 #include "runtime/core/Scene.h"
+#include "runtime/engine/Engine.h"
+#include "runtime/platform/AdNetwork.h"
+#include "runtime/render/Graphics.h"
 #include "runtime/ui/UiSystem.h"
 
 namespace qt {
@@ -112,7 +112,8 @@ std::string ParseAction(std::string_view line, const std::vector<Word>& w, size_
         a.kind = Kind::Scroll;
         return args == 1 && number(1, a.notches) ? "" : "scroll needs a number of notches";
     }
-    const std::pair<const char*, Kind> keyVerbs[] = {{"key-down", Kind::KeyDown}, {"key-up", Kind::KeyUp}, {"key", Kind::KeyTap}};
+    const std::pair<const char*, Kind> keyVerbs[] = {
+        {"key-down", Kind::KeyDown}, {"key-up", Kind::KeyUp}, {"key", Kind::KeyTap}};
     for (const auto& [name, kind] : keyVerbs) {
         if (verb != name) continue;
         a.kind = kind;
@@ -221,7 +222,8 @@ void InputScript::Install(Engine& engine, std::shared_ptr<InputScript> script) {
             return engine.graphics().WorldToScreen(engine.scene(), glm::vec3(world, 0));
         };
     if (!script->sceneName_) script->sceneName_ = [&engine] { return engine.scene().name(); };
-    if (!script->screenshot_) script->screenshot_ = [&engine](const std::string& path) { engine.RequestScreenshot(path); };
+    if (!script->screenshot_)
+        script->screenshot_ = [&engine](const std::string& path) { engine.RequestScreenshot(path); };
     engine.AddFrameHook([&engine, script] {
         // Hooks run before the clock advances: the frame about to run is the next number.
         script->Play(engine.time().frameCount + 1, engine.input(), engine.log());
@@ -242,10 +244,14 @@ void InputScript::Play(std::int64_t frame, Input& input, Log& log) {
 
 bool InputScript::GateOpen(const Action& a, std::int64_t frame) const {
     switch (a.gate) {
-        case Gate::AtFrame: return frame >= a.frame;
-        case Gate::AfterPrevious: return true;
-        case Gate::WhenShown: return locator_ && locator_(a.waitFor).has_value();
-        case Gate::WhenScene: return sceneName_ && sceneName_() == a.waitFor;
+        case Gate::AtFrame:
+            return frame >= a.frame;
+        case Gate::AfterPrevious:
+            return true;
+        case Gate::WhenShown:
+            return locator_ && locator_(a.waitFor).has_value();
+        case Gate::WhenScene:
+            return sceneName_ && sceneName_() == a.waitFor;
     }
     return false;
 }
@@ -263,8 +269,8 @@ void InputScript::StartDue(std::int64_t frame) {
             if (waits && frame - waitingSince_ >= a.timeout) {
                 const std::string what = a.gate == Gate::WhenScene ? "the scene " + Quoted(a.waitFor) + " did not start"
                                                                    : Quoted(a.waitFor) + " was not shown";
-                failure_ = fmt::format("input script line {}: {} within {} frames (frame {}{})", a.line, what, a.timeout,
-                                       frame, sceneName_ ? ", scene " + Quoted(sceneName_()) : "");
+                failure_ = fmt::format("input script line {}: {} within {} frames (frame {}{})", a.line, what,
+                                       a.timeout, frame, sceneName_ ? ", scene " + Quoted(sceneName_()) : "");
             }
             return;
         }
@@ -278,21 +284,41 @@ bool InputScript::Step(Running& run, Input& input, Log& log) {
     const Action& a = actions_[run.action];
     const int step = run.step++;
     switch (a.kind) {
-        case Kind::KeyDown: input.InjectKey(a.key, true); return true;
-        case Kind::KeyUp: input.InjectKey(a.key, false); return true;
-        case Kind::KeyTap: input.InjectKey(a.key, step == 0); return step > 0;
-        case Kind::PointerDown: input.InjectPointerDown(a.from); return true;
-        case Kind::PointerMove: input.InjectPointerMove(a.from); return true;
-        case Kind::PointerUp: input.InjectPointerUp(a.from); return true;
-        case Kind::Scroll: input.InjectScroll(a.notches); return true;
-        case Kind::Delay: return run.step >= a.over;  // the steps after it wait until it is done
-        case Kind::Screenshot:
-            if (screenshot_) screenshot_(a.button);
-            else log.Warning("input script line " + std::to_string(a.line) + ": no screen to take a picture of");
+        case Kind::KeyDown:
+            input.InjectKey(a.key, true);
             return true;
-        case Kind::Drag: return StepDrag(run, input, log);
-        case Kind::PressButton: return StepPress(run, input, log);
-        case Kind::Wait: return true;
+        case Kind::KeyUp:
+            input.InjectKey(a.key, false);
+            return true;
+        case Kind::KeyTap:
+            input.InjectKey(a.key, step == 0);
+            return step > 0;
+        case Kind::PointerDown:
+            input.InjectPointerDown(a.from);
+            return true;
+        case Kind::PointerMove:
+            input.InjectPointerMove(a.from);
+            return true;
+        case Kind::PointerUp:
+            input.InjectPointerUp(a.from);
+            return true;
+        case Kind::Scroll:
+            input.InjectScroll(a.notches);
+            return true;
+        case Kind::Delay:
+            return run.step >= a.over;  // the steps after it wait until it is done
+        case Kind::Screenshot:
+            if (screenshot_)
+                screenshot_(a.button);
+            else
+                log.Warning("input script line " + std::to_string(a.line) + ": no screen to take a picture of");
+            return true;
+        case Kind::Drag:
+            return StepDrag(run, input, log);
+        case Kind::PressButton:
+            return StepPress(run, input, log);
+        case Kind::Wait:
+            return true;
     }
     return true;
 }
@@ -305,7 +331,8 @@ bool InputScript::StepPress(Running& run, Input& input, Log& log) {
     }
     std::optional<glm::vec2> at = locator_ ? locator_(a.button) : std::nullopt;
     if (!at) {
-        log.Warning("input script line " + std::to_string(a.line) + ": no button named " + Quoted(a.button) + " on screen");
+        log.Warning("input script line " + std::to_string(a.line) + ": no button named " + Quoted(a.button) +
+                    " on screen");
         return true;
     }
     run.at = *at;

@@ -50,17 +50,30 @@ public:
     static constexpr std::int64_t kDefaultTimeout = 600;
 
     enum class Gate { AtFrame, AfterPrevious, WhenShown, WhenScene };
-    enum class Kind { Wait, PressButton, Drag, KeyDown, KeyUp, KeyTap, PointerDown, PointerMove, PointerUp, Scroll, Screenshot, Delay };
+    enum class Kind {
+        Wait,
+        PressButton,
+        Drag,
+        KeyDown,
+        KeyUp,
+        KeyTap,
+        PointerDown,
+        PointerMove,
+        PointerUp,
+        Scroll,
+        Screenshot,
+        Delay
+    };
     struct Action {
         Gate gate = Gate::AfterPrevious;
-        std::int64_t frame = 0;          // AtFrame
-        std::string waitFor;             // WhenShown, WhenScene: the object or scene name
+        std::int64_t frame = 0;  // AtFrame
+        std::string waitFor;  // WhenShown, WhenScene: the object or scene name
         std::int64_t timeout = kDefaultTimeout;
         Kind kind = Kind::Wait;
         int line = 0;
-        std::string button;              // press-button: the object; screenshot: the file
+        std::string button;  // press-button: the object; screenshot: the file
         glm::vec2 from{0, 0}, to{0, 0};  // drag: world points; pointer-*: `from`, a window point
-        int over = 1;                    // drag, wait-frames: frames it takes
+        int over = 1;  // drag, wait-frames: frames it takes
         Key key = Key::None;
         float notches = 0;
     };

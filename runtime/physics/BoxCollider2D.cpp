@@ -18,7 +18,8 @@ void BoxCollider2D::CreateShapes() {
         corners[i].Set(p.x, p.y);
     }
     // Box2D merges corners closer than its slop; a box that thin is no box.
-    if (b2Distance(corners[0], corners[1]) < 2 * b2_linearSlop || b2Distance(corners[1], corners[2]) < 2 * b2_linearSlop)
+    if (b2Distance(corners[0], corners[1]) < 2 * b2_linearSlop ||
+        b2Distance(corners[1], corners[2]) < 2 * b2_linearSlop)
         return RejectShape("the box is thinner than 1 cm");
     b2PolygonShape box;
     box.Set(corners, 4);

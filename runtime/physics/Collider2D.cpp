@@ -8,9 +8,9 @@
 
 #include "runtime/core/GameObject.h"
 #include "runtime/core/Log.h"
+#include "runtime/core/Scene.h"
 #include "runtime/physics/PhysicsWorld.h"
 #include "runtime/physics/Rigidbody2D.h"
-#include "runtime/core/Scene.h"
 
 namespace qt {
 
@@ -88,8 +88,9 @@ Bounds2D Collider2D::bounds() const {
 }
 
 bool Collider2D::OverlapPoint(glm::vec2 world) const {
-    return std::any_of(fixtures_.begin(), fixtures_.end(),
-                       [&](const b2Fixture* f) { return f->TestPoint({world.x, world.y}); });
+    return std::any_of(fixtures_.begin(), fixtures_.end(), [&](const b2Fixture* f) {
+        return f->TestPoint({world.x, world.y});
+    });
 }
 
 void Collider2D::OnEnable() { Attach(); }

@@ -14,7 +14,7 @@ class GameObject;
 class Rigidbody2D;
 
 struct ContactPoint2D {
-    glm::vec2 point{0, 0};   // world position of the contact
+    glm::vec2 point{0, 0};  // world position of the contact
     glm::vec2 normal{0, 0};  // unit, from the other collider towards this one
 };
 
@@ -26,13 +26,13 @@ struct ContactPoints2D {
 };
 
 struct Collision2D {
-    Collider2D* collider = nullptr;        // the other collider
-    Collider2D* otherCollider = nullptr;   // this side's collider (the one that was hit)
-    GameObject* gameObject = nullptr;      // the other collider's object
-    Rigidbody2D* rigidbody = nullptr;      // the other collider's body, none for static colliders
-    Rigidbody2D* otherRigidbody = nullptr; // this side's body
-    glm::vec2 relativeVelocity{0, 0};      // other body's velocity minus this one's, before the hit
-    ContactPoints2D contacts;              // none when the collision ends
+    Collider2D* collider = nullptr;  // the other collider
+    Collider2D* otherCollider = nullptr;  // this side's collider (the one that was hit)
+    GameObject* gameObject = nullptr;  // the other collider's object
+    Rigidbody2D* rigidbody = nullptr;  // the other collider's body, none for static colliders
+    Rigidbody2D* otherRigidbody = nullptr;  // this side's body
+    glm::vec2 relativeVelocity{0, 0};  // other body's velocity minus this one's, before the hit
+    ContactPoints2D contacts;  // none when the collision ends
 
     int contactCount() const { return contacts.count; }
     const ContactPoint2D& GetContact(int i) const {

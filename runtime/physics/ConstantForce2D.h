@@ -9,9 +9,9 @@ namespace qt {
 
 class ConstantForce2D : public Component {
 public:
-    glm::vec2 force{0, 0};          // world axes
+    glm::vec2 force{0, 0};  // world axes
     glm::vec2 relativeForce{0, 0};  // the body's own axes
-    float torque = 0;               // positive counter-clockwise
+    float torque = 0;  // positive counter-clockwise
 
     void FixedUpdate() override;
 };

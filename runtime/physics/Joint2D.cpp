@@ -3,9 +3,9 @@
 #include <box2d/box2d.h>
 
 #include "runtime/core/GameObject.h"
+#include "runtime/core/Scene.h"
 #include "runtime/physics/PhysicsWorld.h"
 #include "runtime/physics/Rigidbody2D.h"
-#include "runtime/core/Scene.h"
 
 namespace qt {
 

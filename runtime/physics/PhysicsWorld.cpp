@@ -6,11 +6,11 @@
 
 #include <box2d/box2d.h>
 
-#include "runtime/physics/Collider2D.h"
 #include "runtime/core/GameObject.h"
-#include "runtime/physics/Rigidbody2D.h"
 #include "runtime/core/Scene.h"
+#include "runtime/physics/Collider2D.h"
 #include "runtime/physics/Joint2D.h"
+#include "runtime/physics/Rigidbody2D.h"
 
 namespace qt {
 
@@ -23,9 +23,7 @@ double SecondsSince(Clock::time_point start) { return std::chrono::duration<doub
 constexpr int kVelocityIterations = 8;
 constexpr int kPositionIterations = 3;
 
-Collider2D* ColliderOf(b2Fixture* fixture) {
-    return reinterpret_cast<Collider2D*>(fixture->GetUserData().pointer);
-}
+Collider2D* ColliderOf(b2Fixture* fixture) { return reinterpret_cast<Collider2D*>(fixture->GetUserData().pointer); }
 
 glm::vec2 VelocityOf(const b2Fixture* fixture) {
     const b2Vec2& v = fixture->GetBody()->GetLinearVelocity();
@@ -44,9 +42,7 @@ ContactPoints2D ContactsOf(b2Contact* contact, bool flip) {
     return points;
 }
 
-std::uint64_t PairKey(const Collider2D& x, const Collider2D& y) {
-    return (std::uint64_t(x.id()) << 32) | y.id();
-}
+std::uint64_t PairKey(const Collider2D& x, const Collider2D& y) { return (std::uint64_t(x.id()) << 32) | y.id(); }
 
 bool IsDynamic(const Collider2D* c) {
     return c && c->attachedRigidbody() && c->attachedRigidbody()->bodyType() == BodyType::Dynamic;
@@ -132,8 +128,7 @@ private:
 };
 
 PhysicsWorld::PhysicsWorld(Scene&)
-    : world_(std::make_unique<b2World>(b2Vec2(0, -9.81f))),
-      listener_(std::make_unique<Listener>(*this)) {
+    : world_(std::make_unique<b2World>(b2Vec2(0, -9.81f))), listener_(std::make_unique<Listener>(*this)) {
     world_->SetContactListener(listener_.get());
     world_->SetDestructionListener(listener_.get());
 }
@@ -252,7 +247,9 @@ void PhysicsWorld::CountKinematicOverlaps() {
     std::sort(overlapsNow_.begin(), overlapsNow_.end(), byKey);
     overlapsNow_.erase(std::unique(overlapsNow_.begin(), overlapsNow_.end(), sameKey), overlapsNow_.end());
     const auto found = overlapsNow_.size();
-    auto foundNow = [&](const Overlap& o) { return std::binary_search(overlapsNow_.begin(), overlapsNow_.begin() + found, o, byKey); };
+    auto foundNow = [&](const Overlap& o) {
+        return std::binary_search(overlapsNow_.begin(), overlapsNow_.begin() + found, o, byKey);
+    };
     // Ended ones are still counted in pairs_, whatever became of their colliders.
     for (const Overlap& o : kinematicOverlaps_) {
         auto it = pairs_.find(o.key);
@@ -382,10 +379,18 @@ void PhysicsWorld::Send(const Event& event, Collider2D& mine, const Ref<Collider
         Component* c = receivers_[i].Get();
         if (!c || !c->IsActiveAndEnabled()) continue;
         switch (event.kind) {
-            case EventKind::CollisionEnter: c->OnCollisionEnter2D(collision); break;
-            case EventKind::CollisionExit: c->OnCollisionExit2D(collision); break;
-            case EventKind::TriggerEnter: c->OnTriggerEnter2D(other); break;
-            case EventKind::TriggerExit: c->OnTriggerExit2D(other); break;
+            case EventKind::CollisionEnter:
+                c->OnCollisionEnter2D(collision);
+                break;
+            case EventKind::CollisionExit:
+                c->OnCollisionExit2D(collision);
+                break;
+            case EventKind::TriggerEnter:
+                c->OnTriggerEnter2D(other);
+                break;
+            case EventKind::TriggerExit:
+                c->OnTriggerExit2D(other);
+                break;
         }
     }
     if (times_) times_->hookSeconds += SecondsSince(hooksStart);

@@ -11,8 +11,8 @@
 
 #include <glm/glm.hpp>
 
-#include "runtime/physics/Collision2D.h"
 #include "runtime/core/Ref.h"
+#include "runtime/physics/Collision2D.h"
 
 class b2World;
 class b2Contact;
@@ -95,7 +95,7 @@ private:
         bool began = false;  // a touch began during the step, whether or not it lasted
         bool trigger = false;
         glm::vec2 relativeVelocity{0, 0};  // b's velocity minus a's
-        ContactPoints2D contacts;          // normals point from a to b
+        ContactPoints2D contacts;  // normals point from a to b
     };
     struct Event {
         EventKind kind;

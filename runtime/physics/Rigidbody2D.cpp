@@ -4,10 +4,10 @@
 
 #include <box2d/box2d.h>
 
-#include "runtime/physics/Collider2D.h"
 #include "runtime/core/GameObject.h"
-#include "runtime/physics/PhysicsWorld.h"
 #include "runtime/core/Scene.h"
+#include "runtime/physics/Collider2D.h"
+#include "runtime/physics/PhysicsWorld.h"
 
 namespace qt {
 
@@ -15,9 +15,12 @@ namespace {
 
 b2BodyType ToBox2D(BodyType type) {
     switch (type) {
-        case BodyType::Kinematic: return b2_kinematicBody;
-        case BodyType::Static: return b2_staticBody;
-        case BodyType::Dynamic: break;
+        case BodyType::Kinematic:
+            return b2_kinematicBody;
+        case BodyType::Static:
+            return b2_staticBody;
+        case BodyType::Dynamic:
+            break;
     }
     return b2_dynamicBody;
 }

@@ -12,7 +12,7 @@ class WheelJoint2D : public Joint2D {
 public:
     glm::vec2 anchor() const { return anchor_; }
     void SetAnchor(glm::vec2 local);  // on this body, where the wheel's centre rests
-    void SetAxis(glm::vec2 local);    // the suspension's direction in this body's axes
+    void SetAxis(glm::vec2 local);  // the suspension's direction in this body's axes
     void SetFrequency(float hertz) { frequency_ = hertz; }
     void SetDampingRatio(float ratio) { dampingRatio_ = ratio; }
     // The suspension's travel from rest, metres (for tests and effects).

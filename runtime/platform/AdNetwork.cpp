@@ -4,9 +4,12 @@ namespace qt {
 
 const char* ConsentStatusName(ConsentStatus status) {
     switch (status) {
-        case ConsentStatus::Unknown: return "Unknown";
-        case ConsentStatus::Denied: return "Denied";
-        case ConsentStatus::Consented: return "Consented";
+        case ConsentStatus::Unknown:
+            return "Unknown";
+        case ConsentStatus::Denied:
+            return "Denied";
+        case ConsentStatus::Consented:
+            return "Consented";
     }
     return "Unknown";
 }

@@ -44,22 +44,22 @@ struct RewardedRequest {
 
 // One hook per notification the game listens to, in the order the listener subscribes.
 struct AdNetworkEvents {
-    Signal<std::string> sdkInitialized;                              // ad unit
+    Signal<std::string> sdkInitialized;  // ad unit
     Signal<ConsentStatus, ConsentStatus, bool> consentStatusChanged;  // old, new, personal info ok
     Signal<> consentDialogLoaded;
     Signal<std::string> consentDialogFailed;  // error
     Signal<> consentDialogShown;
-    Signal<std::string, float> bannerLoaded;               // ad unit, height in points
-    Signal<std::string, std::string> bannerFailed;         // ad unit, error
-    Signal<std::string> interstitialLoaded;                // ad unit
-    Signal<std::string, std::string> interstitialFailed;   // ad unit, error
-    Signal<std::string> interstitialDismissed;             // ad unit
-    Signal<std::string> rewardedLoaded;                    // ad unit
-    Signal<std::string, std::string> rewardedFailed;       // ad unit, error
-    Signal<std::string, std::string> rewardedFailedToPlay; // ad unit, error
-    Signal<std::string> rewardedClosed;                    // ad unit
+    Signal<std::string, float> bannerLoaded;  // ad unit, height in points
+    Signal<std::string, std::string> bannerFailed;  // ad unit, error
+    Signal<std::string> interstitialLoaded;  // ad unit
+    Signal<std::string, std::string> interstitialFailed;  // ad unit, error
+    Signal<std::string> interstitialDismissed;  // ad unit
+    Signal<std::string> rewardedLoaded;  // ad unit
+    Signal<std::string, std::string> rewardedFailed;  // ad unit, error
+    Signal<std::string, std::string> rewardedFailedToPlay;  // ad unit, error
+    Signal<std::string> rewardedClosed;  // ad unit
     Signal<std::string, std::string, float> rewardEarned;  // ad unit, reward label, amount
-    Signal<std::string> rewardedShown;                     // ad unit
+    Signal<std::string> rewardedShown;  // ad unit
 };
 
 class AdNetwork {

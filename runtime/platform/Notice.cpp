@@ -63,7 +63,8 @@ void Notice::Draw(Graphics& g, double now) {
     g.painter().FillRect(box, Faded(kPanel, opacity));
     const float centre = output.x * 0.5f;
     g.painter().DrawTexture(*title, {0, 0, titleSize.x, titleSize.y},
-                            {centre - titleSize.x * 0.5f, box.y + pad, titleSize.x, titleSize.y}, Faded(kTitle, opacity));
+                            {centre - titleSize.x * 0.5f, box.y + pad, titleSize.x, titleSize.y},
+                            Faded(kTitle, opacity));
     if (line)
         g.painter().DrawTexture(*line, {0, 0, lineSize.x, lineSize.y},
                                 {centre - lineSize.x * 0.5f, box.y + pad + titleSize.y, lineSize.x, lineSize.y},

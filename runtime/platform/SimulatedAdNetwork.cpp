@@ -60,11 +60,14 @@ SimulatedAdNetwork::Settings SimulatedAdNetwork::LoadSettings(const std::string&
         sim.At("closeButtonSeconds").Number(s.closeButtonSeconds, 0, 60);
         sim.At("rewardedSeconds").Number(s.rewardedSeconds, 0, 300);
         sim.At("interstitialStartSeconds", DataReader::Need::Optional).Number(s.interstitialStartSeconds, 0, 3600);
-        sim.At("interstitialIntervalSeconds", DataReader::Need::Optional).Number(s.interstitialIntervalSeconds, 0, 3600);
+        sim.At("interstitialIntervalSeconds", DataReader::Need::Optional)
+            .Number(s.interstitialIntervalSeconds, 0, 3600);
         const DataReader gdpr = sim.At("gdprApplies");
         bool applies = true;
-        if (gdpr.IsNull()) s.gdprApplies = std::nullopt;
-        else if (gdpr.Flag(applies)) s.gdprApplies = applies;
+        if (gdpr.IsNull())
+            s.gdprApplies = std::nullopt;
+        else if (gdpr.Flag(applies))
+            s.gdprApplies = applies;
         sim.At("rewardLabel").Text(s.rewardLabel, 40);
         sim.At("rewardAmount").Number(s.rewardAmount, 0, 1e6);
     } catch (const std::exception& e) {
@@ -196,7 +199,8 @@ void SimulatedAdNetwork::RequestInterstitial(const std::string& unit, const Inte
     Record("RequestInterstitial " + unit);
     lastInterstitial_ = request;
     if (!Registered(Kind::Interstitial, unit)) return;
-    StartLoad(interstitials_, unit, script_.interstitialFills, events().interstitialLoaded, events().interstitialFailed);
+    StartLoad(interstitials_, unit, script_.interstitialFills, events().interstitialLoaded,
+              events().interstitialFailed);
 }
 
 void SimulatedAdNetwork::StartLoad(std::map<std::string, Load>& states, const std::string& unit,
@@ -330,17 +334,22 @@ void SimulatedAdNetwork::Answer(ConsentStatus status) {
     ConsentStatus old = CurrentConsentStatus();
     engine_.store().SetInt(kConsentKey, int(status));
     screen_ = Screen::None;
-    After(0, false, [this, old, status] { events().consentStatusChanged.Invoke(old, status, CanCollectPersonalInfo()); });
+    After(0, false,
+          [this, old, status] { events().consentStatusChanged.Invoke(old, status, CanCollectPersonalInfo()); });
 }
 
 // ---- the pointer ----
 
 std::string_view SimulatedAdNetwork::Overlay() const {
     switch (screen_) {
-        case Screen::Interstitial: return "interstitial";
-        case Screen::Rewarded: return "rewarded";
-        case Screen::Consent: return "consent";
-        case Screen::None: break;
+        case Screen::Interstitial:
+            return "interstitial";
+        case Screen::Rewarded:
+            return "rewarded";
+        case Screen::Consent:
+            return "consent";
+        case Screen::None:
+            break;
     }
     return "";
 }
@@ -432,7 +441,9 @@ void SimulatedAdNetwork::Draw() {
     Graphics& g = engine_.graphics();
     if (!g.painter().Ready()) return;
     glm::vec2 scale = g.PixelsPerPoint();
-    auto toPixels = [scale](const Rect& r) { return Rect{r.x * scale.x, r.y * scale.y, r.width * scale.x, r.height * scale.y}; };
+    auto toPixels = [scale](const Rect& r) {
+        return Rect{r.x * scale.x, r.y * scale.y, r.width * scale.x, r.height * scale.y};
+    };
     glm::vec2 window = g.WindowSize();
     if (screen_ == Screen::None && VisibleBanner()) {
         g.painter().FillRect(toPixels(BannerBox()), kBanner);
@@ -441,7 +452,8 @@ void SimulatedAdNetwork::Draw() {
         DrawCard("INTERSTITIAL AD", "A word from our sponsors");
     } else if (screen_ == Screen::Rewarded) {
         double left = settings_.rewardedSeconds - (Now() - screenSince_);
-        DrawCard("REWARDED VIDEO", left > 0 ? fmt::format("Reward in {}", int(std::ceil(left))) : "Reward earned - close the ad");
+        DrawCard("REWARDED VIDEO",
+                 left > 0 ? fmt::format("Reward in {}", int(std::ceil(left))) : "Reward earned - close the ad");
     } else if (screen_ == Screen::Consent) {
         g.painter().FillRect({0, 0, g.OutputSize().x, g.OutputSize().y}, kDim);
         g.painter().FillRect(toPixels({window.x * 0.5f - 360, window.y * 0.5f - 200, 720, 400}), kPanel);

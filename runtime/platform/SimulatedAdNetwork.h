@@ -18,9 +18,9 @@
 #include <string_view>
 #include <vector>
 
-#include "runtime/platform/AdNetwork.h"
 #include "runtime/core/Color.h"
 #include "runtime/core/Rect.h"
+#include "runtime/platform/AdNetwork.h"
 
 namespace qt {
 
@@ -33,10 +33,10 @@ public:
 
     struct Settings {
         std::string name = "pebblenet";
-        double initSeconds = 0.5;         // from Initialize to sdkInitialized
-        double loadSeconds = 1.0;         // from a request to its answer
+        double initSeconds = 0.5;  // from Initialize to sdkInitialized
+        double loadSeconds = 1.0;  // from a request to its answer
         double closeButtonSeconds = 1.0;  // a full-screen card shows its close button after this
-        double rewardedSeconds = 5.0;     // the video's length; closing earlier pays nothing
+        double rewardedSeconds = 5.0;  // the video's length; closing earlier pays nothing
         // The frequency cap, as real networks keep it: no interstitial in the first seconds
         // after the game starts, then at most one per interval. A capped show keeps the ad.
         double interstitialStartSeconds = 0;

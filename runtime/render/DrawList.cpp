@@ -73,7 +73,9 @@ bool BlendFill(SDL_Renderer* renderer, SDL_Surface* pixels, const SDL_FRect& dst
 #if defined(__SSE2__)
         const __m128i zero = _mm_setzero_si128(), one = _mm_set1_epi16(1), k = _mm_set1_epi16(short(inva));
         const __m128i plus = _mm_set1_epi32(int(add));
-        auto div255 = [one](__m128i v) { return _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(v, one), _mm_srli_epi16(v, 8)), 8); };
+        auto div255 = [one](__m128i v) {
+            return _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(v, one), _mm_srli_epi16(v, 8)), 8);
+        };
         for (; x + 4 <= r.x + r.w; x += 4) {
             const __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + x));
             const __m128i lo = div255(_mm_mullo_epi16(_mm_unpacklo_epi8(p, zero), k));
@@ -142,9 +144,8 @@ void DrawList::Fill(const SDL_FRect& rect, SDL_Color color, const SDL_Rect* clip
     Add(c, Area(rect, c.clipped, c.clip) * (color.a == 255 ? kOpaque : kBlended));
 }
 
-void DrawList::Copy(SDL_Texture* texture, std::uint64_t id, SDL_Color tint, const SDL_Rect& src,
-                    const SDL_FRect& dst, double angle, SDL_FPoint centre, SDL_RendererFlip flip,
-                    const SDL_Rect* clip) {
+void DrawList::Copy(SDL_Texture* texture, std::uint64_t id, SDL_Color tint, const SDL_Rect& src, const SDL_FRect& dst,
+                    double angle, SDL_FPoint centre, SDL_RendererFlip flip, const SDL_Rect* clip) {
     Call c{};
     c.kind = Kind::Copy;
     c.color = tint;
@@ -161,9 +162,9 @@ void DrawList::Copy(SDL_Texture* texture, std::uint64_t id, SDL_Color tint, cons
     SDL_GetTextureBlendMode(texture, &blend);
     const bool stretched = int(dst.w) != src.w || int(dst.h) != src.h;
     const double weight = angle != 0 || flip != SDL_FLIP_NONE ? kTurned
-                          : stretched                          ? kStretched
-                          : blend == SDL_BLENDMODE_NONE        ? kOpaque
-                                                               : kBlended;
+                          : stretched                         ? kStretched
+                          : blend == SDL_BLENDMODE_NONE       ? kOpaque
+                                                              : kBlended;
     Add(c, Area(dst, c.clipped, c.clip) * weight);
 }
 

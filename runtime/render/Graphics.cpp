@@ -5,20 +5,16 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
-#include "runtime/render/Camera.h"
 #include "runtime/core/Log.h"
-#include "runtime/render/Renderer.h"
 #include "runtime/core/Scene.h"
+#include "runtime/render/Camera.h"
+#include "runtime/render/Renderer.h"
 
 namespace qt {
 
 Graphics::Graphics(Log& log, GraphicsConfig config)
-    : log_(log),
-      config_(std::move(config)),
-      windowSize_(config_.width, config_.height),
-      outputSize_(windowSize_),
-      textures_(log),
-      text_(log, textures_) {
+    : log_(log), config_(std::move(config)), windowSize_(config_.width, config_.height), outputSize_(windowSize_),
+      textures_(log), text_(log, textures_) {
     textures_.SetCacheFolder(config_.cacheDir);
 }
 
@@ -88,7 +84,8 @@ void Graphics::HandleEvent(const SDL_Event& event) {
         case SDL_WINDOWEVENT:
             if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) RefreshSizes();
             break;
-        default: break;
+        default:
+            break;
     }
 }
 

@@ -29,7 +29,8 @@ void LineRenderer::Draw(Painter& painter) {
     points_.clear();
     for (const glm::vec3& p : positions_) points_.emplace_back(useWorldSpace ? p : transform().TransformPoint(p));
     std::vector<float> along{0};
-    for (size_t i = 1; i < points_.size(); ++i) along.push_back(along.back() + glm::distance(points_[i - 1], points_[i]));
+    for (size_t i = 1; i < points_.size(); ++i)
+        along.push_back(along.back() + glm::distance(points_[i - 1], points_[i]));
     const float total = std::max(along.back(), 1e-6f);
     const ScreenMapping& view = painter.world();
     vertices_.clear();

@@ -77,7 +77,7 @@ void Painter::DrawTexture(Texture& texture, const Rect& source, const Rect& dest
     const int flip = (flipX ? SDL_FLIP_HORIZONTAL : 0) | (flipY ? SDL_FLIP_VERTICAL : 0);
     // SDL turns clockwise on a y-down screen; ours is counter-clockwise as in the world.
     rec_->list.Copy(raster.handle, raster.id, ToSdl(tint), src, dst, -angle, {pivot.x, pivot.y}, SDL_RendererFlip(flip),
-               rec_->clip ? &*rec_->clip : nullptr);
+                    rec_->clip ? &*rec_->clip : nullptr);
     ++drawCalls_;
 }
 
@@ -97,7 +97,8 @@ void Painter::DrawTriangles(Texture* texture, std::span<const Vertex> vertices, 
         opaque = opaque && rec_->scratch.back().color.a == 255;
     }
     rec_->list.Geometry(raster.handle, raster.id, rec_->scratch.data(), int(rec_->scratch.size()),
-                   indices.empty() ? nullptr : indices.data(), int(indices.size()), opaque, rec_->clip ? &*rec_->clip : nullptr);
+                        indices.empty() ? nullptr : indices.data(), int(indices.size()), opaque,
+                        rec_->clip ? &*rec_->clip : nullptr);
     ++drawCalls_;
 }
 
@@ -107,7 +108,7 @@ void Painter::SetClip(const Rect* pixels) {
         return;
     }
     rec_->clip = SDL_Rect{int(std::lround(pixels->x)), int(std::lround(pixels->y)), int(std::lround(pixels->width)),
-                     int(std::lround(pixels->height))};
+                          int(std::lround(pixels->height))};
 }
 
 size_t Painter::SameStart() const {
@@ -159,8 +160,8 @@ void Painter::Finish() {
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(renderer_, &w, &h);
     const double screen = double(w) * double(h);
-    const bool keptHolds = keptCalls_ > 0 && keptCalls_ <= rec_->list.size() && rec_->list.HashUpTo(keptCalls_) == keptHash_ &&
-                           w == keptWidth_ && h == keptHeight_;
+    const bool keptHolds = keptCalls_ > 0 && keptCalls_ <= rec_->list.size() &&
+                           rec_->list.HashUpTo(keptCalls_) == keptHash_ && w == keptWidth_ && h == keptHeight_;
     if (!keptHolds) keptCalls_ = 0;
     size_t from = keptCalls_;
     reused_ = from;

@@ -21,23 +21,23 @@ namespace qt {
 
 class ParticleSystem : public Renderer {
 public:
-    float duration = 1;        // seconds per cycle
+    float duration = 1;  // seconds per cycle
     bool loop = false;
-    bool playOnAwake = true;   // plays each time the object becomes active
-    int burstCount = 10;       // at the start of each cycle
-    float rateOverTime = 0;    // particles per second while playing
+    bool playOnAwake = true;  // plays each time the object becomes active
+    int burstCount = 10;  // at the start of each cycle
+    float rateOverTime = 0;  // particles per second while playing
     int maxParticles = 1000;
     glm::vec2 startLifetime{1, 1};  // seconds, a random value in [x, y]
-    glm::vec2 startSpeed{2, 4};     // units per second
+    glm::vec2 startSpeed{2, 4};  // units per second
     glm::vec2 startSize{0.1f, 0.1f};
     float direction = 90;
     float spread = 360;
-    glm::vec2 emitterSize{0, 0};    // born anywhere in a box this big around the object (0: at it)
-    glm::vec2 gravity{0, -9.81f};   // units per second squared
+    glm::vec2 emitterSize{0, 0};  // born anywhere in a box this big around the object (0: at it)
+    glm::vec2 gravity{0, -9.81f};  // units per second squared
     Color startColor = Color::White();
     Color endColor = {1, 1, 1, 0};
     std::uint32_t randomSeed = 1;
-    bool destroyWhenDone = false;   // remove the object once it has played and run empty
+    bool destroyWhenDone = false;  // remove the object once it has played and run empty
     SpritePtr sprite;
 
     void Play();

@@ -112,9 +112,8 @@ PolygonTiles::Tile PolygonTiles::MakeTile(Painter& painter, glm::ivec2 at) {
             });
         tile.texture = row;
     } else {
-        tile.texture = painter.textures()->Make("polygon tile", [shape, scale, at] {
-            return Rasterise(*shape, scale, at, ColumnRuns(*shape, scale, at));
-        });
+        tile.texture = painter.textures()->Make(
+            "polygon tile", [shape, scale, at] { return Rasterise(*shape, scale, at, ColumnRuns(*shape, scale, at)); });
     }
     // A fill with no see-through colour copies its inside rows without blending.
     tile.opaque = Covers(runs) && shape->color.a >= 1 && (!shape->gradient || shape->bottomColor.a >= 1);

@@ -68,8 +68,8 @@ SDL_Surface* RasterCache::Find(std::uint64_t source, int width, int height, std:
     Header header{};
     SDL_Surface* s = nullptr;
     const bool fits = ReadAll(rw, &header, sizeof header) && std::memcmp(header.magic, kMagic, 8) == 0 &&
-                      header.source == source && header.format == format && header.width >= 1 &&
-                      header.height >= 1 && header.width <= kMaxSide && header.height <= kMaxSide;
+                      header.source == source && header.format == format && header.width >= 1 && header.height >= 1 &&
+                      header.width <= kMaxSide && header.height <= kMaxSide;
     if (fits) s = SDL_CreateRGBSurfaceWithFormat(0, int(header.width), int(header.height), 32, format);
     bool whole = s != nullptr;
     for (int y = 0; whole && y < s->h; ++y)
@@ -82,8 +82,7 @@ SDL_Surface* RasterCache::Find(std::uint64_t source, int width, int height, std:
     return nullptr;
 }
 
-bool RasterCache::Store(std::uint64_t source, int width, int height, std::uint32_t format,
-                        SDL_Surface* surface) const {
+bool RasterCache::Store(std::uint64_t source, int width, int height, std::uint32_t format, SDL_Surface* surface) const {
     if (!Enabled() || !surface || surface->format->format != format || surface->format->BytesPerPixel != 4)
         return false;
     std::error_code ec;

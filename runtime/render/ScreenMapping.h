@@ -13,8 +13,7 @@ public:
     ScreenMapping() = default;
     // aspect: the view's width over height; 0 takes the back buffer's own. halfHeight: world
     // units from the view's centre to its top edge.
-    ScreenMapping(glm::vec2 windowPoints, glm::vec2 outputPixels, float aspect, glm::vec2 viewCentre,
-                  float halfHeight);
+    ScreenMapping(glm::vec2 windowPoints, glm::vec2 outputPixels, float aspect, glm::vec2 viewCentre, float halfHeight);
 
     // A view drawn into a given rectangle of the back buffer (a window onto the world in the UI).
     static ScreenMapping InViewport(const Rect& viewport, glm::vec2 pixelsPerPoint, glm::vec2 viewCentre,

@@ -64,7 +64,7 @@ SDL_Surface* TextRenderer::Render(const std::string& text, const TextStyle& styl
     TTF_Font* font = Font(style);
     if (!font) return nullptr;
     ++renderCount_;
-    TTF_SetFontWrappedAlign(font, style.align == 1 ? TTF_WRAPPED_ALIGN_CENTER
+    TTF_SetFontWrappedAlign(font, style.align == 1   ? TTF_WRAPPED_ALIGN_CENTER
                                   : style.align == 2 ? TTF_WRAPPED_ALIGN_RIGHT
                                                      : TTF_WRAPPED_ALIGN_LEFT);
     SDL_Color white{255, 255, 255, 255};

@@ -21,9 +21,9 @@ struct TextStyle {
     std::string font = "DejaVuSans.ttf";
     int pixelSize = 14;
     bool bold = false;
-    int outline = 0;    // > 0: the texture holds the glyphs' outline this many pixels thick
+    int outline = 0;  // > 0: the texture holds the glyphs' outline this many pixels thick
     int wrapWidth = 0;  // pixels; 0 breaks lines only at '\n'
-    int align = 0;      // lines of a wrapped text: 0 left, 1 centre, 2 right
+    int align = 0;  // lines of a wrapped text: 0 left, 1 centre, 2 right
 };
 
 class TextRenderer {

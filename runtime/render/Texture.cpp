@@ -9,9 +9,9 @@ namespace qt {
 
 namespace {
 constexpr int kMaxSide = 4096;
-constexpr size_t kMaxRasters = 4;      // sizes kept per image (more wait for one to go unused)
-constexpr long kUnusedFrames = 300;     // a raster not drawn for this long is let go
-constexpr long kRasterGap = 8;          // frames between new rasters of one image (zooms)
+constexpr size_t kMaxRasters = 4;  // sizes kept per image (more wait for one to go unused)
+constexpr long kUnusedFrames = 300;  // a raster not drawn for this long is let go
+constexpr long kRasterGap = 8;  // frames between new rasters of one image (zooms)
 // A size must hold this long before it gets pixels of its own, while some raster can stand in:
 // a dialog popping in passes through a new size every frame and settles in a few.
 constexpr long kSettleFrames = 6;
@@ -102,7 +102,8 @@ Texture::Sized* Texture::Nearest(glm::ivec2 want) {
         const bool covers = s.size.x >= want.x && s.size.y >= want.y;
         const bool bestCovers = best && best->size.x >= want.x && best->size.y >= want.y;
         // The smallest that covers the size asked, else the largest.
-        if (!best || (covers && (!bestCovers || area(s) < area(*best))) || (!covers && !bestCovers && area(s) > area(*best)))
+        if (!best || (covers && (!bestCovers || area(s) < area(*best))) ||
+            (!covers && !bestCovers && area(s) > area(*best)))
             best = &s;
     }
     return best;

@@ -83,7 +83,7 @@ private:
     struct Asked {
         glm::ivec2 size;
         long frame;
-        long since;        // the first of the frames running it has been asked for
+        long since;  // the first of the frames running it has been asked for
         glm::ivec2 first;  // the size asked for then
     };
     std::vector<Asked> asked_;  // the sizes drawn in this frame and the one before

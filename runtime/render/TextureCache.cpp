@@ -1,8 +1,8 @@
 #include "runtime/render/TextureCache.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cctype>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -80,7 +80,8 @@ std::string Stretched(const std::string& svg, glm::vec2 natural, int width, int 
     if (end > at && svg[end - 1] == '/') --end;
     const std::string_view tag(svg.data() + at, end - at);
     std::string extra = fmt::format(R"( width="{}" height="{}" preserveAspectRatio="none")", width, height);
-    if (tag.find("viewBox") == std::string_view::npos) extra += fmt::format(R"( viewBox="0 0 {} {}")", natural.x, natural.y);
+    if (tag.find("viewBox") == std::string_view::npos)
+        extra += fmt::format(R"( viewBox="0 0 {} {}")", natural.x, natural.y);
     return svg.substr(0, end) + extra + svg.substr(end);
 }
 
@@ -156,7 +157,8 @@ std::shared_ptr<Texture> TextureCache::Load(const std::string& path, float svgSc
     std::shared_ptr<Texture> texture = IsSvg(path) ? LoadSvg(path, svgScale, tint) : nullptr;
     if (!texture) texture = std::make_shared<Texture>(path, [path, svgScale] { return LoadImageFile(path, svgScale); });
     if (!texture->Build(renderer_, smooth_)) {
-        log_.Warning("could not load image " + Assets::PathOf(path) + ": " + IMG_GetError() + " (drawn as a magenta box)");
+        log_.Warning("could not load image " + Assets::PathOf(path) + ": " + IMG_GetError() +
+                     " (drawn as a magenta box)");
         texture->SetSource([] { return MagentaBox(); });
         texture->Build(renderer_, smooth_);
     }
@@ -176,7 +178,8 @@ std::shared_ptr<Texture> TextureCache::LoadSvg(const std::string& path, float sv
     const std::uint64_t hash = RasterCache::Hash(*svg);
     const glm::vec2 own = *natural;
     return std::make_shared<Texture>(
-        path, [this, path, svg, hash, own](int w, int h) { return Rasterise(path, Stretched(*svg, own, w, h), hash, w, h); },
+        path,
+        [this, path, svg, hash, own](int w, int h) { return Rasterise(path, Stretched(*svg, own, w, h), hash, w, h); },
         size.x, size.y);
 }
 
@@ -190,7 +193,8 @@ SDL_Surface* TextureCache::Rasterise(const std::string& path, const std::string&
     SDL_Surface* made = bytes ? IMG_LoadSizedSVG_RW(bytes, 0, 0) : nullptr;
     if (bytes) SDL_RWclose(bytes);
     if (!made) {
-        log_.Warning("could not load image " + Assets::PathOf(path) + ": " + IMG_GetError() + " (drawn as a magenta box)");
+        log_.Warning("could not load image " + Assets::PathOf(path) + ": " + IMG_GetError() +
+                     " (drawn as a magenta box)");
         return MagentaBox(width, height);
     }
     SDL_Surface* converted = SDL_ConvertSurfaceFormat(made, format_, 0);

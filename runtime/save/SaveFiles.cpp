@@ -1,10 +1,5 @@
 #include "runtime/save/SaveFiles.h"
 
-#include <fmt/chrono.h>
-#include <fmt/format.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cstdint>
 #include <ctime>
@@ -12,6 +7,11 @@
 #include <fstream>
 #include <iterator>
 #include <vector>
+
+#include <fmt/chrono.h>
+#include <fmt/format.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace qt {
 namespace {
@@ -21,7 +21,7 @@ namespace fs = std::filesystem;
 // The file itself and what SQLite keeps beside it; they belong together and move together.
 constexpr const char* kSuffixes[] = {"", "-wal", "-shm", "-journal"};
 
-constexpr size_t kHeaderSize = 100;       // the database header
+constexpr size_t kHeaderSize = 100;  // the database header
 constexpr size_t kWalHeaderSize = 32;
 constexpr size_t kWalFrameHeaderSize = 24;
 
@@ -70,7 +70,7 @@ bool ValidPageSize(uint32_t size) { return size >= 512 && size <= 65536 && (size
 struct WalScan {
     uint32_t pageSize = 0;
     std::vector<std::pair<uint32_t, size_t>> committed;  // page number, offset of its bytes
-    uint32_t pages = 0;                                  // database size after the last commit
+    uint32_t pages = 0;  // database size after the last commit
     int skipped = 0;
 };
 
@@ -168,7 +168,8 @@ int SaveFiles::HeaderByte(int offset) const {
 
 std::string SaveFiles::MendSharedMemory() const {
     const std::string shm = path_ + "-shm";
-    struct stat file {}, memory {};
+    struct stat file {
+    }, memory{};
     if (stat(shm.c_str(), &memory) != 0 || access(shm.c_str(), W_OK) == 0) return "";
     if (stat(path_.c_str(), &file) != 0 || access(path_.c_str(), W_OK) != 0) return "";
     if (chmod(shm.c_str(), (file.st_mode | S_IWUSR) & 07777) != 0)

@@ -12,9 +12,9 @@ public:
     explicit SaveFiles(std::string path) : path_(std::move(path)) {}
     const std::string& path() const { return path_; }
 
-    bool Exists() const;     // the main file
+    bool Exists() const;  // the main file
     bool AnyExists() const;  // the main file or any file beside it
-    bool Empty() const;      // the main file holds no bytes
+    bool Empty() const;  // the main file holds no bytes
 
     // Why the main file cannot be a whole save by its size or header alone ("" when it may be):
     // shorter than SQLite's smallest file, or than the pages its header counts, or ending inside
@@ -40,8 +40,8 @@ public:
     // applied, in the plain (rollback journal) format so that SQLite can read it from memory.
     struct Image {
         std::string bytes;
-        std::string error;          // the files could not be read
-        int skippedWalFrames = 0;   // frames of the -wal's current run with a bad checksum or cut short
+        std::string error;  // the files could not be read
+        int skippedWalFrames = 0;  // frames of the -wal's current run with a bad checksum or cut short
     };
     Image ReadImage() const;
 

@@ -1,10 +1,5 @@
 #include "runtime/save/Store.h"
 
-#include <SDL.h>
-#include <fmt/format.h>
-#include <sqlite3.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cassert>
 #include <climits>
@@ -12,6 +7,11 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+
+#include <SDL.h>
+#include <fmt/format.h>
+#include <sqlite3.h>
+#include <unistd.h>
 
 #include "runtime/core/Log.h"
 #include "runtime/core/Platform.h"
@@ -91,7 +91,8 @@ Store::Store(Log& log, std::string dataDir) : log_(log), dataDir_(std::move(data
     std::error_code ec;
     fs::create_directories(dataDir_, ec);
     if (ec) {
-        log_.Warning(fmt::format("store: cannot create the data folder {} ({}); {}", dataDir_, ec.message(), kInMemory));
+        log_.Warning(
+            fmt::format("store: cannot create the data folder {} ({}); {}", dataDir_, ec.message(), kInMemory));
         NotifyNotSaved("The save folder can't be made.");
         return;
     }
@@ -134,8 +135,8 @@ void Store::OpenWritable() {
 bool Store::TakeExistingFile() {
     if (files_.Exists()) ReportSkippedWal(files_.SkippedWalFrames());
     if (files_.WriteVersion() > 2 || files_.ReadVersion() > 2)
-        return CarryOver(fmt::format("a file format this build cannot write (versions {} and {})", files_.WriteVersion(),
-                                     files_.ReadVersion()));
+        return CarryOver(fmt::format("a file format this build cannot write (versions {} and {})",
+                                     files_.WriteVersion(), files_.ReadVersion()));
     if (const std::string cut = files_.CutShort(); !cut.empty()) return SetAside(cut);
     if (files_.Empty())
         log_.Warning(fmt::format("store: {} was empty (a first start that never finished); started a fresh store in it",
@@ -197,13 +198,17 @@ bool Store::CarryOver(const std::string& why) {
     std::string error;
     const std::string aside = files_.MoveAside(error);
     if (aside.empty()) {
-        log_.Warning(fmt::format("store: {} cannot be written ({}) and could not be moved aside ({}); read the saved "
-                                 "progress from it, {}", files_.path(), why, error, kInMemory));
+        log_.Warning(
+            fmt::format("store: {} cannot be written ({}) and could not be moved aside ({}); read the saved "
+                        "progress from it, {}",
+                        files_.path(), why, error, kInMemory));
         NotifyNotSaved("The save can't be written.");
         return false;
     }
-    log_.Warning(fmt::format("store: {} cannot be written ({}); moved it to {} and carried its {} values into a "
-                             "fresh store", files_.path(), why, aside, values_.size()));
+    log_.Warning(
+        fmt::format("store: {} cannot be written ({}); moved it to {} and carried its {} values into a "
+                    "fresh store",
+                    files_.path(), why, aside, values_.size()));
     return true;
 }
 
@@ -227,7 +232,8 @@ std::string Store::Migrate() {
     if (!version) return LastError();
     for (const SchemaStep& step : kSchemaSteps) {
         if (step.version <= *version) continue;
-        const std::string sql = fmt::format("BEGIN IMMEDIATE; {}; PRAGMA user_version = {}; COMMIT", step.sql, step.version);
+        const std::string sql =
+            fmt::format("BEGIN IMMEDIATE; {}; PRAGMA user_version = {}; COMMIT", step.sql, step.version);
         if (sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK) {
             const std::string error = LastError();
             sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
@@ -246,7 +252,8 @@ std::string Store::LoadAll() {
         if (!LoadRow(select.get())) ++skipped;
     }
     if (rc != SQLITE_DONE) return LastError();
-    if (skipped > 0) log_.Warning(fmt::format("store: ignored {} values of an unknown type in {}", skipped, files_.path()));
+    if (skipped > 0)
+        log_.Warning(fmt::format("store: ignored {} values of an unknown type in {}", skipped, files_.path()));
     return "";
 }
 
@@ -295,8 +302,10 @@ void Store::KeepInMemory(const std::string& why, const std::string& plainWhy) {
     }
     const std::string problem = LoadImage();
     if (problem.empty())
-        log_.Warning(fmt::format("store: {}; read the saved progress from {}, new progress is kept in memory for this "
-                                 "run only", why, files_.path()));
+        log_.Warning(
+            fmt::format("store: {}; read the saved progress from {}, new progress is kept in memory for this "
+                        "run only",
+                        why, files_.path()));
     else
         log_.Warning(fmt::format("store: {} and {} cannot be read ({}); left it as it is, {}", why, files_.path(),
                                  problem, kInMemory));
@@ -318,8 +327,8 @@ std::string Store::LoadImage() {
     std::memcpy(buffer, image.bytes.data(), image.bytes.size());
     const auto size = sqlite3_int64(image.bytes.size());
     std::string problem;
-    if (sqlite3_deserialize(db_, "main", buffer, size, size, SQLITE_DESERIALIZE_FREEONCLOSE | SQLITE_DESERIALIZE_RESIZEABLE) !=
-        SQLITE_OK)
+    if (sqlite3_deserialize(db_, "main", buffer, size, size,
+                            SQLITE_DESERIALIZE_FREEONCLOSE | SQLITE_DESERIALIZE_RESIZEABLE) != SQLITE_OK)
         problem = LastError();
     int version = 0;
     if (problem.empty()) problem = CheckFile(version).reason;
@@ -333,8 +342,10 @@ std::string Store::LoadImage() {
 void Store::ReportSkippedWal(int frames) {
     if (frames == 0 || walReported_) return;
     walReported_ = true;
-    log_.Warning(fmt::format("store: skipped {} damaged or unfinished frames at the end of {}-wal (a change that never "
-                             "finished saving)", frames, files_.path()));
+    log_.Warning(
+        fmt::format("store: skipped {} damaged or unfinished frames at the end of {}-wal (a change that never "
+                    "finished saving)",
+                    frames, files_.path()));
 }
 
 int Store::GetInt(std::string_view key, int defaultValue) const {
@@ -379,7 +390,8 @@ void Store::Put(std::string_view key, Value value) {
 std::string Store::WriteThrough(std::string_view key, const Value& value) {
     // An empty view may carry a null pointer, which SQLite would bind as NULL.
     const auto bindText = [&](int index, std::string_view text) {
-        sqlite3_bind_text(upsert_, index, text.empty() ? "" : text.data(), static_cast<int>(text.size()), SQLITE_STATIC);
+        sqlite3_bind_text(upsert_, index, text.empty() ? "" : text.data(), static_cast<int>(text.size()),
+                          SQLITE_STATIC);
     };
     bindText(1, key);
     if (const int* number = std::get_if<int>(&value))
@@ -393,7 +405,9 @@ std::string Store::WriteThrough(std::string_view key, const Value& value) {
     return error;
 }
 
-bool Store::Exec(const std::string& sql) { return sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK; }
+bool Store::Exec(const std::string& sql) {
+    return sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK;
+}
 
 // Closing drops the open transaction, if any: the file keeps only what was committed.
 void Store::WriteFailed() {
@@ -453,7 +467,8 @@ void Store::Flush() {
     if (!db_ || depth_ > 0) return;
     // Every commit is already synced; the checkpoint folds the WAL into the file itself.
     const int rc = sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
-    if (rc != SQLITE_OK && rc != SQLITE_BUSY) log_.Warning(fmt::format("store: cannot flush {} ({})", files_.path(), LastError()));
+    if (rc != SQLITE_OK && rc != SQLITE_BUSY)
+        log_.Warning(fmt::format("store: cannot flush {} ({})", files_.path(), LastError()));
     Platform::PersistSaves();
 }
 
@@ -479,11 +494,15 @@ std::string Store::LastError() const { return db_ ? OneLine(sqlite3_errmsg(db_))
 // Why SQLite failed, as the player would put it.
 std::string Store::PlainWhy() const {
     switch (db_ ? sqlite3_errcode(db_) : SQLITE_NOMEM) {
-        case SQLITE_FULL: return "The disk is full.";
-        case SQLITE_READONLY: return "The save is read-only.";
+        case SQLITE_FULL:
+            return "The disk is full.";
+        case SQLITE_READONLY:
+            return "The save is read-only.";
         case SQLITE_BUSY:
-        case SQLITE_LOCKED: return "Another copy of the game is using the save.";
-        default: return "The save can't be written.";
+        case SQLITE_LOCKED:
+            return "Another copy of the game is using the save.";
+        default:
+            return "The save can't be written.";
     }
 }
 

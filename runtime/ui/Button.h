@@ -2,8 +2,8 @@
 // A UI button: a click calls every onClick listener. The scene binds an operation, with any
 // argument captured: `button->onClick = [menu] { menu->LevelSelect_Button(7); }`.
 // A component on a UI object that also carries the graphic to press.
-#include "runtime/ui/Selectable.h"
 #include "runtime/core/Signal.h"
+#include "runtime/ui/Selectable.h"
 
 namespace qt {
 

@@ -21,7 +21,7 @@ public:
     int sortingOrder = 0;
 
     float ScaleFactor() const;  // back-buffer pixels per canvas unit
-    glm::vec2 Size() const;     // canvas units
+    glm::vec2 Size() const;  // canvas units
 
     Rect ToPixels(const Rect& canvasRect) const;
     glm::vec2 ToPixel(glm::vec2 canvasPoint) const;

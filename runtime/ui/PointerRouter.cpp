@@ -3,10 +3,10 @@
 #include <cmath>
 #include <utility>
 
-#include "runtime/render/Camera.h"
-#include "runtime/physics/Collider2D.h"
 #include "runtime/engine/Engine.h"
+#include "runtime/physics/Collider2D.h"
 #include "runtime/physics/PhysicsWorld.h"
+#include "runtime/render/Camera.h"
 #include "runtime/ui/UiSystem.h"
 
 namespace qt {

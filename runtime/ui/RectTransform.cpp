@@ -1,7 +1,7 @@
 #include "runtime/ui/RectTransform.h"
 
-#include "runtime/ui/Canvas.h"
 #include "runtime/core/GameObject.h"
+#include "runtime/ui/Canvas.h"
 
 namespace qt {
 

@@ -5,7 +5,8 @@
 // The anchored position is the object's Transform local x and y, so tweens and clips that
 // move a UI object's local position move it here; the local scale scales it about its pivot;
 // z and rotation are ignored here (a UIImage turns its picture by the z rotation). A component
-// on every object under a Canvas; a root canvas's own rectangle is the canvas. Layout is computed on each call, so it follows the window.
+// on every object under a Canvas; a root canvas's own rectangle is the canvas. Layout is computed on each call, so it
+// follows the window.
 #include <glm/glm.hpp>
 
 #include "runtime/core/Component.h"
@@ -27,8 +28,8 @@ public:
 
     struct Placement {
         glm::vec2 position;  // the pivot, in canvas units
-        glm::vec2 size;      // without scale
-        glm::vec2 scale;     // the local scales of this object and its UI ancestors, multiplied
+        glm::vec2 size;  // without scale
+        glm::vec2 scale;  // the local scales of this object and its UI ancestors, multiplied
     };
     Placement Place() const;
     glm::vec2 Size() const { return Place().size; }
@@ -48,7 +49,7 @@ public:
 private:
     struct Frame {
         glm::vec2 origin;  // the parent's pivot on the canvas
-        glm::vec2 min;     // the parent's rectangle around its pivot, unscaled
+        glm::vec2 min;  // the parent's rectangle around its pivot, unscaled
         glm::vec2 max;
         glm::vec2 scale;
     };

@@ -3,8 +3,8 @@
 // value changes (SetIsOnWithoutNotify never). The graphic (a check mark) is shown while on.
 // A component on a UI object.
 #include "runtime/core/Ref.h"
-#include "runtime/ui/Selectable.h"
 #include "runtime/core/Signal.h"
+#include "runtime/ui/Selectable.h"
 #include "runtime/ui/UIGraphic.h"
 
 namespace qt {

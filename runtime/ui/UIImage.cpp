@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "runtime/core/Transform.h"
 #include "runtime/ui/Canvas.h"
 #include "runtime/ui/RectTransform.h"
-#include "runtime/core/Transform.h"
 
 namespace qt {
 
@@ -85,7 +85,9 @@ void UIImage::Draw(Painter& painter, const Canvas& canvas) {
         case FillMethod::Vertical:
             fillOrigin == 1 ? DrawQuad(painter, pixels, {0, 1 - f}, {1, 1}) : DrawQuad(painter, pixels, {0, 0}, {1, f});
             break;
-        case FillMethod::Radial360: DrawRadial(painter, pixels); break;
+        case FillMethod::Radial360:
+            DrawRadial(painter, pixels);
+            break;
     }
 }
 

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "runtime/ui/Canvas.h"
 #include "runtime/engine/Engine.h"
 #include "runtime/render/Painter.h"
+#include "runtime/ui/Canvas.h"
 #include "runtime/ui/RectTransform.h"
 
 namespace qt {

@@ -2,11 +2,11 @@
 
 #include <algorithm>
 
-#include "runtime/ui/Canvas.h"
-#include "runtime/render/Painter.h"
-#include "runtime/ui/RectTransform.h"
-#include "runtime/render/Renderer.h"
 #include "runtime/core/Scene.h"
+#include "runtime/render/Painter.h"
+#include "runtime/render/Renderer.h"
+#include "runtime/ui/Canvas.h"
+#include "runtime/ui/RectTransform.h"
 
 namespace qt {
 
@@ -20,8 +20,8 @@ void UIWorldView::Draw(Painter& painter, const Canvas& canvas) {
     std::stable_sort(shown_.begin(), shown_.end(),
                      [](const Renderer* a, const Renderer* b) { return a->sortingOrder < b->sortingOrder; });
     const ScreenMapping outer = painter.world();
-    painter.SetWorld(ScreenMapping::InViewport(pixels, outer.PixelsPerPoint(), glm::vec2(camera->transform().Position()),
-                                               camera->orthographicSize));
+    painter.SetWorld(ScreenMapping::InViewport(pixels, outer.PixelsPerPoint(),
+                                               glm::vec2(camera->transform().Position()), camera->orthographicSize));
     painter.SetClip(&pixels);
     for (Renderer* r : shown_) r->Draw(painter);
     painter.SetClip(nullptr);

@@ -6,8 +6,8 @@
 // not be the main one.
 #include <vector>
 
-#include "runtime/render/Camera.h"
 #include "runtime/core/GameObject.h"
+#include "runtime/render/Camera.h"
 #include "runtime/ui/UIGraphic.h"
 
 namespace qt {

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-#include "runtime/ui/Canvas.h"
-#include "runtime/render/Painter.h"
-#include "runtime/ui/RectTransform.h"
 #include "runtime/core/Scene.h"
+#include "runtime/render/Painter.h"
+#include "runtime/ui/Canvas.h"
+#include "runtime/ui/RectTransform.h"
 #include "runtime/ui/Selectable.h"
 #include "runtime/ui/UIGraphic.h"
 

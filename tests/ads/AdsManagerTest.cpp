@@ -1,7 +1,7 @@
-#include <gtest/gtest.h>
-
 #include <algorithm>
 #include <cctype>
+
+#include <gtest/gtest.h>
 
 #include "ads/AdsManager.h"
 #include "ads/AdsTestPanel.h"
@@ -37,7 +37,7 @@ struct AdsFixture {
 TEST(AdsManager, StartsTheSdkWithTheBannerUnitAndRegistersEveryUnitOnItsFirstFrame) {
     AdsFixture f;
     const std::vector<std::string> expected = {
-        "Initialize " + AdsManager::bannerAd_Id,       "RegisterBanner " + AdsManager::bannerAd_Id,
+        "Initialize " + AdsManager::bannerAd_Id, "RegisterBanner " + AdsManager::bannerAd_Id,
         "RegisterInterstitial " + AdsManager::interstitial_MM, "RegisterInterstitial ",
         "RegisterRewardedVideo " + AdsManager::RewardedVideo_ID};
     EXPECT_EQ(f.sim().Calls(), expected);
@@ -54,12 +54,15 @@ TEST(AdsManager, StartsTheSdkWithTheBannerUnitAndRegistersEveryUnitOnItsFirstFra
 TEST(AdsManager, UnitsComeFromTheSettingsFileAsLowercaseHex) {
     AdsFixture f;
     auto hex = [](const std::string& id) {
-        return id.size() == 32 && std::all_of(id.begin(), id.end(), [](char c) { return std::isdigit(c) || (c >= 'a' && c <= 'f'); });
+        return id.size() == 32 &&
+               std::all_of(id.begin(), id.end(), [](char c) { return std::isdigit(c) || (c >= 'a' && c <= 'f'); });
     };
-    for (const std::string* id : {&AdsManager::bannerAd_Id, &AdsManager::interstitial_MM, &AdsManager::RewardedVideo_ID})
+    for (const std::string* id :
+         {&AdsManager::bannerAd_Id, &AdsManager::interstitial_MM, &AdsManager::RewardedVideo_ID})
         EXPECT_TRUE(hex(*id)) << *id;
     std::string file = ReadFile(qt::Assets::PathOf("config/ads.json"));
-    for (const std::string* id : {&AdsManager::bannerAd_Id, &AdsManager::interstitial_MM, &AdsManager::RewardedVideo_ID})
+    for (const std::string* id :
+         {&AdsManager::bannerAd_Id, &AdsManager::interstitial_MM, &AdsManager::RewardedVideo_ID})
         EXPECT_NE(file.find("\"" + *id + "\""), std::string::npos) << *id;
     EXPECT_NE(file.find("\"network\": \"" + AdsManager::NetworkName() + "\""), std::string::npos);
     EXPECT_FALSE(f.t->log().Contains("using the built-in ad units"));
@@ -151,10 +154,26 @@ TEST(AdsManager, ConsentStepLogsItsSnapshotAndAsksForTheDialogOnlyWhenTheSdkSays
         bool loadsDialog;
     };
     const std::vector<Case> cases = {
-        {true, 0, {"_canCollectPersonalInfo: False", "_currentConsentStatus: Unknown", "_shouldShowConsentDialog: True", "_isGdprApplicable: True"}, true},
-        {true, 2, {"_canCollectPersonalInfo: True", "_currentConsentStatus: Consented", "_shouldShowConsentDialog: False", "_isGdprApplicable: True"}, false},
-        {false, 0, {"_canCollectPersonalInfo: True", "_currentConsentStatus: Unknown", "_shouldShowConsentDialog: False", "_isGdprApplicable: False"}, false},
-        {std::nullopt, 1, {"_canCollectPersonalInfo: False", "_currentConsentStatus: Denied", "_shouldShowConsentDialog: False", "_isGdprApplicable: "}, false},
+        {true,
+         0,
+         {"_canCollectPersonalInfo: False", "_currentConsentStatus: Unknown", "_shouldShowConsentDialog: True",
+          "_isGdprApplicable: True"},
+         true},
+        {true,
+         2,
+         {"_canCollectPersonalInfo: True", "_currentConsentStatus: Consented", "_shouldShowConsentDialog: False",
+          "_isGdprApplicable: True"},
+         false},
+        {false,
+         0,
+         {"_canCollectPersonalInfo: True", "_currentConsentStatus: Unknown", "_shouldShowConsentDialog: False",
+          "_isGdprApplicable: False"},
+         false},
+        {std::nullopt,
+         1,
+         {"_canCollectPersonalInfo: False", "_currentConsentStatus: Denied", "_shouldShowConsentDialog: False",
+          "_isGdprApplicable: "},
+         false},
     };
     for (const Case& c : cases) {
         AdsFixture f;

@@ -1,13 +1,12 @@
 // The command line: what the runtime parses, what the game refuses, and the one-line reasons.
-#include <fcntl.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "runtime/core/CommandLine.h"
 #include "scenes/GameScenes.h"
@@ -42,7 +41,8 @@ TEST(CommandLine, BadLinesGiveOneLineReasons) {
         {{"--ads", "fill\r\nnofill"}, "--ads wants fill, nofill or fail, not \"fill\\r\\nnofill\""},
         {{"--screenshot", "0:first.png"}, "--screenshot wants FRAME:PATH with FRAME from 1, not \"0:first.png\""},
         {{"--screenshot", "-4:x.png"}, "--screenshot wants FRAME:PATH with FRAME from 1, not \"-4:x.png\""},
-        {{"--frames", "60", "--screenshot", "61:late.png"}, "--screenshot 61:late.png comes after the last frame (--frames 60)"},
+        {{"--frames", "60", "--screenshot", "61:late.png"},
+         "--screenshot 61:late.png comes after the last frame (--frames 60)"},
         {{"--log", "a\nb.log"}, "--log wants a file, not \"a\\nb.log\""},
         {{"--record", ""}, "--record wants a file"},
         {{"--record", "s.txt", "--input-script", "s.txt"}, "--record would write over its own --input-script"},
@@ -58,8 +58,9 @@ TEST(CommandLine, BadLinesGiveOneLineReasons) {
 }
 
 TEST(CommandLine, TheGameTakesItsWholeRange) {
-    for (const auto& args : std::vector<std::vector<std::string>>{
-             {"--level", "1", "--car", "1"}, {"--level", "50", "--car", "6"}, {"--scene", "GamePlay", "--level", "17"}}) {
+    for (const auto& args : std::vector<std::vector<std::string>>{{"--level", "1", "--car", "1"},
+                                                                  {"--level", "50", "--car", "6"},
+                                                                  {"--scene", "GamePlay", "--level", "17"}}) {
         EXPECT_EQ(Problem(args), "") << args[1];
     }
     qt::ParseResult parsed = qt::ParseCommandLine({"--level", "50", "--car", "6"});
@@ -81,10 +82,19 @@ TEST(CommandLine, FilesTheRunWouldLoseAreRefusedBeforeItStarts) {
     };
     const Case cases[] = {
         {with([&](auto& c) { c.logFile = dir.path(); }), "--log cannot write \"" + dir.path() + "\": Is a directory"},
-        {with([&](auto& c) { c.logFile = dir / "none/x.log"; }), "--log cannot write \"" + dir / "none/x.log" + "\": No such file or directory"},
-        {with([&](auto& c) { c.recordFile = dir / "none/r.txt"; }), "--record cannot write \"" + dir / "none/r.txt" + "\": No such file or directory"},
-        {with([&](auto& c) { c.screenshots = {{5, dir / "none/s.png"}}; }), "--screenshot 5:" + dir / "none/s.png" + " names a folder that does not exist"},
-        {with([&](auto& c) { c.logFile = dir / "fine.log"; c.screenshots = {{5, dir / "s.png"}, {6, "here.png"}}; }), ""},
+        {with([&](auto& c) { c.logFile = dir / "none/x.log"; }),
+         "--log cannot write \"" + dir / "none/x.log" + "\": No such file or directory"},
+        {with([&](auto& c) { c.recordFile = dir / "none/r.txt"; }),
+         "--record cannot write \"" + dir / "none/r.txt" + "\": No such file or directory"},
+        {with([&](auto& c) {
+             c.screenshots = {{5, dir / "none/s.png"}};
+         }),
+         "--screenshot 5:" + dir / "none/s.png" + " names a folder that does not exist"},
+        {with([&](auto& c) {
+             c.logFile = dir / "fine.log";
+             c.screenshots = {{5, dir / "s.png"}, {6, "here.png"}};
+         }),
+         ""},
     };
     for (const Case& c : cases) EXPECT_EQ(qt::CheckOutputFiles(c.config), c.reason);
 }
@@ -129,10 +139,14 @@ TEST(CommandLine, TheGameSaysWhatIsWrongInOneLine) {
         {{"--scene", "Nowhere"}, 2, "quarrytrek: no scene named \"Nowhere\" (scenes: Demo, GamePlay, MainMenu, ..."},
         {{"--input-script", dir.path()}, 2, "quarrytrek: input script \"" + dir.path() + "\" is a folder, not a file"},
         {{"--log", dir.path()}, 2, "quarrytrek: --log cannot write \"" + dir.path() + "\": Is a directory"},
-        {{"--screenshot", "0:x.png"}, 2, "quarrytrek: --screenshot wants FRAME:PATH with FRAME from 1, not \"0:x.png\""},
+        {{"--screenshot", "0:x.png"},
+         2,
+         "quarrytrek: --screenshot wants FRAME:PATH with FRAME from 1, not \"0:x.png\""},
         {{"--level", "51"}, 2, "quarrytrek: --level wants a whole number from 1 to 50, not \"51\""},
-        {{"--scene", "MainMenu", "--frames", "200", "--input-script", dir / "never.txt"}, 3,
-         "quarrytrek: input script line 1: \"NoSuchButton\" was not shown within 30 frames (frame 31, scene \"MainMenu\")"},
+        {{"--scene", "MainMenu", "--frames", "200", "--input-script", dir / "never.txt"},
+         3,
+         "quarrytrek: input script line 1: \"NoSuchButton\" was not shown within 30 frames (frame 31, scene "
+         "\"MainMenu\")"},
     };
     for (const auto& c : cases) {
         GameRun run = RunGame(c.args, dir.path());

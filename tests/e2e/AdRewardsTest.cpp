@@ -46,8 +46,10 @@ struct GamePlayRig {
     }
     // The car drives into level 1's first prop and the game stops for the offer.
     void CrashWithOffer() {
-        ASSERT_TRUE(RunUntil(t, [] { return GameConstants::isLoaded; }, 600));
-        ASSERT_TRUE(RunUntil(t, [&] { return Offered(); }, 1200));
+        ASSERT_TRUE(RunUntil(
+            t, [] { return GameConstants::isLoaded; }, 600));
+        ASSERT_TRUE(RunUntil(
+            t, [&] { return Offered(); }, 1200));
         EXPECT_EQ(OfferText(), "WATCH VIDEO TO Continue.");
         EXPECT_EQ(t->time().timeScale, 0.0f);
         EXPECT_EQ(GameConstants::videoType, VideoType::revive);
@@ -55,7 +57,8 @@ struct GamePlayRig {
     // Watches the video for `seconds` and closes it.
     void Watch(double seconds) {
         ASSERT_TRUE(PressUi(t, "ReviveYesButton"));
-        ASSERT_TRUE(RunUntil(t, [&] { return Sim(t).Overlay() == "rewarded"; }, 10));
+        ASSERT_TRUE(RunUntil(
+            t, [&] { return Sim(t).Overlay() == "rewarded"; }, 10));
         Unscaled(seconds);
         ASSERT_TRUE(PressAd(t, "AdClose"));
         t.Frames(2);
@@ -76,7 +79,8 @@ TEST(AdRewards, AWatchedVideoRevivesTheCarAfterACrash) {
     EXPECT_GT(debris.PiecesOut(), chips) << "the props the revive clears burst out of the way";
     EXPECT_FALSE(GameConstants::isLoaded);
     EXPECT_EQ(g.t->log().Count("OnRewardedVideoReceivedRewardEvent: adUnitId: " + AdsManager::RewardedVideo_ID +
-                               " currency:stones amount:1"), 1u);
+                               " currency:stones amount:1"),
+              1u);
     EXPECT_TRUE(g.car().GetComponent<CarControllerScript>()->PropsNearBy.empty());
     EXPECT_LT(g.props().CurrentLevel().LevelProps.size(), standing);
     EXPECT_EQ(g.t->time().timeScale, 1.0f);
@@ -89,7 +93,8 @@ TEST(AdRewards, AWatchedVideoRevivesTheCarAfterACrash) {
 
 TEST(AdRewards, SpentStonesWithAReadyVideoOfferExtraStones) {
     GamePlayRig g("fill");
-    ASSERT_TRUE(RunUntil(g.t, [] { return GameConstants::isLoaded; }, 600));
+    ASSERT_TRUE(RunUntil(
+        g.t, [] { return GameConstants::isLoaded; }, 600));
     g.stones().TotalStones = 1;
     g.stones().NextStone();  // the last stone leaves the slingshot
     g.Unscaled(0.9);
@@ -116,7 +121,12 @@ TEST(AdRewards, SpentStonesWithAReadyVideoOfferExtraStones) {
 // A video that goes away unpaid ends the offer the way "no" does: the crash takes its course,
 // so the level never stays frozen or the car pushing against the prop.
 TEST(AdRewards, AVideoClosedEarlyOrFailingToPlayPaysNothingAndTheCrashFailsTheLevel) {
-    struct Case { const char* mode; double watch; const char* before; const char* after; };  // the line around the unit
+    struct Case {
+        const char* mode;
+        double watch;
+        const char* before;
+        const char* after;
+    };  // the line around the unit
     const Case cases[] = {
         {"fill", 1.5, "OnRewardedVideoClosedEvent: ", ""},
         {"fail", -1, "Failed to Play rewarded video ad unit ", ": the video could not be played"},
@@ -151,7 +161,8 @@ TEST(AdRewards, ABannerMadeAfterTheLevelStartedStaysHiddenUntilTheMenu) {
     GamePlayRig rig("fill");
     Sim(rig.t).settings().interstitialStartSeconds = 0;  // the pause's interstitial shows at once
     const std::string& banner = AdsManager::bannerAd_Id;
-    ASSERT_TRUE(RunUntil(rig.t, [&] { return CallCount(Sim(rig.t), "CreateBanner " + banner + " 0") == 1; }, 600));
+    ASSERT_TRUE(RunUntil(
+        rig.t, [&] { return CallCount(Sim(rig.t), "CreateBanner " + banner + " 0") == 1; }, 600));
     rig.t.Frames(90);  // the banner has loaded
     EXPECT_FALSE(Sim(rig.t).BannerVisible(banner));
     ASSERT_TRUE(PressUi(rig.t, "PauseButton"));
@@ -163,9 +174,11 @@ TEST(AdRewards, ABannerMadeAfterTheLevelStartedStaysHiddenUntilTheMenu) {
 
 TEST(AdRewards, WithNoFillACrashFailsTheLevelAfterTwoSeconds) {
     GamePlayRig g("nofill");
-    ASSERT_TRUE(RunUntil(g.t, [&] { return g.t->log().Contains("PropsManagerLevelFailed"); }, 1500));
+    ASSERT_TRUE(RunUntil(
+        g.t, [&] { return g.t->log().Contains("PropsManagerLevelFailed"); }, 1500));
     EXPECT_FALSE(g.Offered());
-    EXPECT_TRUE(g.t->log().Contains("Failed to load rewarded video ad unit " + AdsManager::RewardedVideo_ID + ": no fill"));
+    EXPECT_TRUE(
+        g.t->log().Contains("Failed to load rewarded video ad unit " + AdsManager::RewardedVideo_ID + ": no fill"));
     g.t.Seconds(1.9);
     EXPECT_FALSE(g.t->log().Contains("LevelFailed"));
     g.t.Seconds(0.2);
@@ -180,7 +193,8 @@ TEST(AdRewards, AFullScreenCardHoldsTheGameUntilClosed) {
     Sim(g.t).settings().interstitialStartSeconds = 0;
     Sim(g.t).settings().interstitialIntervalSeconds = 0;
     AdsManager::Load_Interstitial(AdsManager::interstitial_MM);
-    ASSERT_TRUE(RunUntil(g.t, [&] { return Sim(g.t).HasInterstitial(AdsManager::interstitial_MM); }, 300));
+    ASSERT_TRUE(RunUntil(
+        g.t, [&] { return Sim(g.t).HasInterstitial(AdsManager::interstitial_MM); }, 300));
     AdsManager::Show_Interstitial(AdsManager::interstitial_MM);
     g.t.Frames(1);
     ASSERT_EQ(Sim(g.t).Overlay(), "interstitial");

@@ -1,9 +1,9 @@
 // The built-in player proves levels: it plays the real GamePlay scene through the same
 // pointer path as a person and wins the first levels, and the store holds what it earned.
-#include <gtest/gtest.h>
-
 #include <memory>
 #include <string>
+
+#include <gtest/gtest.h>
 
 #include "bot/AutoPlayer.h"
 #include "runtime/engine/Engine.h"

@@ -16,7 +16,6 @@
 #include "frontend/CarSelectionScript.h"
 #include "gameplay/Countdown.h"
 #include "gameplay/GamePlayScript.h"
-#include "state/LevelFlow.h"
 #include "gameplay/PropsManagerScript.h"
 #include "gameplay/StoneManager.h"
 #include "results/GameOverScript.h"
@@ -24,6 +23,7 @@
 #include "scenes/GameScenes.h"
 #include "state/GameConstants.h"
 #include "state/LevelConstants.h"
+#include "state/LevelFlow.h"
 #include "state/PersistentKeys.h"
 #include "state/SceneNames.h"
 #include "tests/ads/AdTestSupport.h"
@@ -79,7 +79,9 @@ struct Player {
     int Cash() { return std::stoi(earned["cash"]); }
 
     void Press(const std::string& name) {
-        ASSERT_TRUE(RunUntil(t, [&] { return PressUi(t, name); }, 120)) << name;
+        ASSERT_TRUE(RunUntil(
+            t, [&] { return PressUi(t, name); }, 120))
+            << name;
     }
     void Unscaled(double seconds) {
         double end = t->time().unscaledTime + seconds;
@@ -87,7 +89,9 @@ struct Player {
     }
     void WaitForScene(const std::string& name) {
         int loads = t->SceneLoadCount();
-        ASSERT_TRUE(RunUntil(t, [&] { return t->SceneLoadCount() > loads && t.scene().name() == name; }, 400)) << name;
+        ASSERT_TRUE(RunUntil(
+            t, [&] { return t->SceneLoadCount() > loads && t.scene().name() == name; }, 400))
+            << name;
         t.Frames(2);
     }
 
@@ -122,7 +126,8 @@ struct Player {
             FireOnto(t, standing().front().Get());
             if (::testing::Test::HasFatalFailure()) return;
         }
-        ASSERT_TRUE(RunUntil(t, [&] { return Shown(results().gameOver_Dialog); }, 300));
+        ASSERT_TRUE(RunUntil(
+            t, [&] { return Shown(results().gameOver_Dialog); }, 300));
         EXPECT_EQ(results().gameOverTitle_text->text, "Level Complete");
         earned["cash"] = std::to_string(Cash() + LevelConstants::levelReward[size_t(level - 1)]);
         earned["unlockLevelNo"] = std::to_string(std::max(std::stoi(earned["unlockLevelNo"]), level + 1));
@@ -135,14 +140,18 @@ struct Player {
     // video, a beat after the crash, so that the player sees the crash before the dialog.
     void Crash() {
         bool held = false;
-        ASSERT_TRUE(RunUntil(t, [&] {
-            held = VideoHeld();
-            return Offered() || !flow().InPlay();
-        }, 2400));
+        ASSERT_TRUE(RunUntil(
+            t,
+            [&] {
+                held = VideoHeld();
+                return Offered() || !flow().InPlay();
+            },
+            2400));
         const double crashedAt = t->time().time;
         EXPECT_FALSE(Offered()) << "no beat before the offer";
         EXPECT_EQ(flow().Crashing(), held);
-        RunUntil(t, [&] { return !flow().Crashing(); }, 120);
+        RunUntil(
+            t, [&] { return !flow().Crashing(); }, 120);
         if (held) {
             EXPECT_NEAR(t->time().time - crashedAt, 0.6, 0.05) << "the beat";
         }
@@ -153,17 +162,20 @@ struct Player {
     }
     // The last stone leaves the slingshot; with a video ready the offer comes a second later.
     void SpendTheLastStone() {
-        ASSERT_TRUE(RunUntil(t, [&] { return GameConstants::isLoaded && LoadedStone(t) != nullptr; }, 300));
+        ASSERT_TRUE(RunUntil(
+            t, [&] { return GameConstants::isLoaded && LoadedStone(t) != nullptr; }, 300));
         stones().TotalStones = 1;  // as if the others had been thrown
         PullStone(t, {-1.2f, 0.4f});
         ASSERT_TRUE(VideoHeld());
-        ASSERT_TRUE(RunUntil(t, [&] { return Offered(); }, 90));
+        ASSERT_TRUE(RunUntil(
+            t, [&] { return Offered(); }, 90));
         EXPECT_EQ(results().reviveDialogue_Text->text, "WATCH VIDEO TO Get More Stones.");
     }
     // Yes to the offer, and the video closed after `seconds` (it pays after 5).
     void Watch(double seconds) {
         Press("ReviveYesButton");
-        ASSERT_TRUE(RunUntil(t, [&] { return Sim(t).Overlay() == "rewarded"; }, 10));
+        ASSERT_TRUE(RunUntil(
+            t, [&] { return Sim(t).Overlay() == "rewarded"; }, 10));
         Unscaled(seconds);
         ASSERT_TRUE(PressAd(t, "AdClose"));
         t.Frames(2);
@@ -178,7 +190,8 @@ struct Player {
         if (offered) {
             EXPECT_FALSE(Shown(results().gamePlay_UI)) << "a live HUD over a lost level";
         }
-        ASSERT_TRUE(RunUntil(t, [&] { return Shown(results().gameOver_Dialog); }, offered ? 40 : 200));
+        ASSERT_TRUE(RunUntil(
+            t, [&] { return Shown(results().gameOver_Dialog); }, offered ? 40 : 200));
         EXPECT_FALSE(Shown(results().gamePlay_UI));
         EXPECT_EQ(results().gameOverTitle_text->text, "Game Over");
     }
@@ -229,34 +242,45 @@ struct Step {
 TEST(Flow, EveryRoadThroughTheGameLeadsToTheRightLevelInPlay) {
     const Step steps[] = {
         {"menu into level 1", [](Player& p) { p.StartFromMenu(1); }, 1},
-        {"win, next", [](Player& p) {
+        {"win, next",
+         [](Player& p) {
              p.Win();
              p.Go("NextButton", SceneNames::GamePlay);
-         }, 2},
-        {"win, menu, another level", [](Player& p) {
+         },
+         2},
+        {"win, menu, another level",
+         [](Player& p) {
              p.Win();
              p.ThroughMenuTo("ResultsMenuButton", 1);
-         }, 1},
-        {"crash with a video, no; fail, restart", [](Player& p) {
+         },
+         1},
+        {"crash with a video, no; fail, restart",
+         [](Player& p) {
              p.CrashAndAnswer([&] { p.Press("ReviveNoButton"); });
              p.ExpectCrashFails();
              EXPECT_TRUE(GameConstants::isLoaded) << "the network still holds its video";
              p.Go("RestartButton", SceneNames::GamePlay);
-         }, 1},
-        {"crash with a video, yes; then a crash with none, menu, another level", [](Player& p) {
+         },
+         1},
+        {"crash with a video, yes; then a crash with none, menu, another level",
+         [](Player& p) {
              p.CrashAndAnswer([&] { p.Watch(5.0); });
              p.ExpectPlaysOn();
              p.Crash();  // the next prop, and no video left to offer
              ASSERT_FALSE(p.Offered());
              p.ExpectCrashFails(false);
              p.ThroughMenuTo("ResultsMenuButton", 2);
-         }, 2},
-        {"crash with a video, closed early; restart", [](Player& p) {
+         },
+         2},
+        {"crash with a video, closed early; restart",
+         [](Player& p) {
              p.CrashAndAnswer([&] { p.Watch(1.5); });
              p.ExpectCrashFails();
              p.Go("RestartButton", SceneNames::GamePlay);
-         }, 2},
-        {"crash with a video that fails to play; restart", [](Player& p) {
+         },
+         2},
+        {"crash with a video that fails to play; restart",
+         [](Player& p) {
              Sim(p.t).script().rewardedPlays.push_back(false);
              p.CrashAndAnswer([&] {
                  p.Press("ReviveYesButton");
@@ -264,8 +288,10 @@ TEST(Flow, EveryRoadThroughTheGameLeadsToTheRightLevelInPlay) {
              });
              p.ExpectCrashFails();
              p.Go("RestartButton", SceneNames::GamePlay);
-         }, 2},
-        {"out of stones with a video, no; pause, restart", [](Player& p) {
+         },
+         2},
+        {"out of stones with a video, no; pause, restart",
+         [](Player& p) {
              p.SpendTheLastStone();
              p.Press("ReviveNoButton");
              p.ExpectPlaysOn();
@@ -273,8 +299,10 @@ TEST(Flow, EveryRoadThroughTheGameLeadsToTheRightLevelInPlay) {
              p.Press("PauseButton");
              EXPECT_EQ(p.flow().Phase(), LevelPhase::Paused);
              p.Go("PauseRestartButton", SceneNames::GamePlay);
-         }, 2},
-        {"out of stones with a video, yes; pause, resume; pause, menu, another level", [](Player& p) {
+         },
+         2},
+        {"out of stones with a video, yes; pause, resume; pause, menu, another level",
+         [](Player& p) {
              p.SpendTheLastStone();
              p.Watch(5.0);
              p.t.Seconds(0.8);
@@ -286,8 +314,10 @@ TEST(Flow, EveryRoadThroughTheGameLeadsToTheRightLevelInPlay) {
              p.ExpectPlaysOn();
              p.Press("PauseButton");
              p.ThroughMenuTo("PauseMainMenuButton", 3);
-         }, 3},
-        {"one more level, won; the next car bought in the garage, another level", [](Player& p) {
+         },
+         3},
+        {"one more level, won; the next car bought in the garage, another level",
+         [](Player& p) {
              p.Win();
              p.Go("ResultsMenuButton", SceneNames::MainMenu);
              p.Press("GarageButton");
@@ -300,7 +330,8 @@ TEST(Flow, EveryRoadThroughTheGameLeadsToTheRightLevelInPlay) {
              p.earned["car1"] = "1";
              p.Press("CarPlayButton");
              p.StartFromMenu(4);
-         }, 4, 2},
+         },
+         4, 2},
     };
     Player p;
     for (const Step& step : steps) {
@@ -317,9 +348,11 @@ TEST(Flow, ALevelLeftWithAScenePendingTakesNoMoreTurns) {
     for (const char* button : {"PauseRestartButton", "PauseMainMenuButton"}) {
         Player p;
         p.StartFromMenu(1);
-        ASSERT_TRUE(RunUntil(p.t, [&] { return p.VideoHeld(); }, 300));
+        ASSERT_TRUE(RunUntil(
+            p.t, [&] { return p.VideoHeld(); }, 300));
         float prop = p.standing().front()->transform().Position().x;
-        ASSERT_TRUE(RunUntil(p.t, [&] { return p.car().transform().Position().x > prop - 5.0f; }, 1200));
+        ASSERT_TRUE(RunUntil(
+            p.t, [&] { return p.car().transform().Position().x > prop - 5.0f; }, 1200));
         p.Press("PauseButton");
         int loads = p.t->SceneLoadCount();
         p.Press(button);
@@ -328,10 +361,12 @@ TEST(Flow, ALevelLeftWithAScenePendingTakesNoMoreTurns) {
         EXPECT_FALSE(p.Offered()) << button;
         EXPECT_FALSE(p.t->log().Contains("PropsManagerLevelFailed")) << button;
         EXPECT_EQ(p.t->time().timeScale, 1.0f) << button;
-        RunUntil(p.t, [&] { return p.t->SceneLoadCount() > loads; }, 30);  // 2 s after the press
+        RunUntil(
+            p.t, [&] { return p.t->SceneLoadCount() > loads; }, 30);  // 2 s after the press
         p.t.Frames(2);
         EXPECT_EQ(p.t->SceneLoadCount(), loads + 1) << button;
-        EXPECT_EQ(p.t.scene().name(), std::string(button) == "PauseRestartButton" ? SceneNames::GamePlay : SceneNames::MainMenu);
+        EXPECT_EQ(p.t.scene().name(),
+                  std::string(button) == "PauseRestartButton" ? SceneNames::GamePlay : SceneNames::MainMenu);
         EXPECT_TRUE(p.pauseSlips.empty()) << button;
     }
 }

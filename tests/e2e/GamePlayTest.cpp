@@ -22,11 +22,11 @@
 #include "gameplay/StoneManager.h"
 #include "results/GameOverScript.h"
 #include "runtime/audio/AudioSource.h"
-#include "runtime/ui/Button.h"
-#include "runtime/render/Camera.h"
 #include "runtime/physics/ChainCollider2D.h"
 #include "runtime/physics/Rigidbody2D.h"
+#include "runtime/render/Camera.h"
 #include "runtime/render/SpriteRenderer.h"
+#include "runtime/ui/Button.h"
 #include "runtime/ui/UIImage.h"
 #include "runtime/ui/UIText.h"
 #include "scenes/GameScenes.h"
@@ -44,7 +44,8 @@ namespace {
 
 struct GamePlayRig {
     TestEngine t;
-    explicit GamePlayRig(int level = 1, int car = 1, bool objectiveOk = true, int unlocked = 1) : t(AdsConfig("nofill")) {
+    explicit GamePlayRig(int level = 1, int car = 1, bool objectiveOk = true, int unlocked = 1)
+        : t(AdsConfig("nofill")) {
         GameConstants::ResetAllStatic();
         GameConstants::isLoaded = false;
         GameConstants::isGamePause = false;
@@ -81,7 +82,8 @@ struct GamePlayRig {
     // let-go until the release goes into `speeds`.
     Ref<SlingShotScript> Pull(glm::vec2 pull, std::vector<float>* speeds = nullptr) {
         if (!speeds) return PullStone(t, pull);
-        return PullStone(t, pull, [&](const SlingShotScript& s) { speeds->push_back(glm::length(OnCar(*s.rigidbody2d))); });
+        return PullStone(t, pull,
+                         [&](const SlingShotScript& s) { speeds->push_back(glm::length(OnCar(*s.rigidbody2d))); });
     }
     void FireOnto(GameObject* prop) { qt::test::FireOnto(t, prop); }
     // Breaks every standing prop the way the game does when a stone touches it.
@@ -181,13 +183,21 @@ TEST(GamePlay, APressNearTheStoneTakesItAndOneFarAwayDoesNot) {
     // Input is taken at the start of a frame, as the platform's would be.
     auto next = [&](const std::function<void()>& inject) {
         auto once = std::make_shared<bool>(false);
-        e.AddFrameHook([once, inject] { if (!std::exchange(*once, true)) inject(); });
+        e.AddFrameHook([once, inject] {
+            if (!std::exchange(*once, true)) inject();
+        });
         g.t.Frames(1);
     };
-    struct Case { const char* name; glm::vec2 offset; bool takes; };
+    struct Case {
+        const char* name;
+        glm::vec2 offset;
+        bool takes;
+    };
     for (const Case& c : {Case{"on it", {0, 0}, true}, Case{"a thumb's width off", {0.45f, 0.4f}, true},
                           Case{"below it", {0, -0.6f}, true}, Case{"far in front", {2.5f, 0.5f}, false}}) {
-        ASSERT_TRUE(RunUntil(g.t, [&] { return g.Loaded() != nullptr; }, 120)) << c.name;
+        ASSERT_TRUE(RunUntil(
+            g.t, [&] { return g.Loaded() != nullptr; }, 120))
+            << c.name;
         Ref<SlingShotScript> stone = g.Loaded();
         next([&] { e.input().InjectPointerDown(screen(stone->transform().Position() + glm::vec3(c.offset, 0))); });
         EXPECT_EQ(stone->clickedOn, c.takes) << c.name;
@@ -209,7 +219,10 @@ TEST(GamePlay, APullReleasesAtThePeakSpeedOnTheCarAndCountsTheStone) {
     Rigidbody2D* car = g.car().GetComponent<Rigidbody2D>();
     ASSERT_GT(car->velocity().x, 1.0f);
 
-    struct Case { const char* name; glm::vec2 pull; };
+    struct Case {
+        const char* name;
+        glm::vec2 pull;
+    };
     int used = 0;
     for (const Case& c : {Case{"behind", {-1.3f, -0.7f}}, Case{"in front", {1.3f, -0.4f}}, Case{"below", {0, -1.4f}}}) {
         std::vector<float> speeds;
@@ -223,7 +236,8 @@ TEST(GamePlay, APullReleasesAtThePeakSpeedOnTheCarAndCountsTheStone) {
         glm::vec2 onCar = g.OnCar(*stone->rigidbody2d);
         EXPECT_NEAR(glm::length(onCar), peak, 0.1f) << c.name;
         EXPECT_EQ(stone->prevVelocity, onCar) << c.name;
-        EXPECT_GT(glm::dot(onCar, -c.pull), 0.8f * peak * glm::length(c.pull)) << c.name << ": flies away from the pull";
+        EXPECT_GT(glm::dot(onCar, -c.pull), 0.8f * peak * glm::length(c.pull))
+            << c.name << ": flies away from the pull";
         EXPECT_EQ(g.EffectPlayed(), "ThrowingSound") << c.name;
         EXPECT_EQ(g.stones().TotalStones, stones - used) << c.name;
         g.t.Frames(1);
@@ -248,8 +262,8 @@ TEST(GamePlay, HitsBreakPropsMoveTheBarsAndArmTheBomb) {
         GameObject* prop = g.standing().back().Get();
         g.FireOnto(prop);
         EXPECT_EQ(g.standing().size(), total - hit);
-        EXPECT_EQ(std::find_if(g.standing().begin(), g.standing().end(),
-                               [&](auto& p) { return p.Get() == prop; }), g.standing().end());
+        EXPECT_EQ(std::find_if(g.standing().begin(), g.standing().end(), [&](auto& p) { return p.Get() == prop; }),
+                  g.standing().end());
         EXPECT_EQ(g.EffectPlayed(), "BarrelBreakingSound");
         EXPECT_EQ(sm.BombCounter, hit);
         EXPECT_FLOAT_EQ(g.gamePlay().BombFillBar->fillAmount(), hit / 3.0f);
@@ -353,7 +367,8 @@ TEST(GamePlay, PropsOfAStackDropIntoThePlacesOfTheBrokenOnes) {
     std::vector<Ref<GameObject>> column, others;
     for (auto& p : g.standing()) (p->transform().Position().x == stack ? column : others).push_back(p);
     ASSERT_EQ(column.size(), 3u);
-    std::sort(column.begin(), column.end(), [](auto& a, auto& b) { return a->transform().Position().y < b->transform().Position().y; });
+    std::sort(column.begin(), column.end(),
+              [](auto& a, auto& b) { return a->transform().Position().y < b->transform().Position().y; });
     std::vector<float> places;
     for (auto& p : column) places.push_back(p->transform().Position().y);
     // Only the stack stands, far ahead, so the car is nowhere near it.
@@ -422,7 +437,7 @@ TEST(GamePlay, DebrisIsCappedAndReused) {
     DebrisPool& debris = *g.t.scene().FindObjectOfType<DebrisPool>();
     SpritePtr look = g.standing().front()->GetComponent<SpriteRenderer>()->sprite;
     g.car().SetActive(false);  // no crash of its own in the middle of the count
-    g.Unscaled(0.3);           // the objective panel's closing look is gone
+    g.Unscaled(0.3);  // the objective panel's closing look is gone
     const size_t objects = g.t.scene().Objects().size();
     for (int burst = 0; burst < 60; ++burst) {
         debris.Shatter(look, {float(burst % 7), 3}, {4, 0});
@@ -439,7 +454,8 @@ TEST(GamePlay, DebrisIsCappedAndReused) {
 
 TEST(GamePlay, ACrashWithNoVideoFailsTwoSecondsLater) {
     GamePlayRig g;
-    ASSERT_TRUE(RunUntil(g.t, [&] { return g.t->log().Contains("PropsManagerLevelFailed"); }, 2400));
+    ASSERT_TRUE(RunUntil(
+        g.t, [&] { return g.t->log().Contains("PropsManagerLevelFailed"); }, 2400));
     EXPECT_EQ(g.EffectPlayed(), "CarCrashSound");
     EXPECT_FALSE(GameConstants::isGameStarted);
     g.t.Seconds(1.9);
@@ -459,7 +475,14 @@ TEST(GamePlay, ACrashWithNoVideoFailsTwoSecondsLater) {
 }
 
 TEST(GamePlay, TheLastPropCompletesTheLevelFourSecondsLater) {
-    struct Case { int level; int cash; bool next; int levelAfter; int unlock; const char* summary; };
+    struct Case {
+        int level;
+        int cash;
+        bool next;
+        int levelAfter;
+        int unlock;
+        const char* summary;
+    };
     for (const Case& c : {Case{1, 500, true, 2, 2, "LEVEL 1   STONES 1/"},
                           Case{50, 0, false, 50, 50, "THE SUMMIT! ALL 50 LEVELS CLEARED - STONES 1/"}}) {
         GamePlayRig g(c.level);
@@ -489,12 +512,16 @@ TEST(GamePlay, TheLastPropCompletesTheLevelFourSecondsLater) {
 }
 
 TEST(GamePlay, RestartAndMenuLoadTwoSecondsAfterThePress) {
-    struct Case { int level; bool complete; const char* button; const char* scene; int levelAfter; };
+    struct Case {
+        int level;
+        bool complete;
+        const char* button;
+        const char* scene;
+        int levelAfter;
+    };
     const Case cases[] = {
-        {3, false, "PauseRestartButton", "GamePlay", 3},
-        {3, false, "PauseMainMenuButton", "MainMenu", 1},
-        {3, true, "RestartButton", "GamePlay", 3},
-        {3, true, "NextButton", "GamePlay", 4},
+        {3, false, "PauseRestartButton", "GamePlay", 3}, {3, false, "PauseMainMenuButton", "MainMenu", 1},
+        {3, true, "RestartButton", "GamePlay", 3},       {3, true, "NextButton", "GamePlay", 4},
         {3, true, "ResultsMenuButton", "MainMenu", 1},  // the menu's level selection starts at 1
         {50, true, "RestartButton", "GamePlay", 50},
     };

@@ -54,7 +54,8 @@ Outcome Observe(TestEngine& t) {
         o.stonesLeft = gp->StonesLeft->text;
         o.carX = gp->Cars[GameConstants::carNo - 1]->transform().Position().x;
     }
-    if (auto* props = t.scene().FindObjectOfType<PropsManagerScript>()) o.standing = props->CurrentLevel().LevelProps.size();
+    if (auto* props = t.scene().FindObjectOfType<PropsManagerScript>())
+        o.standing = props->CurrentLevel().LevelProps.size();
     o.paused = GameConstants::isGamePause;
     return o;
 }
@@ -87,9 +88,12 @@ void PullOnce(TestEngine& t) {
         if (!stone || *step > 9 || GameConstants::isGamePause) return;
         glm::vec3 at = stone->transform().Position() + glm::vec3(-0.15f * float(*step), -0.08f * float(*step), 0);
         glm::vec2 window = engine.graphics().WorldToScreen(engine.scene(), at);
-        if (*step == 0) engine.input().InjectPointerDown(window);
-        else if (*step < 9) engine.input().InjectPointerMove(window);
-        else engine.input().InjectPointerUp(window);
+        if (*step == 0)
+            engine.input().InjectPointerDown(window);
+        else if (*step < 9)
+            engine.input().InjectPointerMove(window);
+        else
+            engine.input().InjectPointerUp(window);
         ++*step;
     });
 }
@@ -98,7 +102,8 @@ TEST(InputScriptE2E, WaitsFollowTheScreenFromTheMenuIntoALevel) {
     MenuRun run;
     auto script = Script(kMenuToLevel);
     InputScript::Install(*run.t.engine, script);
-    ASSERT_TRUE(RunUntil(run.t, [&] { return script->Finished() || !script->Failure().empty(); }, 2000));
+    ASSERT_TRUE(RunUntil(
+        run.t, [&] { return script->Finished() || !script->Failure().empty(); }, 2000));
     EXPECT_EQ(script->Failure(), "");
     run.t.Frames(2);
     EXPECT_EQ(run.t.scene().name(), "GamePlay");
@@ -122,10 +127,14 @@ TEST(InputScriptE2E, AScreenshotStepSavesWhatTheScreenShowsOnceItIsShown) {
     auto script = Script("wait-shown ResultsDialog timeout 2000\nwait-frames 30\nscreenshot " + shot + "\n");
     InputScript::Install(*t.engine, script);
     std::int64_t shown = 0;
-    ASSERT_TRUE(RunUntil(t, [&] {
-        if (!shown && t.scene().Find("ResultsDialog")) shown = t->time().frameCount;
-        return script->Finished();
-    }, 2100)) << script->Failure();
+    ASSERT_TRUE(RunUntil(
+        t,
+        [&] {
+            if (!shown && t.scene().Find("ResultsDialog")) shown = t->time().frameCount;
+            return script->Finished();
+        },
+        2100))
+        << script->Failure();
     EXPECT_GE(t->time().frameCount - shown, 30) << "the picture waited for the dialog to settle";
     t.Frames(1);
     ASSERT_TRUE(std::filesystem::exists(shot));
@@ -146,7 +155,8 @@ TEST(InputScriptE2E, ARecordedSessionReplaysTheSameGameOnAFreshStore) {
         ASSERT_TRUE(recorder->Open(recording, "a test session", error)) << error;
         InputRecorder::Install(*run.t.engine, recorder);
         InputScript::Install(*run.t.engine, Script(kMenuToLevel));
-        ASSERT_TRUE(RunUntil(run.t, [&] { return run.t.scene().name() == "GamePlay"; }, 700));
+        ASSERT_TRUE(RunUntil(
+            run.t, [&] { return run.t.scene().name() == "GamePlay"; }, 700));
         run.t.Frames(30);
         PullOnce(run.t);
         run.t.Frames(kFrames - int(run.t->time().frameCount));

@@ -71,9 +71,9 @@ struct Menu {
 };
 
 // The seven defaults, and the first car owned: the garage's set-up runs with the menu scene.
-const Store kFirstRun = {{"LastSelectedHammer", "1"}, {"ShowTutorial", "1"},   {"car0", "1"},
-                         {"cash", "100"},             {"initialvalue", "1"},   {"steeringmode", "wheel"},
-                         {"unlockLevelNo", "1"},      {"xplevel", "500"}};
+const Store kFirstRun = {
+    {"LastSelectedHammer", "1"}, {"ShowTutorial", "1"},     {"car0", "1"},          {"cash", "100"},
+    {"initialvalue", "1"},       {"steeringmode", "wheel"}, {"unlockLevelNo", "1"}, {"xplevel", "500"}};
 
 bool Same(qt::Color a, qt::Color b) { return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a; }
 
@@ -113,7 +113,8 @@ TEST(MenuTest, TheModeButtonsTurnTheBoardToTheirLevels) {
         int page;
         const char* tileInView;
     };
-    const Case cases[] = {{0, "HardClimbsButton", 1, "Level 21"}, {2, "EasyRoadsButton", 0, "Level 1"},
+    const Case cases[] = {{0, "HardClimbsButton", 1, "Level 21"},
+                          {2, "EasyRoadsButton", 0, "Level 1"},
                           {1, "HardClimbsButton", 1, "Level 21"}};
     for (const Case& c : cases) {
         Menu m({{"initialvalue", "1"}, {"unlockLevelNo", "50"}, {"cash", "100"}});

@@ -35,7 +35,8 @@ inline SlingShotScript* LoadedStone(TestEngine& t) {
 // let-go until the release.
 inline Ref<SlingShotScript> PullStone(TestEngine& t, glm::vec2 pull,
                                       const std::function<void(const SlingShotScript&)>& eachFrame = nullptr) {
-    RunUntil(t, [&] { return LoadedStone(t) != nullptr; }, 120);
+    RunUntil(
+        t, [&] { return LoadedStone(t) != nullptr; }, 120);
     Ref<SlingShotScript> stone = LoadedStone(t);
     EXPECT_TRUE(stone);
     if (!stone) return stone;
@@ -48,10 +49,13 @@ inline Ref<SlingShotScript> PullStone(TestEngine& t, glm::vec2 pull,
         glm::vec3 anchor = s->catapult->transform().Position();
         float k = float(std::min(*step, kSteps)) / kSteps;
         glm::vec2 at = engine.graphics().WorldToScreen(engine.scene(), anchor + glm::vec3(pull * k, 0));
-        if (*step == 0) engine.input().InjectPointerDown(
-            engine.graphics().WorldToScreen(engine.scene(), s->transform().Position()));
-        else if (*step <= kSteps) engine.input().InjectPointerMove(at);
-        else engine.input().InjectPointerUp(at);
+        if (*step == 0)
+            engine.input().InjectPointerDown(
+                engine.graphics().WorldToScreen(engine.scene(), s->transform().Position()));
+        else if (*step <= kSteps)
+            engine.input().InjectPointerMove(at);
+        else
+            engine.input().InjectPointerUp(at);
         ++*step;
     });
     t.Frames(kSteps + 2);

@@ -3,9 +3,9 @@
 #include <set>
 
 #include "ads/AdsManager.h"
-#include "state/LevelFlow.h"
-#include "runtime/save/Store.h"
 #include "runtime/core/Time.h"
+#include "runtime/save/Store.h"
+#include "state/LevelFlow.h"
 #include "tests/rockmode/RockSceneFixture.h"
 
 namespace {
@@ -82,7 +82,7 @@ struct FlowRow {
     const char* name;
     int castleWave;  // the wave whose rock reaches the castle: wave 1 ends with it, wave 2 has one more
     Answer answer;
-    bool plays;       // the video plays (it fails to otherwise)
+    bool plays;  // the video plays (it fails to otherwise)
     bool closeEarly;  // closed before its end
     bool revives;
 };
@@ -111,9 +111,12 @@ struct RockSmashFlow : rocktest::RockScene, ::testing::WithParamInterface<FlowRo
                 left = left || (p.x > -3.2f && p.x < -1.4f);
                 right = right || (p.x < 3.2f && p.x > 1.4f);
             }
-            if (smash && left) Keys({qt::Key::A});
-            else if (smash && right) Keys({qt::Key::D});
-            else t.Frames(1);
+            if (smash && left)
+                Keys({qt::Key::A});
+            else if (smash && right)
+                Keys({qt::Key::D});
+            else
+                t.Frames(1);
         }
         return done();
     }
@@ -198,7 +201,8 @@ TEST_P(RockSmashFlow, ACastleHitAnsweredEveryWay) {
         const int before = *spawned;
         ASSERT_TRUE(Until([&] { return Rocks().WaveNoForText > next; }, true));
         const RockWaves& wave = Rocks().waves[size_t(next - 1)];
-        EXPECT_EQ(*spawned - before, wave.LeftRockQuantity + wave.RightRockQuantity) << "wave " << next << " sent twice";
+        EXPECT_EQ(*spawned - before, wave.LeftRockQuantity + wave.RightRockQuantity)
+            << "wave " << next << " sent twice";
         EXPECT_EQ(Rocks().WaveNoForText, next + 1);
         EXPECT_EQ(Rocks().wave_no, next + 1);
         Check("the next waves", false, std::nullopt);
@@ -217,13 +221,12 @@ TEST_P(RockSmashFlow, ACastleHitAnsweredEveryWay) {
     Check("again from wave 1", false, std::nullopt);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Answers, RockSmashFlow,
-    ::testing::Values(FlowRow{"WatchedAfterTheWavesLastRock", 1, Answer::Watch, true, false, true},
-                      FlowRow{"WatchedWithARockStillRolling", 2, Answer::Watch, true, false, true},
-                      FlowRow{"ClosedEarly", 2, Answer::Watch, true, true, false},
-                      FlowRow{"FailedToPlay", 2, Answer::Watch, false, false, false},
-                      FlowRow{"Declined", 2, Answer::Decline, true, false, false}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Answers, RockSmashFlow,
+                         ::testing::Values(FlowRow{"WatchedAfterTheWavesLastRock", 1, Answer::Watch, true, false, true},
+                                           FlowRow{"WatchedWithARockStillRolling", 2, Answer::Watch, true, false, true},
+                                           FlowRow{"ClosedEarly", 2, Answer::Watch, true, true, false},
+                                           FlowRow{"FailedToPlay", 2, Answer::Watch, false, false, false},
+                                           FlowRow{"Declined", 2, Answer::Decline, true, false, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

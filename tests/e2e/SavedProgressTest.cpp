@@ -17,7 +17,7 @@ using namespace qt;
 using namespace qt::test;
 using Pairs = std::vector<std::pair<std::string, std::string>>;
 
-const Pairs kFirstRun = {{"LastSelectedHammer", "1"}, {"ShowTutorial", "1"}, {"cash", "100"},  {"initialvalue", "1"},
+const Pairs kFirstRun = {{"LastSelectedHammer", "1"}, {"ShowTutorial", "1"},  {"cash", "100"},   {"initialvalue", "1"},
                          {"steeringmode", "wheel"},   {"unlockLevelNo", "1"}, {"xplevel", "500"}};
 
 Pairs With(Pairs pairs, const Pairs& changes) {
@@ -64,10 +64,12 @@ TEST(SavedProgressTest, TheFirstRunFillsOnlyWhatIsMissing) {
          With(kFirstRun, {{"cash", "7600"}, {"unlockLevelNo", "6"}, {"car2", "1"}}),
          {}},
         {"a mark of 0 with progress", {{"initialvalue", "0"}, {"cash", "250"}}, With(kFirstRun, {{"cash", "250"}}), {}},
-        {"a level below the first", {{"initialvalue", "1"}, {"unlockLevelNo", "0"}, {"cash", "5"}},
+        {"a level below the first",
+         {{"initialvalue", "1"}, {"unlockLevelNo", "0"}, {"cash", "5"}},
          {{"cash", "5"}, {"initialvalue", "1"}, {"unlockLevelNo", "1"}},
          {"\"unlockLevelNo\" was 0, outside 1 to 50; it is now 1"}},
-        {"a level past the last and a negative cash", {{"initialvalue", "1"}, {"unlockLevelNo", "99"}, {"cash", "-8"}},
+        {"a level past the last and a negative cash",
+         {{"initialvalue", "1"}, {"unlockLevelNo", "99"}, {"cash", "-8"}},
          {{"cash", "0"}, {"initialvalue", "1"}, {"unlockLevelNo", "50"}},
          {"\"unlockLevelNo\" was 99, outside 1 to 50; it is now 50", "\"cash\" was -8, outside 0 and up; it is now 0"}},
     };
@@ -111,7 +113,8 @@ TEST(SavedProgressTest, ALevelPlayedBeforeTheMenuKeepsItsReward) {
     }
     t.Seconds(4.2);
     ASSERT_TRUE(PressUi(t, "ResultsMenuButton"));
-    ASSERT_TRUE(RunUntil(t, [&] { return t.scene().name() == "MainMenu"; }, 400));
+    ASSERT_TRUE(RunUntil(
+        t, [&] { return t.scene().name() == "MainMenu"; }, 400));
     t.Frames(2);
     EXPECT_EQ(t->store().GetInt(PersistentKeys::cash), 600);
     EXPECT_EQ(t->store().GetInt(PersistentKeys::unlockLevelNo), 2);

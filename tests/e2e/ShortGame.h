@@ -72,24 +72,29 @@ struct ShortGame {
     static std::string Inconsistency(const Pairs& save) {
         std::map<std::string, std::string> v(save.begin(), save.end());
         const auto number = [&](const char* key) { return v.count(key) ? std::stoi(v[key]) : -1; };
-        static const std::set<std::string> kKnown = {"LastSelectedHammer", "ShowTutorial", "adsConsent", "car0", "car1",
-                                                     "cash", "initialvalue", "rateus", "steeringmode", "unlockLevelNo",
-                                                     "xplevel"};
+        static const std::set<std::string> kKnown = {
+            "LastSelectedHammer", "ShowTutorial", "adsConsent",   "car0",          "car1",   "cash",
+            "initialvalue",       "rateus",       "steeringmode", "unlockLevelNo", "xplevel"};
         for (const auto& [key, value] : save)
             if (!kKnown.count(key)) return "an unknown key " + key;
-        const Pairs firstRun = {{"LastSelectedHammer", "1"}, {"ShowTutorial", "1"}, {"initialvalue", "1"},
-                                {"steeringmode", "wheel"}, {"xplevel", "500"}};
+        const Pairs firstRun = {{"LastSelectedHammer", "1"},
+                                {"ShowTutorial", "1"},
+                                {"initialvalue", "1"},
+                                {"steeringmode", "wheel"},
+                                {"xplevel", "500"}};
         const size_t marks = size_t(std::count_if(firstRun.begin(), firstRun.end(), [&](const auto& kv) {
             return v.count(kv.first) && v[kv.first] == kv.second;
         }));
         if (marks == 0 && !v.count("cash") && !v.count("unlockLevelNo") && !v.count("car1")) return "";
-        if (marks != firstRun.size() || !v.count("cash") || !v.count("unlockLevelNo")) return "half the first-run values";
+        if (marks != firstRun.size() || !v.count("cash") || !v.count("unlockLevelNo"))
+            return "half the first-run values";
         const int unlock = number("unlockLevelNo");
         const bool won = unlock == kLevel + 1, bought = number("car1") == 1;
         if (!won && unlock != 1) return "an unlocked level of " + std::to_string(unlock);
         if (won != (v.count("rateus") > 0)) return "the rate-us answer without the level, or the level without it";
         const int cash = 100 + (won ? Reward() : 0) - (bought ? kPrice : 0);
-        if (number("cash") != cash) return "cash " + v["cash"] + " where the level and the car give " + std::to_string(cash);
+        if (number("cash") != cash)
+            return "cash " + v["cash"] + " where the level and the car give " + std::to_string(cash);
         return "";
     }
 

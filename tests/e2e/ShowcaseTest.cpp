@@ -13,16 +13,16 @@ namespace {
 
 using qt::test::TestEngine;
 
-glm::vec3 BodyAt(TestEngine& t) {
-    return t.scene().Find("Hammer 1")->transform().Find("Body")->Position();
-}
+glm::vec3 BodyAt(TestEngine& t) { return t.scene().Find("Hammer 1")->transform().Find("Body")->Position(); }
 
 TEST(ShowcaseTest, TheGarageCarTurnsByItselfAndRTogglesTheTurn) {
     TestEngine t;
     bool pressR = false;
     t->AddFrameHook([&] {
-        if (pressR) t->input().InjectKey(qt::Key::R, true);
-        else if (t->input().GetKey(qt::Key::R)) t->input().InjectKey(qt::Key::R, false);
+        if (pressR)
+            t->input().InjectKey(qt::Key::R, true);
+        else if (t->input().GetKey(qt::Key::R))
+            t->input().InjectKey(qt::Key::R, false);
     });
     RegisterGameScenes(*t.engine);
     t->LoadSceneNow("MainMenu");

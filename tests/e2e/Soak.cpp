@@ -4,8 +4,8 @@
 
 #include <fmt/format.h>
 
-#include "runtime/ui/Canvas.h"
 #include "runtime/core/Platform.h"
+#include "runtime/ui/Canvas.h"
 #include "runtime/ui/RectTransform.h"
 #include "runtime/ui/Selectable.h"
 #include "runtime/ui/UIText.h"
@@ -39,8 +39,10 @@ std::optional<std::string> StuckDetector::Observe(Engine& engine) {
     if (reason_) return reason_;
     const double now = engine.time().unscaledTime;
     Scene& scene = engine.scene();
-    if (!LoadingShown(scene)) loadingSince_.reset();
-    else if (!loadingSince_) loadingSince_ = now;
+    if (!LoadingShown(scene))
+        loadingSince_.reset();
+    else if (!loadingSince_)
+        loadingSince_ = now;
     else if (now - *loadingSince_ >= seconds_)
         reason_ = fmt::format("\"LOADING\" on screen for {} s in {}", seconds_, scene.name());
     // With the clock stopped and no ad up, only a press can move the game on: what can be
@@ -76,7 +78,8 @@ void Monkey::Note(std::string line) {
 
 glm::vec2 Monkey::RandomPoint() {
     const glm::vec2 size(engine_.config().width, engine_.config().height);
-    return {std::uniform_real_distribution<float>(0, size.x)(rng_), std::uniform_real_distribution<float>(0, size.y)(rng_)};
+    return {std::uniform_real_distribution<float>(0, size.x)(rng_),
+            std::uniform_real_distribution<float>(0, size.y)(rng_)};
 }
 
 // The stone or bomb waiting in a slingshot, in window points.
@@ -138,8 +141,8 @@ void Monkey::Plan() {
     }
     if (pick < 80) return PlanDrag(RandomPoint(), RandomPoint(), 1 + Roll(30), "point");
     if (pick < 88) return PlanTap(RandomPoint(), "point");
-    static constexpr Key keys[] = {Key::Escape, Key::A, Key::D, Key::R, Key::Left, Key::Right, Key::Space,
-                                   Key::LeftShift, Key::Return};
+    static constexpr Key keys[] = {Key::Escape, Key::A,     Key::D,         Key::R,     Key::Left,
+                                   Key::Right,  Key::Space, Key::LeftShift, Key::Return};
     if (pick < 98) return PlanKey(keys[Roll(int(std::size(keys)))]);
     const float notches = float(Roll(7) - 3);
     Note(fmt::format("scroll {}", notches));

@@ -69,9 +69,9 @@ private:
 };
 
 struct SoakOutcome {
-    std::string start;                  // the scene, level, car and ad mode it began with
+    std::string start;  // the scene, level, car and ad mode it began with
     long frames = 0;
-    std::optional<std::string> stuck;   // why, when it got stuck
+    std::optional<std::string> stuck;  // why, when it got stuck
     std::vector<std::string> lastActions;
 };
 

@@ -107,13 +107,18 @@ TEST(Soak, LeavingThroughThePauseJustBeforeAPropWithAVideoReadyLoads) {
         GameObject& car = *gamePlay->Cars[0];
         GameObject& prop = *props->props[0].LevelProps.front();
         // About a second of driving short of the prop (the car's nose is 1.4 m ahead of its centre).
-        ASSERT_TRUE(RunUntil(t, [&] {
-            return GameConstants::isLoaded && prop.transform().Position().x - car.transform().Position().x < 1.4f + 4;
-        }, 60 * 60));
+        ASSERT_TRUE(RunUntil(
+            t,
+            [&] {
+                return GameConstants::isLoaded &&
+                       prop.transform().Position().x - car.transform().Position().x < 1.4f + 4;
+            },
+            60 * 60));
         const int loads = t->SceneLoadCount();
         ASSERT_TRUE(PressUi(t, "PauseButton"));
         // The pause shows an interstitial first; its close button comes a second later.
-        RunUntil(t, [&] { return t->ads().WindowCenterOf("AdClose").has_value(); }, 300);
+        RunUntil(
+            t, [&] { return t->ads().WindowCenterOf("AdClose").has_value(); }, 300);
         PressAd(t, "AdClose");
         ASSERT_TRUE(PressUi(t, button));
         StuckDetector detector(kStuckSeconds);

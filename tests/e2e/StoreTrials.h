@@ -48,9 +48,9 @@ struct StoreTrials {
 
     struct Stops {
         int tried = 0;
-        std::vector<std::string> lost;       // "after change N: why"
-        std::set<std::string> milestones;    // what the stopped saves showed
-        std::vector<int> commits;            // the changes that were commits (syncs of the -wal)
+        std::vector<std::string> lost;  // "after change N: why"
+        std::set<std::string> milestones;  // what the stopped saves showed
+        std::vector<int> commits;  // the changes that were commits (syncs of the -wal)
         Pairs end;
     };
 

@@ -107,7 +107,8 @@ TEST(Fuzz, CarAndPropFiles) {
         TestEngine t;
         Props props;
         BuildLevel(t.scene(), 1, data.levels[0], data, t.scene().CreateObject("Viewer"), props)->SetActive(true);
-        for (int c = 0; c < 6; ++c) BuildCar(t.scene(), c, data.cars[size_t(c)], {float(c) * 4, 0}).root->SetActive(true);
+        for (int c = 0; c < 6; ++c)
+            BuildCar(t.scene(), c, data.cars[size_t(c)], {float(c) * 4, 0}).root->SetActive(true);
         t.Frames(8);
     }
     Report("car and prop files", cases);
@@ -186,9 +187,12 @@ TEST(Fuzz, CommandLine) {
         std::vector<std::string> args = seeds[size_t(i) % seeds.size()];
         for (int edits = 1 + mutator.Roll(3); edits > 0; --edits) {
             const size_t at = size_t(mutator.Roll(int(args.size()) + 1));
-            if (at < args.size() && mutator.Roll(2)) args[at] = mutator.Word(args[at]);
-            else if (at < args.size() && mutator.Roll(2)) args.erase(args.begin() + std::ptrdiff_t(at));
-            else args.insert(args.begin() + std::ptrdiff_t(std::min(at, args.size())), mutator.Word("--frames"));
+            if (at < args.size() && mutator.Roll(2))
+                args[at] = mutator.Word(args[at]);
+            else if (at < args.size() && mutator.Roll(2))
+                args.erase(args.begin() + std::ptrdiff_t(at));
+            else
+                args.insert(args.begin() + std::ptrdiff_t(std::min(at, args.size())), mutator.Word("--frames"));
         }
         const ParseResult result = ParseCommandLine(args);
         if (result.config) {

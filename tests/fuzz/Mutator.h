@@ -26,12 +26,52 @@ public:
     int Roll(int below) { return std::uniform_int_distribution<int>(0, below - 1)(rng_); }
 
 private:
-    static constexpr const char* kTokens[] = {
-        "0", "-1", "1e30", "-1e30", "1e308", "-1e308", "1e-30", "2147483648", "-2147483649",
-        "9223372036854775808", "18446744073709551616", "0.5", "null", "true", "false", "\"\"", "[]",
-        "{}", "[[0,0]]", ",", ":", "\"", "[", "]", "{", "}", "\\u0000", "\n", " ", "-", "->", "#",
-        "at ", "press-button ", "drag ", "over ", "key ", "key-down ", "Escape", "PauseButton",
-        "99999999999999999999", "nan", "inf", "\xff\xfe", "\r\n", "\t"};
+    static constexpr const char* kTokens[] = {"0",
+                                              "-1",
+                                              "1e30",
+                                              "-1e30",
+                                              "1e308",
+                                              "-1e308",
+                                              "1e-30",
+                                              "2147483648",
+                                              "-2147483649",
+                                              "9223372036854775808",
+                                              "18446744073709551616",
+                                              "0.5",
+                                              "null",
+                                              "true",
+                                              "false",
+                                              "\"\"",
+                                              "[]",
+                                              "{}",
+                                              "[[0,0]]",
+                                              ",",
+                                              ":",
+                                              "\"",
+                                              "[",
+                                              "]",
+                                              "{",
+                                              "}",
+                                              "\\u0000",
+                                              "\n",
+                                              " ",
+                                              "-",
+                                              "->",
+                                              "#",
+                                              "at ",
+                                              "press-button ",
+                                              "drag ",
+                                              "over ",
+                                              "key ",
+                                              "key-down ",
+                                              "Escape",
+                                              "PauseButton",
+                                              "99999999999999999999",
+                                              "nan",
+                                              "inf",
+                                              "\xff\xfe",
+                                              "\r\n",
+                                              "\t"};
 
     std::string Token() { return kTokens[Roll(int(std::size(kTokens)))]; }
     size_t At(const std::string& text) { return text.empty() ? 0 : size_t(Roll(int(text.size()) + 1)); }
@@ -50,12 +90,24 @@ private:
         const size_t at = At(text);
         const size_t span = text.empty() ? 0 : std::min(text.size() - at, size_t(1 + Roll(16)));
         switch (Roll(7)) {
-            case 0: if (!text.empty() && at < text.size()) text[at] = char(Roll(256)); break;
-            case 1: text.insert(at, Token()); break;
-            case 2: text.erase(at, span); break;
-            case 3: text.insert(at, text.substr(at, span)); break;
-            case 4: text.resize(at); break;
-            default: if (!SwapNumber(text)) text.insert(at, Token()); break;
+            case 0:
+                if (!text.empty() && at < text.size()) text[at] = char(Roll(256));
+                break;
+            case 1:
+                text.insert(at, Token());
+                break;
+            case 2:
+                text.erase(at, span);
+                break;
+            case 3:
+                text.insert(at, text.substr(at, span));
+                break;
+            case 4:
+                text.resize(at);
+                break;
+            default:
+                if (!SwapNumber(text)) text.insert(at, Token());
+                break;
         }
     }
 

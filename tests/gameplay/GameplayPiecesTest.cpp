@@ -66,9 +66,11 @@ TEST(CameraCustomFollow2d, KeepsTheTargetAtTheOffsetAndStaysWithoutOne) {
     GameObject* rig = t.scene().CreateObject("Rig");
     auto* follow = rig->AddComponent<CameraCustomFollow2d>();
     follow->target = target;
-    struct Case { glm::vec3 car, offset; };
-    for (const Case& c : {Case{{3, 4, 0}, {-5.5f, -1.8f, 10}}, Case{{-20, 7.5f, 1}, {0, 0, 0}},
-                          Case{{100, -3, 0}, {2, 2, -4}}}) {
+    struct Case {
+        glm::vec3 car, offset;
+    };
+    for (const Case& c :
+         {Case{{3, 4, 0}, {-5.5f, -1.8f, 10}}, Case{{-20, 7.5f, 1}, {0, 0, 0}}, Case{{100, -3, 0}, {2, 2, -4}}}) {
         target->transform().SetPosition(c.car);
         follow->offset = c.offset;
         t.Frames(1);
@@ -131,7 +133,9 @@ TEST(CameraSmoothFollow, SitsBehindTheTargetAtEveryHeading) {
 }
 
 TEST(StressReceiver, AShakeMovesTheCameraAndPutsItBackExactly) {
-    struct Case { float shakeing, exponent; };
+    struct Case {
+        float shakeing, exponent;
+    };
     for (const Case& k : {Case{0.35f, 1}, Case{1, 2}, Case{0, 0}}) {  // pow(0, 0) is 1: a full shake
         TestEngine t;
         GameObject* rig = t.scene().CreateObject("Rig");
@@ -165,7 +169,10 @@ TEST(StressReceiver, AShakeMovesTheCameraAndPutsItBackExactly) {
 
 TEST(Countdown, ShowsMinutesAndRoundedSeconds) {
     Clock c;
-    struct Case { float left; const char* shown; };
+    struct Case {
+        float left;
+        const char* shown;
+    };
     for (const Case& k : {Case{600, "10:00"}, Case{599.9f, "9:59"}, Case{598.6f, "9:59"}, Case{598.4f, "9:58"},
                           Case{61, "1:01"}, Case{0.1f, "0:00"}}) {
         c.TickTo(k.left);
@@ -178,7 +185,10 @@ TEST(Countdown, ShowsMinutesAndRoundedSeconds) {
 TEST(Countdown, WarnsInOrangeInTheLastElevenSeconds) {
     Clock c;
     const Color orange = Color::Bytes(255, 111, 0, 255);
-    struct Case { float left; bool warning; };
+    struct Case {
+        float left;
+        bool warning;
+    };
     for (const Case& k : {Case{11.5f, false}, Case{10.9f, true}, Case{5, true}, Case{30, false}, Case{0.5f, true}}) {
         c.TickTo(k.left);
         EXPECT_EQ(c.timer->WarningOn(), k.warning) << k.left;
@@ -208,15 +218,27 @@ TEST(SoundManagerScript, PlaysEachNameOnItsSource) {
     AudioSource* ending = sound->GameoverAudioSource_Component.Get();
     AudioSource* carLoop = sound->CarSound_AudioSource.Get();
     const std::vector<AudioSource*> all{own, effects, ending, carLoop};
-    struct Case { const char* name; AudioSource* source; const char* clip; };
+    struct Case {
+        const char* name;
+        AudioSource* source;
+        const char* clip;
+    };
     const Case cases[] = {
-        {"buttonClick", own, "buttonClick"},         {"mainmenu", own, "mainmenu"},
-        {"levelComplete", ending, "levelComplete"},  {"levelFailed", ending, "levelFailed"},
-        {"BombHit", effects, "BombHit"},             {"ThrowingSound", effects, "ThrowingSound"},
-        {"GroundHitSound", effects, "GroundHitSound"}, {"BarrelBreakingSound", effects, "BarrelBreakingSound"},
+        {"buttonClick", own, "buttonClick"},
+        {"mainmenu", own, "mainmenu"},
+        {"levelComplete", ending, "levelComplete"},
+        {"levelFailed", ending, "levelFailed"},
+        {"BombHit", effects, "BombHit"},
+        {"ThrowingSound", effects, "ThrowingSound"},
+        {"GroundHitSound", effects, "GroundHitSound"},
+        {"BarrelBreakingSound", effects, "BarrelBreakingSound"},
         {"CarCrashSound", effects, "CarCrashSound"},
-        {"timerWarning", nullptr, ""},  {"successfullyPurchased", nullptr, ""}, {"", nullptr, ""},
-        {"buttonclick", nullptr, ""},   {"BOMBHIT", nullptr, ""},               {"groundHitSound", nullptr, ""},
+        {"timerWarning", nullptr, ""},
+        {"successfullyPurchased", nullptr, ""},
+        {"", nullptr, ""},
+        {"buttonclick", nullptr, ""},
+        {"BOMBHIT", nullptr, ""},
+        {"groundHitSound", nullptr, ""},
     };
     for (const Case& c : cases) {
         std::vector<int> before;

@@ -1,17 +1,17 @@
 // The bot's ballistics against the real physics: the flights it predicts are the flights the
 // stones fly, and the pulls it plans hit what they aim at once it has learned the bands.
-#include <gtest/gtest.h>
-
 #include <cmath>
 #include <string>
 #include <vector>
 
+#include <gtest/gtest.h>
+
 #include "bot/ShotPlanner.h"
+#include "runtime/engine/Engine.h"
 #include "runtime/physics/BoxCollider2D.h"
 #include "runtime/physics/ChainCollider2D.h"
 #include "runtime/physics/CircleCollider2D.h"
 #include "runtime/physics/Collision2D.h"
-#include "runtime/engine/Engine.h"
 #include "runtime/physics/Rigidbody2D.h"
 #include "tests/TestSupport.h"
 
@@ -66,7 +66,8 @@ TEST(ShotPlannerTest, PredictedFlightsAreTheFlightsThePhysicsFlies) {
             body->SetBullet(true);
             stone->AddComponent<qt::CircleCollider2D>(0.2f)->SetCollisionGroup(-1);  // stones pass each other
             body->SetVelocity(v);
-            throws.push_back({v, bot::TraceFlight(from, v, 0.2f, Road(), {kCrate}), stone->AddComponent<FirstContact>()});
+            throws.push_back(
+                {v, bot::TraceFlight(from, v, 0.2f, Road(), {kCrate}), stone->AddComponent<FirstContact>()});
         }
     t.Seconds(3);
 

@@ -1,8 +1,8 @@
 // Rocks that reach the castle: the run stops, the revive offer opens only with a ready video,
 // and every rock bursts.
 #include "rockmode/CastleScript.h"
-#include "runtime/physics/ConstantForce2D.h"
 #include "runtime/core/Time.h"
+#include "runtime/physics/ConstantForce2D.h"
 #include "state/LevelFlow.h"
 #include "tests/rockmode/RockSceneFixture.h"
 

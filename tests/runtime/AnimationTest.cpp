@@ -1,9 +1,9 @@
 // Animation clips and states: interpolation, wrap modes, events in both directions, the
 // default clip, active and tint tracks on children.
-#include <gtest/gtest.h>
-
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "runtime/anim/Animation.h"
 #include "runtime/engine/Engine.h"
@@ -69,7 +69,7 @@ TEST_F(AnimationTest, AClipPutAtItsEndFinishesThereOnTheNextFrame) {
     t.Frames(5);
     swing.SetTime(swing.length());
     EXPECT_NEAR(Angle(), 90, 1e-3);  // setting the time applies the pose
-    animation->Play("Swing");        // playing: goes on from the time just set
+    animation->Play("Swing");  // playing: goes on from the time just set
     t.Frames(1);
     EXPECT_EQ(calls, (std::vector<std::string>{"end"}));
     EXPECT_FALSE(animation->IsPlaying());
@@ -136,9 +136,9 @@ TEST_F(AnimationTest, LoopAndPingPongFireAtEveryCrossing) {
         float eventTime;
         size_t expected;  // in 2.6 s of a 1 s clip
     } cases[] = {
-        {WrapMode::Loop, 1, 0.5f, 3},      // 0.5, 1.5, 2.5
-        {WrapMode::Loop, -1, 0.5f, 3},     // backwards from the end: 0.5, 1.5, 2.5 s in
-        {WrapMode::PingPong, 1, 0.25f, 3}, // out at 0.25, back at 1.75, out at 2.25
+        {WrapMode::Loop, 1, 0.5f, 3},  // 0.5, 1.5, 2.5
+        {WrapMode::Loop, -1, 0.5f, 3},  // backwards from the end: 0.5, 1.5, 2.5 s in
+        {WrapMode::PingPong, 1, 0.25f, 3},  // out at 0.25, back at 1.75, out at 2.25
         {WrapMode::PingPong, 1, 1.0f, 1},  // the turning point counts once
     };
     for (const auto& c : cases) {

@@ -1,9 +1,8 @@
-#include "runtime/core/Assets.h"
+#include <filesystem>
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-
+#include "runtime/core/Assets.h"
 #include "tests/TestSupport.h"
 
 namespace qt {
@@ -34,7 +33,7 @@ TEST(AssetsTest, TheRootIsTheFirstPlaceThatHoldsTheAssets) {
     struct Case {
         const char* name;
         AssetRootSources sources;
-        std::string root;   // "" when no root is found
+        std::string root;  // "" when no root is found
         std::string error;  // a part of the one-line reason
     };
     const Case cases[] = {
@@ -43,7 +42,10 @@ TEST(AssetsTest, TheRootIsTheFirstPlaceThatHoldsTheAssets) {
         {"the variable wins over the executable's folder", {"", env, built}, env, ""},
         {"a variable without assets is an error", {"", empty, built}, "", "QUARRYTREK_ASSETS=" + empty},
         {"next to the executable", {"", "", built}, built + "assets", ""},
-        {"an installed copy: PREFIX/share beside PREFIX/bin", {"", "", installed}, installed + "../share/quarrytrek", ""},
+        {"an installed copy: PREFIX/share beside PREFIX/bin",
+         {"", "", installed},
+         installed + "../share/quarrytrek",
+         ""},
         {"next to the executable comes before the share folder", {"", "", t / "both/bin/"}, t / "both/bin/assets", ""},
         {"nothing anywhere", {"", "", empty + "/"}, "", "no game assets found (looked in " + empty + "/assets, "},
         {"no base path and nothing else", {"", "", ""}, "", "no game assets found (looked in nowhere)"},

@@ -1,13 +1,13 @@
 // Audio sources on the real mixer (SDL's dummy driver), the listener volume, and the
 // synthesised game clips.
-#include <gtest/gtest.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <optional>
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "frontend/GameClips.h"
 #include "runtime/audio/AudioClip.h"
@@ -246,9 +246,8 @@ TEST(SynthTest, PitchNames) {
         const char* pitch;
         float hz;
     };
-    for (Case c : {Case{"A4", 440}, Case{"C4", 261.63f}, Case{"60", 261.63f}, Case{"F#3", 185.0f},
-                   Case{"Bb2", 116.54f}, Case{"A0", 27.5f}, Case{"H2", 0}, Case{"C", 0}, Case{"", 0},
-                   Case{"C4x", 0}, Case{"-", 0}})
+    for (Case c : {Case{"A4", 440}, Case{"C4", 261.63f}, Case{"60", 261.63f}, Case{"F#3", 185.0f}, Case{"Bb2", 116.54f},
+                   Case{"A0", 27.5f}, Case{"H2", 0}, Case{"C", 0}, Case{"", 0}, Case{"C4x", 0}, Case{"-", 0}})
         EXPECT_NEAR(Synth::NoteFrequency(c.pitch), c.hz, 0.01f) << c.pitch;
 }
 

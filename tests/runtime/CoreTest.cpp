@@ -1,10 +1,10 @@
 // Objects, components, activation, frame order, routines, references and scene loads.
-#include <gtest/gtest.h>
-
 #include <functional>
 #include <string>
 #include <utility>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "runtime/engine/Engine.h"
 #include "tests/TestSupport.h"
@@ -58,8 +58,8 @@ TEST_F(CoreTest, FrameRunsHooksInOrderAndStartOnlyOnce) {
     g_calls.clear();
     t.Frames(2);
     // Headless frames are 1/60 s, one physics step each; the first step comes before Start.
-    EXPECT_EQ(g_calls, (std::vector<std::string>{"a.Start", "a.Update", "a.LateUpdate", "a.FixedUpdate",
-                                                 "a.Update", "a.LateUpdate"}));
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"a.Start", "a.Update", "a.LateUpdate", "a.FixedUpdate", "a.Update",
+                                                 "a.LateUpdate"}));
 }
 
 // A component runs in a pass when it is live as the pass reaches its place in creation order;
@@ -92,14 +92,15 @@ TEST_F(CoreTest, HooksThatSwitchObjectsMidPassKeepCreationOrder) {
     };
     g_calls.clear();
     t.Frames(1);
-    EXPECT_EQ(g_calls, (std::vector<std::string>{"a.FixedUpdate", "c.FixedUpdate", "d.FixedUpdate", "a.Update",
-                                                 "b.OnEnable", "c.OnDisable", "b.Update", "d.Update", "z.OnEnable",
-                                                 "e.Awake", "e.OnEnable", "z.LateUpdate", "a.LateUpdate",
-                                                 "b.LateUpdate", "d.LateUpdate"}));
+    EXPECT_EQ(g_calls,
+              (std::vector<std::string>{"a.FixedUpdate", "c.FixedUpdate", "d.FixedUpdate", "a.Update", "b.OnEnable",
+                                        "c.OnDisable", "b.Update", "d.Update", "z.OnEnable", "e.Awake", "e.OnEnable",
+                                        "z.LateUpdate", "a.LateUpdate", "b.LateUpdate", "d.LateUpdate"}));
     g_calls.clear();
     t.Frames(1);
-    EXPECT_EQ(std::vector<std::string>(g_calls.begin(), g_calls.begin() + 5),
-              (std::vector<std::string>{"z.FixedUpdate", "a.FixedUpdate", "b.FixedUpdate", "d.FixedUpdate", "e.Start"}));
+    EXPECT_EQ(
+        std::vector<std::string>(g_calls.begin(), g_calls.begin() + 5),
+        (std::vector<std::string>{"z.FixedUpdate", "a.FixedUpdate", "b.FixedUpdate", "d.FixedUpdate", "e.Start"}));
 }
 
 TEST_F(CoreTest, LookupsByTypeFindSubclassesInCreationOrderAndForgetTheDestroyed) {
@@ -148,12 +149,14 @@ TEST_F(CoreTest, ConstructionDefersAwakeUntilFieldsAreFilled) {
         void Awake() override { seenInAwake = value; }
     };
     Filled* f = nullptr;
-    GameObject* copy = t.scene().Instantiate([&](Scene& s) {
-        GameObject* o = s.CreateObject("copy");
-        f = o->AddComponent<Filled>();
-        f->value = 7;
-        return o;
-    }, glm::vec3(3, 4, 0));
+    GameObject* copy = t.scene().Instantiate(
+        [&](Scene& s) {
+            GameObject* o = s.CreateObject("copy");
+            f = o->AddComponent<Filled>();
+            f->value = 7;
+            return o;
+        },
+        glm::vec3(3, 4, 0));
     EXPECT_EQ(f->seenInAwake, 7);
     EXPECT_FLOAT_EQ(copy->transform().Position().x, 3);
 }

@@ -1,8 +1,8 @@
 // Checked reads of data files: what is taken, what keeps its stand-in, and the one line that says so.
-#include <gtest/gtest.h>
-
 #include <functional>
 #include <string>
+
+#include <gtest/gtest.h>
 
 #include "runtime/core/DataReader.h"
 #include "runtime/core/Log.h"
@@ -106,9 +106,9 @@ TEST(DataReader, TakesWhatFitsAndNamesTheFieldTheRangeAndTheStandInOtherwise) {
         {"a name", R"({"name": "Jeep"})", text, "Jeep", ""},
         {"an empty name", R"({"name": ""})", text, "Car 1",
          "f.json: name is \"\", allowed a text of 1 to 8 characters; using \"Car 1\""},
-        {"a long name, cut in the message", R"({"name": "0123456789012345678901234567890123456789xyz"})", text,
-         "Car 1", "f.json: name is \"012345678901234567890123456789012345..., allowed a text of 1 to 8 characters; "
-                  "using \"Car 1\""},
+        {"a long name, cut in the message", R"({"name": "0123456789012345678901234567890123456789xyz"})", text, "Car 1",
+         "f.json: name is \"012345678901234567890123456789012345..., allowed a text of 1 to 8 characters; "
+         "using \"Car 1\""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

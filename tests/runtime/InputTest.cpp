@@ -1,12 +1,11 @@
 // Keys, the one pointer for mouse and touch, the axes, and timed input scripts.
-#include <gtest/gtest.h>
-
 #include <cstring>
 #include <string>
 #include <vector>
 
 #include <SDL_events.h>
 #include <fmt/format.h>
+#include <gtest/gtest.h>
 
 #include "runtime/engine/Engine.h"
 #include "runtime/input/Input.h"
@@ -90,7 +89,7 @@ TEST_F(InputTest, KeyNamesRoundTrip) {
 TEST_F(InputTest, TouchMapsToThePointerInWindowPointsAndOnlyTheFirstFingerCounts) {
     Frame({Finger(SDL_FINGERDOWN, 7, 0.5f, 0.25f),
            Mouse(SDL_MOUSEBUTTONDOWN, 400, 150, SDL_TOUCH_MOUSEID),  // SDL's mirror of the touch
-           Finger(SDL_FINGERDOWN, 8, 0.9f, 0.9f)});                 // a second finger
+           Finger(SDL_FINGERDOWN, 8, 0.9f, 0.9f)});  // a second finger
     EXPECT_TRUE(input.PointerDown() && input.PointerHeld());
     EXPECT_EQ(input.PointerPosition(), glm::vec2(400, 150));
     Frame({Finger(SDL_FINGERMOTION, 8, 0.1f, 0.1f), Finger(SDL_FINGERMOTION, 7, 0.5f, 0.5f),
@@ -133,8 +132,8 @@ TEST_F(InputTest, AxesReadThisFramesMotionAndWheel) {
     flipped.wheel.y = 1, flipped.wheel.preciseY = 1;
     Frame({Mouse(SDL_MOUSEMOTION, 100, 100)});
     Frame({Mouse(SDL_MOUSEMOTION, 104, 90), Mouse(SDL_MOUSEMOTION, 110, 80), wheel, flipped});
-    EXPECT_FLOAT_EQ(input.GetAxis("Mouse X"), 1.0f);   // 10 points right
-    EXPECT_FLOAT_EQ(input.GetAxis("Mouse Y"), 2.0f);   // 20 points up
+    EXPECT_FLOAT_EQ(input.GetAxis("Mouse X"), 1.0f);  // 10 points right
+    EXPECT_FLOAT_EQ(input.GetAxis("Mouse Y"), 2.0f);  // 20 points up
     EXPECT_FLOAT_EQ(input.GetAxis("Mouse ScrollWheel"), 0.1f);
     Frame({});
     EXPECT_EQ(input.GetAxis("Mouse X"), 0);
@@ -194,7 +193,8 @@ TEST(InputScriptParse, BadLinesNameTheLineAndTheReason) {
         {"when-shown Dialog timeout 60", "input script line 1: when-shown needs an action after the name"},
         {"wait-shown Dialog timeout 0", "input script line 1: timeout needs a number of frames from 1"},
         {"wait-shown Dialog timeout", "input script line 1: timeout needs a number of frames from 1"},
-        {"wait-scene GamePlay press-button X", "input script line 1: wait-scene takes no action after it (put it on the next line)"},
+        {"wait-scene GamePlay press-button X",
+         "input script line 1: wait-scene takes no action after it (put it on the next line)"},
         {"when-shown X fly", "input script line 1: unknown action \"fly\""},
         {"pointer-down 10", "input script line 1: pointer-down needs \"X Y\" in window points"},
         {"at 3 scroll up", "input script line 1: scroll needs a number of notches"},
@@ -243,10 +243,13 @@ public:
     void Update() override {
         Input& in = engine().input();
         const auto frame = time().frameCount;
-        if (in.PointerDown()) lines.push_back(fmt::format("{} down {} {}", frame, in.PointerDownPosition().x, in.PointerDownPosition().y));
+        if (in.PointerDown())
+            lines.push_back(
+                fmt::format("{} down {} {}", frame, in.PointerDownPosition().x, in.PointerDownPosition().y));
         if ((in.PointerHeld() || in.PointerUp()) && !in.PointerDown())
             transform().SetLocalPosition(glm::vec3(WindowToWorld(in.PointerPosition()), 0));
-        if (in.PointerUp()) lines.push_back(fmt::format("{} up {} {}", frame, in.PointerUpPosition().x, in.PointerUpPosition().y));
+        if (in.PointerUp())
+            lines.push_back(fmt::format("{} up {} {}", frame, in.PointerUpPosition().x, in.PointerUpPosition().y));
         for (Key k : {Key::Escape, Key::A})
             if (in.GetKeyDown(k) || in.GetKeyUp(k))
                 lines.push_back(fmt::format("{} {} {}", frame, KeyName(k), in.GetKeyDown(k) ? "down" : "up"));
@@ -292,11 +295,10 @@ const char* kSession =
 
 TEST(InputScriptPlay, InjectsOnTheNamedFramesInOrder) {
     ScriptRun run = RunScript(kSession, 15);
-    EXPECT_EQ(run.lines, (std::vector<std::string>{
-                             "3 down 1200 40",
-                             "4 down 790 160", "4 up 1200 40",  // the press ends where it began
-                             "8 up 540 310",                    // 4 moves, released at the end point
-                             "10 Escape down", "10 A down", "11 Escape up", "12 A up"}));
+    EXPECT_EQ(run.lines, (std::vector<std::string>{"3 down 1200 40", "4 down 790 160",
+                                                   "4 up 1200 40",  // the press ends where it began
+                                                   "8 up 540 310",  // 4 moves, released at the end point
+                                                   "10 Escape down", "10 A down", "11 Escape up", "12 A up"}));
     EXPECT_FLOAT_EQ(run.position.x, -1.0f);
     EXPECT_FLOAT_EQ(run.position.y, 0.5f);
     EXPECT_EQ(run.warnings, (std::vector<std::string>{"input script line 6: no button named \"Missing\" on screen"}));
@@ -343,8 +345,10 @@ TEST(InputScriptPlay, WaitsForTheSceneAndTheButtonThenGivesUpOnWhatNeverComes) {
     InputScript::Install(engine, script);
     t.Frames(30);
     // The key waits for the press to end; the "at" line past the failed wait never runs.
-    EXPECT_EQ(recorder->lines, (std::vector<std::string>{"9 down 1200 40", "10 up 1200 40", "11 Escape down", "12 Escape up"}));
-    EXPECT_EQ(script->Failure(), "input script line 4: \"Lock Dialog\" was not shown within 5 frames (frame 17, scene \"Menu\")");
+    EXPECT_EQ(recorder->lines,
+              (std::vector<std::string>{"9 down 1200 40", "10 up 1200 40", "11 Escape down", "12 Escape up"}));
+    EXPECT_EQ(script->Failure(),
+              "input script line 4: \"Lock Dialog\" was not shown within 5 frames (frame 17, scene \"Menu\")");
     EXPECT_TRUE(engine.QuitRequested());
     EXPECT_FALSE(script->Finished());
 }

@@ -1,8 +1,8 @@
 // Perlin noise: range, determinism, smoothness.
-#include <gtest/gtest.h>
-
 #include <algorithm>
 #include <cmath>
+
+#include <gtest/gtest.h>
 
 #include "runtime/core/Noise.h"
 

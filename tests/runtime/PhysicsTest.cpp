@@ -1,19 +1,18 @@
 // 2D physics through the runtime: event delivery, springs, kinematic following, forces.
-#include <gtest/gtest.h>
-
-#include <box2d/box2d.h>
-
 #include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
 
+#include <box2d/box2d.h>
+#include <gtest/gtest.h>
+
+#include "runtime/engine/Engine.h"
 #include "runtime/physics/BoxCollider2D.h"
 #include "runtime/physics/ChainCollider2D.h"
 #include "runtime/physics/CircleCollider2D.h"
 #include "runtime/physics/Collision2D.h"
 #include "runtime/physics/ConstantForce2D.h"
-#include "runtime/engine/Engine.h"
 #include "runtime/physics/PhysicsWorld.h"
 #include "runtime/physics/Rigidbody2D.h"
 #include "runtime/physics/SpringJoint2D.h"
@@ -95,7 +94,7 @@ TEST_F(PhysicsTest, BallThroughTriggerOntoChainGetsEventsAfterTheStepInOrder) {
     t.Seconds(1.5);
 
     EXPECT_EQ(Only(log, "Ball"), (std::vector<std::string>{"Ball: trigger-enter Zone", "Ball: trigger-exit Zone",
-                                                         "Ball: enter Path", "Ball: exit Path"}));
+                                                           "Ball: enter Path", "Ball: exit Path"}));
     EXPECT_EQ(Only(log, "Zone"), (std::vector<std::string>{"Zone: trigger-enter Ball", "Zone: trigger-exit Ball"}));
     EXPECT_EQ(Only(log, "Path"), (std::vector<std::string>{"Path: enter Ball", "Path: exit Ball"}));
 
@@ -226,9 +225,15 @@ TEST_P(SpringTest, PullsTowardsTheConnectedBodyUntilStopped) {
     EXPECT_GT(glm::length(body->velocity()), speed);
 
     switch (GetParam()) {
-        case StopSpring::Remove: scene.Destroy(spring); break;
-        case StopSpring::Disable: spring->SetEnabled(false); break;
-        case StopSpring::DestroyAnchor: scene.DestroyImmediate(anchor); break;
+        case StopSpring::Remove:
+            scene.Destroy(spring);
+            break;
+        case StopSpring::Disable:
+            spring->SetEnabled(false);
+            break;
+        case StopSpring::DestroyAnchor:
+            scene.DestroyImmediate(anchor);
+            break;
     }
     t.Frames(1);
     glm::vec2 coasting = body->velocity();
@@ -352,13 +357,14 @@ TEST_P(KinematicTriggerTest, OverlapsAreReportedOnceEachWay) {
 
 INSTANTIATE_TEST_SUITE_P(
     Pairs, KinematicTriggerTest,
-    ::testing::Values(KinematicTriggerCase{"KinematicAreaOverStaticBox", true, true, Other::StaticBox, false, 0, true},
-                      KinematicTriggerCase{"KinematicBodyIntoStaticArea", true, false, Other::StaticBox, true, 0, true},
-                      KinematicTriggerCase{"KinematicAreaOverKinematicBox", true, true, Other::KinematicBox, false, 0, true},
-                      KinematicTriggerCase{"KinematicAreaAcrossAPath", true, true, Other::Path, false, 0, true},
-                      KinematicTriggerCase{"KinematicSolidsPassThrough", true, false, Other::StaticBox, false, 0, false},
-                      KinematicTriggerCase{"StaticAreaOverStaticBox", false, true, Other::StaticBox, false, 0, false},
-                      KinematicTriggerCase{"SharedNegativeGroup", true, true, Other::StaticBox, false, -1, false}),
+    ::testing::Values(
+        KinematicTriggerCase{"KinematicAreaOverStaticBox", true, true, Other::StaticBox, false, 0, true},
+        KinematicTriggerCase{"KinematicBodyIntoStaticArea", true, false, Other::StaticBox, true, 0, true},
+        KinematicTriggerCase{"KinematicAreaOverKinematicBox", true, true, Other::KinematicBox, false, 0, true},
+        KinematicTriggerCase{"KinematicAreaAcrossAPath", true, true, Other::Path, false, 0, true},
+        KinematicTriggerCase{"KinematicSolidsPassThrough", true, false, Other::StaticBox, false, 0, false},
+        KinematicTriggerCase{"StaticAreaOverStaticBox", false, true, Other::StaticBox, false, 0, false},
+        KinematicTriggerCase{"SharedNegativeGroup", true, true, Other::StaticBox, false, -1, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(PhysicsTest, AKinematicAreaLetGoInsidePropsHearsEachOnceAndNothingOfADestroyedOne) {
@@ -517,7 +523,7 @@ TEST_F(PhysicsTest, ForcesTorqueAndMassActAsStated) {
     body->SetAngularVelocity(0);
     auto* push = o->AddComponent<ConstantForce2D>();
     push->force = {0, 6};  // 3 m/s² on 2 kg
-    t.Frames(1);           // starts the component
+    t.Frames(1);  // starts the component
     float before = body->velocity().y;
     t.Frames(60);
     EXPECT_NEAR(body->velocity().y - before, 3.0f, 0.01f);

@@ -1,9 +1,9 @@
 #pragma once
 // Reads back what the headless renderer drew: a screenshot through the engine, loaded again
 // with SDL2_image, so a test checks the PNG a player's --screenshot would get.
-#include <SDL_image.h>
-
 #include <string>
+
+#include <SDL_image.h>
 
 #include "runtime/engine/Engine.h"
 #include "tests/TestSupport.h"

@@ -1,8 +1,8 @@
-#include "runtime/core/Platform.h"
+#include <vector>
 
 #include <gtest/gtest.h>
 
-#include <vector>
+#include "runtime/core/Platform.h"
 
 namespace qt {
 namespace {
@@ -15,7 +15,7 @@ TEST(PlatformTest, AHandlerTakesEveryAddressInsteadOfTheSystem) {
     Platform::SetOpenUrlHandler(nullptr);
 
     EXPECT_EQ(opened, (std::vector<std::string>{"https://quarrytrek.example/",
-                                                 "https://play.google.com/store/apps/details?id=a.b&hl=en"}));
+                                                "https://play.google.com/store/apps/details?id=a.b&hl=en"}));
     EXPECT_EQ(Platform::LastOpenedUrl(), "https://play.google.com/store/apps/details?id=a.b&hl=en");
 }
 

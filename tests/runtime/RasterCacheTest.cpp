@@ -1,10 +1,10 @@
 // SVG rasters kept on disk between runs: found again by a restart, missed when the file or
 // the size changes, and a damaged cache file ignored and written anew; and the sizes SVG
 // documents give themselves.
-#include <gtest/gtest.h>
-
 #include <filesystem>
 #include <optional>
+
+#include <gtest/gtest.h>
 
 #include "runtime/render/Camera.h"
 #include "runtime/render/SpriteRenderer.h"

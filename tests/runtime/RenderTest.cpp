@@ -1,22 +1,21 @@
 // World rendering: letterboxed cameras, screen/world conversions, sprites from files and from
 // code, sorting, lines, terrain polygons, particles and the text cache, read back from the
 // PNG screenshots the headless renderer writes.
-#include <gtest/gtest.h>
-
-#include <SDL_image.h>
-
 #include <cmath>
 #include <fstream>
 #include <numeric>
 
-#include "runtime/render/Camera.h"
-#include "runtime/ui/Canvas.h"
+#include <SDL_image.h>
+#include <gtest/gtest.h>
+
 #include "runtime/engine/Engine.h"
+#include "runtime/render/Camera.h"
 #include "runtime/render/LineRenderer.h"
 #include "runtime/render/ParticleSystem.h"
 #include "runtime/render/PolygonRenderer.h"
-#include "runtime/ui/RectTransform.h"
 #include "runtime/render/SpriteRenderer.h"
+#include "runtime/ui/Canvas.h"
+#include "runtime/ui/RectTransform.h"
 #include "runtime/ui/UIImage.h"
 #include "runtime/ui/UIText.h"
 #include "tests/TestSupport.h"
@@ -83,14 +82,14 @@ TEST_F(RenderTest, ScreenshotThroughTheEngineShowsBarsBackgroundAndSprite) {
     ASSERT_TRUE(image.ok());
     EXPECT_EQ(image.width(), 300);
     EXPECT_EQ(image.height(), 100);
-    EXPECT_EQ(image.At(10, 50), kBlack);   // left bar
+    EXPECT_EQ(image.At(10, 50), kBlack);  // left bar
     EXPECT_EQ(image.At(74, 50), kBlack);
-    EXPECT_EQ(image.At(75, 50), kBlue);    // first column of the view
-    EXPECT_EQ(image.At(224, 50), kBlue);   // last column of the view
+    EXPECT_EQ(image.At(75, 50), kBlue);  // first column of the view
+    EXPECT_EQ(image.At(224, 50), kBlue);  // last column of the view
     EXPECT_EQ(image.At(225, 50), kBlack);  // right bar
-    EXPECT_EQ(image.At(170, 40), kRed);    // world (2, 1)
-    EXPECT_EQ(image.At(164, 40), kBlue);   // just left of the 10-pixel square
-    EXPECT_EQ(image.At(170, 46), kBlue);   // just below it
+    EXPECT_EQ(image.At(170, 40), kRed);  // world (2, 1)
+    EXPECT_EQ(image.At(164, 40), kBlue);  // just left of the 10-pixel square
+    EXPECT_EQ(image.At(170, 46), kBlue);  // just below it
 }
 
 TEST_F(RenderTest, BarsAreClearedEveryFrame) {
@@ -113,9 +112,9 @@ TEST_F(RenderTest, BackdropsAlsoFillTheBarsAtTheViewsScale) {
     Square({-10, 3}, Color::Bytes(255, 255, 0), "Front")->beyondView = true;  // after an in-view one
     t.Frames(1);
     PixelProbe image(*t.engine, Path("beyond.png"));
-    EXPECT_EQ(image.At(50, 50), kRed);     // the backdrop, in the bar, 10 pixels a unit
-    EXPECT_EQ(image.At(56, 50), kBlue);    // the sky goes on beside it
-    EXPECT_EQ(image.At(250, 50), kBlue);   // an ordinary renderer stays inside the view
+    EXPECT_EQ(image.At(50, 50), kRed);  // the backdrop, in the bar, 10 pixels a unit
+    EXPECT_EQ(image.At(56, 50), kBlue);  // the sky goes on beside it
+    EXPECT_EQ(image.At(250, 50), kBlue);  // an ordinary renderer stays inside the view
     EXPECT_EQ(image.At(150, 50), kYellow);
     EXPECT_EQ(image.At(50, 20), kYellow);
 }
@@ -153,9 +152,9 @@ TEST_F(RenderTest, ScreenAndWorldPointsConvertBothWays) {
     };
     const Case cases[] = {
         {1.5f, {0, 0, -10}, {150, 50}, {0, 0}},
-        {1.5f, {0, 0, -10}, {75, 0}, {-7.5f, 5}},     // top-left of the letterboxed view
+        {1.5f, {0, 0, -10}, {75, 0}, {-7.5f, 5}},  // top-left of the letterboxed view
         {1.5f, {10, 5, -10}, {225, 100}, {17.5f, 0}},  // bottom-right, camera moved
-        {0.0f, {0, 0, -10}, {0, 50}, {-15, 0}},        // the window's own aspect: no bars
+        {0.0f, {0, 0, -10}, {0, 50}, {-15, 0}},  // the window's own aspect: no bars
     };
     for (const Case& c : cases) {
         camera->aspect = c.aspect;
@@ -191,7 +190,8 @@ TEST_F(RenderTest, SpritesScaleTurnAndMirrorAboutTheirPivot) {
         SDL_FillRect(s, &right, SDL_MapRGB(s->format, 0, 255, 0));
         return s;
     });
-    auto sprite = std::make_shared<Sprite>(texture, Rect{0, 0, 100, 100}, glm::vec2(0, 0), 50.0f);  // 2 x 2, pivot bottom-left
+    auto sprite =
+        std::make_shared<Sprite>(texture, Rect{0, 0, 100, 100}, glm::vec2(0, 0), 50.0f);  // 2 x 2, pivot bottom-left
     auto place = [&](glm::vec2 at, glm::vec3 scale, float angle, bool flipX) {
         auto* r = t.scene().CreateObject("s")->AddComponent<SpriteRenderer>();
         r->sprite = sprite;
@@ -201,9 +201,9 @@ TEST_F(RenderTest, SpritesScaleTurnAndMirrorAboutTheirPivot) {
         r->transform().SetEulerAngles({0, 0, angle});
     };
     place({-7, -4}, {1, 1, 1}, 0, false);  // covers x -7..-5, y -4..-2
-    place({-1, -4}, {1, 1, 1}, 0, true);   // mirrored about its pivot: x -3..-1
-    place({1, 0}, {1, 1, 1}, 90, false);   // turned a quarter: x -1..1, y 0..2, red on the bottom
-    place({3, -4}, {2, 1, 1}, 0, false);   // twice as wide: x 3..7
+    place({-1, -4}, {1, 1, 1}, 0, true);  // mirrored about its pivot: x -3..-1
+    place({1, 0}, {1, 1, 1}, 90, false);  // turned a quarter: x -1..1, y 0..2, red on the bottom
+    place({3, -4}, {2, 1, 1}, 0, false);  // twice as wide: x 3..7
     t.Frames(1);
     PixelProbe image(*t.engine, Path("pivot.png"));
     auto at = [&](float x, float y) { return image.At(int(150 + x * 10), int(50 - y * 10)); };
@@ -311,10 +311,10 @@ TEST_F(RenderTest, LinesAndPolygonsFillWhatTheyCover) {
     EXPECT_EQ(at(-5, 4.8f), kBlue);
     EXPECT_EQ(at(-2.7f, 4.3f), kYellow);  // the outer corner of the bend
     EXPECT_EQ(at(-3, 1), kYellow);
-    EXPECT_EQ(at(-1.8f, -4.3f), kBlue);   // narrow at the start
-    EXPECT_EQ(at(1.8f, -4.5f), kGreen);   // wide at the end
-    EXPECT_EQ(at(4 - 1.5f, 2), kRed);     // left arm
-    EXPECT_EQ(at(4, 2), kBlue);           // the notch stays empty
+    EXPECT_EQ(at(-1.8f, -4.3f), kBlue);  // narrow at the start
+    EXPECT_EQ(at(1.8f, -4.5f), kGreen);  // wide at the end
+    EXPECT_EQ(at(4 - 1.5f, 2), kRed);  // left arm
+    EXPECT_EQ(at(4, 2), kBlue);  // the notch stays empty
     for (float x = 2.05f; x < 6; x += 0.1f) EXPECT_EQ(at(x, -2), kRed) << x;  // the base, seamless
 }
 

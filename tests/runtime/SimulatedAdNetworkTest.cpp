@@ -3,11 +3,11 @@
 #include <gtest/gtest.h>
 
 #include "runtime/core/Assets.h"
+#include "runtime/core/Scene.h"
 #include "runtime/ui/Button.h"
 #include "runtime/ui/Canvas.h"
-#include "runtime/core/Scene.h"
-#include "runtime/ui/UIImage.h"
 #include "runtime/ui/RectTransform.h"
+#include "runtime/ui/UIImage.h"
 #include "tests/ads/AdTestSupport.h"
 #include "tests/runtime/PixelProbe.h"
 
@@ -28,10 +28,14 @@ struct NetFixture {
         t->LoadSceneNow("Blank");
         AdNetworkEvents& e = net().events();
         e.rewardedLoaded.AddListener([this](std::string u) { heard.push_back("loaded " + u); });
-        e.rewardedFailed.AddListener([this](std::string u, std::string err) { heard.push_back("failed " + u + " " + err); });
-        e.rewardedFailedToPlay.AddListener([this](std::string, std::string err) { heard.push_back("failed to play: " + err); });
+        e.rewardedFailed.AddListener(
+            [this](std::string u, std::string err) { heard.push_back("failed " + u + " " + err); });
+        e.rewardedFailedToPlay.AddListener(
+            [this](std::string, std::string err) { heard.push_back("failed to play: " + err); });
         e.rewardedShown.AddListener([this](std::string) { heard.push_back("shown"); });
-        e.rewardEarned.AddListener([this](std::string, std::string label, float n) { heard.push_back("reward " + label + " " + std::to_string(int(n))); });
+        e.rewardEarned.AddListener([this](std::string, std::string label, float n) {
+            heard.push_back("reward " + label + " " + std::to_string(int(n)));
+        });
         e.rewardedClosed.AddListener([this](std::string) { heard.push_back("closed"); });
         e.interstitialLoaded.AddListener([this](std::string) { heard.push_back("interstitial loaded"); });
         e.interstitialDismissed.AddListener([this](std::string) { heard.push_back("dismissed"); });
@@ -62,7 +66,9 @@ TEST(SimulatedAdNetwork, AnswersRewardedRequestsAfterTheStartByMode) {
     };
     const std::vector<Case> cases = {
         {"fill", {"loaded " + kUnit}, {"loaded " + kUnit, "shown"}},
-        {"nofill", {"failed " + kUnit + " no fill"}, {"failed " + kUnit + " no fill", "failed to play: no video ready"}},
+        {"nofill",
+         {"failed " + kUnit + " no fill"},
+         {"failed " + kUnit + " no fill", "failed to play: no video ready"}},
         {"fail", {"loaded " + kUnit}, {"loaded " + kUnit, "failed to play: the video could not be played"}},
     };
     for (const Case& c : cases) {
@@ -213,7 +219,8 @@ TEST(SimulatedAdNetwork, ModesAndSettingsFromOutside) {
         EXPECT_EQ(s.rewardedSeconds, SimulatedAdNetwork::Settings{}.rewardedSeconds);
         ASSERT_EQ(log.Entries().size(), 1u);
         const std::string field = std::string(to).substr(1, std::string(to).find('"', 1) - 1);
-        EXPECT_NE(log.Entries()[0].text.find("simulation." + field + " is "), std::string::npos) << log.Entries()[0].text;
+        EXPECT_NE(log.Entries()[0].text.find("simulation." + field + " is "), std::string::npos)
+            << log.Entries()[0].text;
     }
 }
 

@@ -1,4 +1,13 @@
-#include "runtime/save/Store.h"
+#include <algorithm>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <functional>
+#include <set>
+#include <stdexcept>
+#include <tuple>
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -6,18 +15,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <algorithm>
-#include <csignal>
-#include <cstdio>
-#include <cstdlib>
-#include <filesystem>
-#include <cstring>
-#include <functional>
-#include <set>
-#include <stdexcept>
-#include <tuple>
-
 #include "runtime/core/Log.h"
+#include "runtime/save/Store.h"
 #include "tests/TestSupport.h"
 
 namespace qt {
@@ -85,18 +84,16 @@ TEST(StoreTest, MissingKeysAndOtherTypesReadAsTheDefault) {
     EXPECT_EQ(store.GetInt("steeringmode", 5), 5);
     // Text where a number belongs is worth one line, however often it is read.
     ASSERT_EQ(log.Warnings().size(), 1u);
-    EXPECT_NE(log.Warnings()[0].find("\"steeringmode\" holds the text \"wheel\""), std::string::npos) << log.Warnings()[0];
+    EXPECT_NE(log.Warnings()[0].find("\"steeringmode\" holds the text \"wheel\""), std::string::npos)
+        << log.Warnings()[0];
 }
 
 TEST(StoreTest, ProgressSurvivesARestart) {
     TempDir dir;
     const Pairs expected = {
-        {"", "empty key"},
-        {"a'); DROP TABLE progress; --", "-2147483648"},
-        {"car5", "1"},
-        {"cash", "2147483647"},
-        {"rateus", "3"},
-        {"steeringmode", ""},
+        {"", "empty key"}, {"a'); DROP TABLE progress; --", "-2147483648"},
+        {"car5", "1"},     {"cash", "2147483647"},
+        {"rateus", "3"},   {"steeringmode", ""},
     };
     {
         QuietLog log;
@@ -144,16 +141,26 @@ TEST(StoreTest, ATransactionLandsWhole) {
         store.SetInt("rateus", 1);
     };
     const std::vector<std::tuple<const char*, Body, Pairs>> cases = {
-        {"committed", [&](Store& store) { Store::Transaction t(store); win(store); t.Commit(); }, won},
-        {"left without a commit", [&](Store& store) { Store::Transaction t(store); win(store); }, before},
+        {"committed",
+         [&](Store& store) {
+             Store::Transaction t(store);
+             win(store);
+             t.Commit();
+         },
+         won},
+        {"left without a commit",
+         [&](Store& store) {
+             Store::Transaction t(store);
+             win(store);
+         },
+         before},
         {"an exception inside",
          [&](Store& store) {
              try {
                  Store::Transaction t(store);
                  win(store);
                  throw std::runtime_error("stop");
-             } catch (const std::runtime_error&) {
-             }
+             } catch (const std::runtime_error&) {}
          },
          before},
         {"inner committed, outer left",
@@ -260,14 +267,16 @@ std::string TruncatedStore(const std::string& dir) {
 
 TEST(StoreTest, AnUnusableFileIsMovedAsideAndAFreshStoreStarts) {
     const std::vector<std::pair<const char*, std::function<void(const std::string&)>>> cases = {
-        {"garbage", [](const std::string& dir) { WriteFile(dir + "/progress.db", std::string(5000, '\x9c') + "junk"); }},
+        {"garbage",
+         [](const std::string& dir) { WriteFile(dir + "/progress.db", std::string(5000, '\x9c') + "junk"); }},
         {"truncated", [](const std::string& dir) { TruncatedStore(dir); }},
         {"newer schema",
          [](const std::string& dir) {
              SaveCash(dir, 100);
              RunSql(dir + "/progress.db", "PRAGMA user_version = 2");
          }},
-        {"another program's tables", [](const std::string& dir) { RunSql(dir + "/progress.db", "CREATE TABLE t (x)"); }},
+        {"another program's tables",
+         [](const std::string& dir) { RunSql(dir + "/progress.db", "CREATE TABLE t (x)"); }},
         {"progress table of another shape",
          [](const std::string& dir) {
              RunSql(dir + "/progress.db", "CREATE TABLE progress (k, v); PRAGMA user_version = 1");
@@ -336,47 +345,89 @@ TEST(StoreTest, EveryKindOfDamagedSave) {
     const Damage cases[] = {
         {"zero bytes", [](const std::string& dir) { WriteFile(dir + "/progress.db", ""); }, {}, false, "was empty"},
         {"one byte", [](const std::string& dir) { WriteFile(dir + "/progress.db", "S"); }, {}, true, "moved it to"},
-        {"cut to half", [](const std::string& dir) {
+        {"cut to half",
+         [](const std::string& dir) {
              MakeSaved(dir);
              fs::resize_file(dir + "/progress.db", fs::file_size(dir + "/progress.db") / 2);
-         }, {}, true, "moved it to"},
-        {"header magic flipped", [](const std::string& dir) { MakeSaved(dir); Poke(dir + "/progress.db", 0, 'X'); },
-         {}, true, "moved it to"},
-        {"a newer write format (byte 18 = 3)", [](const std::string& dir) { MakeSaved(dir); Poke(dir + "/progress.db", 18, 3); },
+         },
+         {},
+         true,
+         "moved it to"},
+        {"header magic flipped",
+         [](const std::string& dir) {
+             MakeSaved(dir);
+             Poke(dir + "/progress.db", 0, 'X');
+         },
+         {},
+         true,
+         "moved it to"},
+        {"a newer write format (byte 18 = 3)",
+         [](const std::string& dir) {
+             MakeSaved(dir);
+             Poke(dir + "/progress.db", 18, 3);
+         },
          kSaved, true, "carried its 3 values into a fresh store"},
-        {"a newer read format (byte 19 = 3)", [](const std::string& dir) { MakeSaved(dir); Poke(dir + "/progress.db", 19, 3); },
+        {"a newer read format (byte 19 = 3)",
+         [](const std::string& dir) {
+             MakeSaved(dir);
+             Poke(dir + "/progress.db", 19, 3);
+         },
          kSaved, true, "carried its 3 values into a fresh store"},
-        {"another program's schema", [](const std::string& dir) { RunSql(dir + "/progress.db", "CREATE TABLE t (x)"); },
-         {}, true, "tables of another program"},
-        {"a newer schema version", [](const std::string& dir) {
+        {"another program's schema",
+         [](const std::string& dir) { RunSql(dir + "/progress.db", "CREATE TABLE t (x)"); },
+         {},
+         true,
+         "tables of another program"},
+        {"a newer schema version",
+         [](const std::string& dir) {
              MakeSaved(dir);
              RunSql(dir + "/progress.db", "PRAGMA user_version = 2");
-         }, {}, true, "schema version 2"},
-        {"a stray -wal", [](const std::string& dir) { WriteFile(dir + "/progress.db-wal", std::string(600, 'w')); },
-         {}, true, "journal files without their database"},
-        {"a stray -shm", [](const std::string& dir) { WriteFile(dir + "/progress.db-shm", std::string(600, 's')); },
-         {}, true, "journal files without their database"},
-        {"a WAL whose last frame fails its checksum", [](const std::string& dir) {
+         },
+         {},
+         true,
+         "schema version 2"},
+        {"a stray -wal",
+         [](const std::string& dir) { WriteFile(dir + "/progress.db-wal", std::string(600, 'w')); },
+         {},
+         true,
+         "journal files without their database"},
+        {"a stray -shm",
+         [](const std::string& dir) { WriteFile(dir + "/progress.db-shm", std::string(600, 's')); },
+         {},
+         true,
+         "journal files without their database"},
+        {"a WAL whose last frame fails its checksum",
+         [](const std::string& dir) {
              SavedWithWal(dir, [](Store& store) {
                  store.SetInt("cash", 100);
                  store.SetInt("cash", 200);
              });
              const std::string wal = dir + "/progress.db-wal";
              Poke(wal, fs::file_size(wal) - 10, '\x55');
-         }, (Pairs{{"cash", "100"}, {"initialvalue", "1"}, {"unlockLevelNo", "6"}}), false, "skipped 1 damaged or unfinished frames"},
-        {"a WAL cut inside its last frame", [](const std::string& dir) {
+         },
+         (Pairs{{"cash", "100"}, {"initialvalue", "1"}, {"unlockLevelNo", "6"}}), false,
+         "skipped 1 damaged or unfinished frames"},
+        {"a WAL cut inside its last frame",
+         [](const std::string& dir) {
              SavedWithWal(dir, [](Store& store) { store.SetInt("cash", 300); });
              fs::resize_file(dir + "/progress.db-wal", fs::file_size(dir + "/progress.db-wal") - 100);
-         }, kSaved, false, "skipped 1 damaged or unfinished frames"},
-        {"text, a real and a blob where numbers belong", [](const std::string& dir) {
+         },
+         kSaved, false, "skipped 1 damaged or unfinished frames"},
+        {"text, a real and a blob where numbers belong",
+         [](const std::string& dir) {
              MakeSaved(dir);
-             RunSql(dir + "/progress.db", "UPDATE progress SET value = 'lots' WHERE key = 'cash';"
-                                          "INSERT INTO progress VALUES ('real', 1.5), ('blob', x'00')");
-         }, (Pairs{{"cash", "lots"}, {"initialvalue", "1"}, {"unlockLevelNo", "6"}}), false, "ignored 2 values of an unknown type"},
-        {"an integer beyond 32 bits", [](const std::string& dir) {
+             RunSql(dir + "/progress.db",
+                    "UPDATE progress SET value = 'lots' WHERE key = 'cash';"
+                    "INSERT INTO progress VALUES ('real', 1.5), ('blob', x'00')");
+         },
+         (Pairs{{"cash", "lots"}, {"initialvalue", "1"}, {"unlockLevelNo", "6"}}), false,
+         "ignored 2 values of an unknown type"},
+        {"an integer beyond 32 bits",
+         [](const std::string& dir) {
              MakeSaved(dir);
              RunSql(dir + "/progress.db", "UPDATE progress SET value = 99999999999 WHERE key = 'cash'");
-         }, (Pairs{{"initialvalue", "1"}, {"unlockLevelNo", "6"}}), false, "ignored 1 values of an unknown type"},
+         },
+         (Pairs{{"initialvalue", "1"}, {"unlockLevelNo", "6"}}), false, "ignored 1 values of an unknown type"},
     };
     for (const Damage& c : cases) {
         SCOPED_TRACE(c.name);
@@ -408,7 +459,8 @@ TEST(StoreTest, EveryKindOfDamagedSave) {
         if (c.movedAside)  // every file of the set, byte for byte, the -wal too
             for (const auto& [name, bytes] : before) {
                 if (name.ends_with("-shm")) continue;
-                EXPECT_EQ(ReadFile(dir / (*aside.begin() + name.substr(std::string("progress.db").size()))), bytes) << name;
+                EXPECT_EQ(ReadFile(dir / (*aside.begin() + name.substr(std::string("progress.db").size()))), bytes)
+                    << name;
             }
         QuietLog again;
         Store reopened(again, dir.path());
@@ -504,7 +556,8 @@ int WriteOnAFullDevice(const std::string& dir) {
 TEST(StoreTest, AFailedWriteKeepsProgressInMemory) {
     TempDir dir;
     SaveCash(dir.path(), 100);
-    EXPECT_EXIT(std::_Exit(WriteOnAFullDevice(dir.path())), ::testing::ExitedWithCode(0), "cannot write to .*progress.db");
+    EXPECT_EXIT(std::_Exit(WriteOnAFullDevice(dir.path())), ::testing::ExitedWithCode(0),
+                "cannot write to .*progress.db");
     QuietLog log;
     EXPECT_EQ(Store(log, dir.path()).GetInt("cash"), 100);
 }
@@ -517,8 +570,11 @@ TEST(StoreTest, AFileLockedByAnotherCopyIsLeftAlone) {
     sqlite3* other = nullptr;
     ASSERT_EQ(sqlite3_open((dir / "progress.db").c_str(), &other), SQLITE_OK);
     // The other copy has saved 450 into its WAL and holds the file.
-    ASSERT_EQ(sqlite3_exec(other, "PRAGMA locking_mode = EXCLUSIVE; UPDATE progress SET value = 450 WHERE key = 'cash'; "
-                                  "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other,
+                           "PRAGMA locking_mode = EXCLUSIVE; UPDATE progress SET value = 450 WHERE key = 'cash'; "
+                           "BEGIN EXCLUSIVE",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
     {
         QuietLog log;
         Store store(log, dir.path());

@@ -2,8 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "runtime/anim/Ease.h"
-#include "runtime/engine/Engine.h"
 #include "runtime/anim/Tween.h"
+#include "runtime/engine/Engine.h"
 #include "tests/TestSupport.h"
 
 using namespace qt;
@@ -35,8 +35,9 @@ TEST_F(TweenTest, MoveLocalXIsLinearAndLandsExactlyWithOneCompletion) {
 
 TEST_F(TweenTest, ScaledTweensHoldAtTimeScaleZeroAndDieWithTheirObject) {
     Tween::MoveLocalX(*strip, 10, 1, Ease::InOutQuad, [this] { ++completions; });
-    Tween::MoveLocalX(*t.scene().CreateObject("menu"), 10, 0.1f, Ease::Linear, [this] { ++completions; })->unscaledTime =
-        true;
+    Tween::MoveLocalX(*t.scene().CreateObject("menu"), 10, 0.1f, Ease::Linear, [this] {
+        ++completions;
+    })->unscaledTime = true;
     t.Frames(30);
     t->time().timeScale = 0;
     const float held = X();
@@ -50,8 +51,9 @@ TEST_F(TweenTest, ScaledTweensHoldAtTimeScaleZeroAndDieWithTheirObject) {
 }
 
 TEST(Ease, CurvesStartAtZeroEndAtOneAndHaveTheirShapes) {
-    const Ease all[] = {Ease::Linear,  Ease::InQuad,   Ease::OutQuad,   Ease::InOutQuad,  Ease::InCubic,    Ease::OutCubic,
-                        Ease::InOutCubic, Ease::InSine, Ease::OutSine, Ease::InOutSine,   Ease::InBack,     Ease::OutBack,
+    const Ease all[] = {Ease::Linear,    Ease::InQuad,    Ease::OutQuad,    Ease::InOutQuad,
+                        Ease::InCubic,   Ease::OutCubic,  Ease::InOutCubic, Ease::InSine,
+                        Ease::OutSine,   Ease::InOutSine, Ease::InBack,     Ease::OutBack,
                         Ease::InOutBack, Ease::InElastic, Ease::OutElastic, Ease::InOutElastic};
     for (Ease e : all) {
         EXPECT_EQ(EaseValue(e, 0), 0) << int(e);
@@ -62,13 +64,13 @@ TEST(Ease, CurvesStartAtZeroEndAtOneAndHaveTheirShapes) {
         Ease ease;
         float t, value;
     } points[] = {
-        {Ease::Linear, 0.3f, 0.3f},     {Ease::InQuad, 0.5f, 0.25f},   {Ease::OutQuad, 0.5f, 0.75f},
+        {Ease::Linear, 0.3f, 0.3f},       {Ease::InQuad, 0.5f, 0.25f},   {Ease::OutQuad, 0.5f, 0.75f},
         {Ease::InOutQuad, 0.25f, 0.125f}, {Ease::InOutQuad, 0.5f, 0.5f}, {Ease::InCubic, 0.5f, 0.125f},
-        {Ease::OutCubic, 0.5f, 0.875f},  {Ease::InOutSine, 0.5f, 0.5f}, {Ease::InSine, 0.5f, 0.29289f},
+        {Ease::OutCubic, 0.5f, 0.875f},   {Ease::InOutSine, 0.5f, 0.5f}, {Ease::InSine, 0.5f, 0.29289f},
     };
     for (const auto& p : points) EXPECT_NEAR(EaseValue(p.ease, p.t), p.value, 1e-4) << int(p.ease) << " at " << p.t;
-    EXPECT_LT(EaseValue(Ease::InBack, 0.2f), 0);    // pulls back first
-    EXPECT_GT(EaseValue(Ease::OutBack, 0.8f), 1);   // overshoots before settling
+    EXPECT_LT(EaseValue(Ease::InBack, 0.2f), 0);  // pulls back first
+    EXPECT_GT(EaseValue(Ease::OutBack, 0.8f), 1);  // overshoots before settling
     EXPECT_GT(EaseValue(Ease::OutElastic, 0.1f), 1);
 }
 

@@ -1,14 +1,14 @@
 // The UI: layout of anchored rectangles, canvas scaling, which control a press reaches
 // through stacked panels and hidden or disabled controls, buttons, toggles and image fills.
-#include <gtest/gtest.h>
-
 #include <string>
 #include <vector>
 
-#include "runtime/ui/Button.h"
-#include "runtime/render/Camera.h"
-#include "runtime/ui/Canvas.h"
+#include <gtest/gtest.h>
+
 #include "runtime/engine/Engine.h"
+#include "runtime/render/Camera.h"
+#include "runtime/ui/Button.h"
+#include "runtime/ui/Canvas.h"
 #include "runtime/ui/RectTransform.h"
 #include "runtime/ui/Toggle.h"
 #include "runtime/ui/UIImage.h"
@@ -210,7 +210,7 @@ TEST_F(UiTest, TogglesNotifyOnlyWhenTheirValueChanges) {
     EXPECT_TRUE(check->enabled());
 
     soundOn->SetIsOn(true);  // no change, no call
-    Click({300, 360});       // not pressable while chosen
+    Click({300, 360});  // not pressable while chosen
     EXPECT_TRUE(calls.empty());
     Click({500, 360});
     EXPECT_EQ(calls, (std::vector<std::string>{"off:1", "on:0"}));

@@ -2,14 +2,14 @@
 // picks the look by level, the sky, trees and props show it, a broken table leaves every
 // level the plain look with one line, and the bars beside the view show the same world as
 // the view, dimmed.
-#include <gtest/gtest.h>
-
 #include <string>
 #include <vector>
 
-#include "runtime/render/Camera.h"
+#include <gtest/gtest.h>
+
 #include "runtime/core/Log.h"
 #include "runtime/platform/SimulatedAdNetwork.h"
+#include "runtime/render/Camera.h"
 #include "runtime/render/SpriteRenderer.h"
 #include "runtime/render/Texture.h"
 #include "scenes/BandLook.h"
@@ -73,7 +73,7 @@ TEST(BandLook, EachLevelShowsItsBandsSkyTreesAndProps) {
         const char* band;
         bool played;  // loaded and looked at, besides picked from the table
     };
-    const Case cases[] = {{1, "spring morning", false}, {5, "spring morning", true}, {10, "spring morning", false},
+    const Case cases[] = {{1, "spring morning", false}, {5, "spring morning", true},  {10, "spring morning", false},
                           {11, "summer noon", false},   {25, "autumn evening", true}, {35, "winter", false},
                           {45, "night", true},          {50, "night", false}};
     Log log;
@@ -120,8 +120,7 @@ TEST(BandLook, ABrokenTableIsOneLineAndThePlainLook) {
         {"levels in two bands", R"({"bands": [{"name": "a", "levels": [1, 30]}, {"name": "b", "levels": [30, 50]}]})",
          "level 30 is in 2 bands"},
         {"half a level", R"({"bands": [{"name": "a", "levels": [1, 49.5]}]})", "two whole numbers"},
-        {"a tree that is not there",
-         R"({"bands": [{"name": "a", "levels": [1, 50], "trees": ["scenery/palm.svg"]}]})",
+        {"a tree that is not there", R"({"bands": [{"name": "a", "levels": [1, 50], "trees": ["scenery/palm.svg"]}]})",
          "bands[0].trees[0] is \"scenery/palm.svg\""},
     };
     for (const Case& c : cases) {

@@ -1,11 +1,10 @@
 // Damaged data files: each wrong value gives one line naming the file, the field and the range, the
 // game plays on with a stand-in, and a level built from it neither aborts nor hangs.
-#include <gtest/gtest.h>
-
 #include <filesystem>
 #include <functional>
 #include <string>
 
+#include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
 #include "runtime/core/Assets.h"
@@ -16,11 +15,11 @@
 #include "tests/scenes/LevelProbe.h"
 
 using namespace qt;
+using nlohmann::json;
+using qt::test::BuildAndHit;
 using qt::test::ReadFile;
 using qt::test::TempDir;
-using qt::test::BuildAndHit;
 using qt::test::WriteFile;
-using nlohmann::json;
 
 namespace {
 
@@ -93,41 +92,61 @@ TEST(GameData, AWrongValueIsOneLineAndAStandIn) {
         return LoadLevel("/nonexistent", 1, {}, log);
     }();
     const Case cases[] = {
-        {"a huge prop", "levels/props.json", [](json& j) { j["crate"]["size"] = {1e30, 0.7}; },
+        {"a huge prop",
+         "levels/props.json",
+         [](json& j) {
+             j["crate"]["size"] = {1e30, 0.7};
+         },
          {"levels/props.json: crate.size is [1e+30,0.7], allowed [x, y] with x 0.05 to 10 and y 0.05 to 10; using "
-         "[0.6, 0.6]"},
+          "[0.6, 0.6]"},
          [](const GameData& d) { return d.Kind("crate").size == glm::vec2(0.6f, 0.6f); }},
-        {"a road far from the origin", "levels/level01.json",
+        {"a road far from the origin",
+         "levels/level01.json",
          [](json& j) {
              for (auto& p : j["path"]) p[0] = p[0].get<double>() + 1e9;
          },
          {"level file levels/level01.json is broken (path[0] is [999999980.0,0.0], allowed points [x, y] with x "
-         "-1000 to 10000 and y -1000 to 1000); playing a plain level instead"},
+          "-1000 to 10000 and y -1000 to 1000); playing a plain level instead"},
          [&](const GameData& d) { return d.levels[0].path == plain.path; }},
-        {"a finish off the road", "levels/level02.json", [](json& j) { j["finish"] = 5000; },
+        {"a finish off the road",
+         "levels/level02.json",
+         [](json& j) { j["finish"] = 5000; },
          {"level file levels/level02.json is broken (finish is 5000, allowed -20 to 115.5); playing a plain level "
-         "instead"},
+          "instead"},
          [&](const GameData& d) { return d.levels[1].props.size() == plain.props.size(); }},
-        {"a prop of no known kind", "levels/level03.json", [](json& j) { j["props"][0]["kind"] = "crat"; },
+        {"a prop of no known kind",
+         "levels/level03.json",
+         [](json& j) { j["props"][0]["kind"] = "crat"; },
          {"level file levels/level03.json is broken (props[0].kind is \"crat\", allowed one of barrel, cone, crate, "
-         "fence, log, rock, tnt, tyres); playing a plain level instead"},
+          "fence, log, rock, tnt, tyres); playing a plain level instead"},
          [&](const GameData& d) { return d.levels[2].props.size() == plain.props.size(); }},
-        {"a price past int", "cars/cars.json", [](json& j) { j["cars"][2]["price"] = 1e12; },
+        {"a price past int",
+         "cars/cars.json",
+         [](json& j) { j["cars"][2]["price"] = 1e12; },
          {"cars/cars.json: cars[2].price is 1000000000000.0, allowed a whole number from 0 to 10000000; using 10000"},
          [](const GameData& d) { return d.cars[2].price == 10000 && d.cars[2].name == "Rally Hatch"; }},
-        {"a slingshot that cannot stretch", "cars/cars.json",
+        {"a slingshot that cannot stretch",
+         "cars/cars.json",
          [](json& j) { j["cars"][0]["slingshot"]["maxStretch"] = -1; },
          {"cars/cars.json: cars[0].slingshot.maxStretch is -1, allowed 0.1 to 10; using 1.6"},
          [](const GameData& d) { return d.cars[0].maxStretch == 1.6f; }},
-        {"a car without wheels", "cars/cars.json", [](json& j) { j["cars"][4].erase("wheels"); },
+        {"a car without wheels",
+         "cars/cars.json",
+         [](json& j) { j["cars"][4].erase("wheels"); },
          {"cars/cars.json: cars[4].wheels is missing, allowed an object; using the stand-in values"},
          [](const GameData& d) { return d.cars[4].wheels.radius == 0.3f && d.cars[4].mass == 8; }},
-        {"five cars", "cars/cars.json", [](json& j) { j["cars"].erase(5); },
+        {"five cars",
+         "cars/cars.json",
+         [](json& j) { j["cars"].erase(5); },
          {"cars/cars.json: cars is [{\"body\":\"cars/car1_body.svg\",\"bodySi..., allowed a list of 6 to 6 entries; "
-         "using plain cars where they are missing",
-         "cars/cars.json: cars[5] is missing, allowed an object; using the stand-in values"},
+          "using plain cars where they are missing",
+          "cars/cars.json: cars[5] is missing, allowed an object; using the stand-in values"},
          [](const GameData& d) { return d.cars[5].name == "Car 6" && d.cars[4].name == "Sand Hopper"; }},
-        {"a sky past white", "config/bands.json", [](json& j) { j["bands"][2]["skyTop"] = {2, 0, 0}; },
+        {"a sky past white",
+         "config/bands.json",
+         [](json& j) {
+             j["bands"][2]["skyTop"] = {2, 0, 0};
+         },
          {"band file config/bands.json is broken (bands[2].skyTop is [2,0,0], allowed 3 or 4 numbers from 0 to 1); "
           "every level keeps the plain look"},
          [](const GameData& d) { return d.bands.ForLevel(25).name == "plain" && d.bands.ForLevel(1).name == "plain"; }},
@@ -141,7 +160,8 @@ TEST(GameData, AWrongValueIsOneLineAndAStandIn) {
         const GameData data = LoadGameData(log, copy.dir.path());
         std::vector<std::string> lines = Lines(log);
         for (std::string& l : lines)
-            if (auto at = l.find(copy.dir.path() + "/"); at != std::string::npos) l.erase(at, copy.dir.path().size() + 1);
+            if (auto at = l.find(copy.dir.path() + "/"); at != std::string::npos)
+                l.erase(at, copy.dir.path().size() + 1);
         EXPECT_EQ(lines, c.lines);
         EXPECT_TRUE(c.standIn(data));
         // The world that the game builds from it stands and takes hits.

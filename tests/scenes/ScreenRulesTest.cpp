@@ -8,11 +8,11 @@
 #include <gtest/gtest.h>
 
 #include "gameplay/GamePlayScript.h"
-#include "runtime/ui/Canvas.h"
+#include "runtime/platform/SimulatedAdNetwork.h"
 #include "runtime/render/Graphics.h"
+#include "runtime/ui/Canvas.h"
 #include "runtime/ui/RectTransform.h"
 #include "runtime/ui/Selectable.h"
-#include "runtime/platform/SimulatedAdNetwork.h"
 #include "scenes/GameScenes.h"
 #include "state/GameConstants.h"
 #include "state/PersistentKeys.h"

@@ -1,16 +1,15 @@
 // The store's long runs (scripts/soak): the short game killed for real after every change it
 // makes to the disk, failing from every change on, and on a full tmpfs. Each prints its figures:
 // tried, survived, lost.
-#include <sys/mount.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 
 #include <gtest/gtest.h>
+#include <sys/mount.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "tests/e2e/StoreTrials.h"
 
@@ -75,7 +74,8 @@ TEST(StoreSoak, KilledAfterEveryChange) {
 TEST(StoreSoak, FailingFromEveryChange) {
     const StoreTrials::Stops run = StoreTrials::StopAfterEveryChange();
     for (const auto fault : {FaultyDisk::Fault::Full, FaultyDisk::Fault::IoError}) {
-        Figures figures{fault == FaultyDisk::Fault::Full ? "disk full from every change" : "I/O error from every change"};
+        Figures figures{fault == FaultyDisk::Fault::Full ? "disk full from every change"
+                                                         : "I/O error from every change"};
         for (int at = 1; at <= run.tried + 1; ++at)
             figures.Add(StoreTrials::FailFrom(at, fault, run.end), "from change " + std::to_string(at));
     }
@@ -97,11 +97,10 @@ TEST(StoreSoak, OnAFullTmpfs) {
             {
                 std::ofstream filler(mountPoint / "filler", std::ios::binary);
                 const std::string block(4096, 'x');
-                while (filler.write(block.data(), block.size()) && filler.flush()) {
-                }
+                while (filler.write(block.data(), block.size()) && filler.flush()) {}
             }
-            fs::resize_file(mountPoint / "filler", std::max<std::uintmax_t>(0, fs::file_size(mountPoint / "filler") -
-                                                                                   std::uintmax_t(room)));
+            fs::resize_file(mountPoint / "filler",
+                            std::max<std::uintmax_t>(0, fs::file_size(mountPoint / "filler") - std::uintmax_t(room)));
             const Pairs end = ShortGame::Play(dir);
             fs::remove(mountPoint / "filler");  // room again, as when the player has cleared some
             StoreTrials::Reopened r = StoreTrials::Reopen(dir);

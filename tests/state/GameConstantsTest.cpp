@@ -1,6 +1,6 @@
-#include "state/GameConstants.h"
-
 #include <gtest/gtest.h>
+
+#include "state/GameConstants.h"
 
 namespace {
 

@@ -1,11 +1,10 @@
-#include "state/GameUtilities.h"
+#include <vector>
 
 #include <gtest/gtest.h>
 
-#include <vector>
-
 #include "runtime/core/Log.h"
 #include "runtime/core/Platform.h"
+#include "state/GameUtilities.h"
 #include "state/StoreSettings.h"
 #include "tests/TestSupport.h"
 
@@ -46,7 +45,8 @@ TEST(StoreSettingsTest, ReadsTheFileAndEncodesTheDeveloperName) {
     EXPECT_EQ(settings.problem, "");
     EXPECT_EQ(settings.packageName, "org.example.rocks_2");
     EXPECT_EQ(settings.privacyUrl, "https://rocks.example/privacy");
-    EXPECT_EQ(settings.MoreAppsUrl(), "https://play.google.com/store/apps/developer?id=Rock%20%26%20Roll%20Ltd%2F%C3%9Cn%C3%AF");
+    EXPECT_EQ(settings.MoreAppsUrl(),
+              "https://play.google.com/store/apps/developer?id=Rock%20%26%20Roll%20Ltd%2F%C3%9Cn%C3%AF");
 }
 
 TEST(StoreSettingsTest, ABadFileOrFieldKeepsTheBuiltInValues) {

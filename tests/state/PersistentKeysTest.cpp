@@ -1,6 +1,6 @@
-#include "state/PersistentKeys.h"
-
 #include <gtest/gtest.h>
+
+#include "state/PersistentKeys.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "runtime/anim/Animation.h"
-#include "runtime/physics/BoxCollider2D.h"
 #include "runtime/engine/Engine.h"
+#include "runtime/physics/BoxCollider2D.h"
 #include "runtime/render/Graphics.h"
 #include "runtime/ui/UIImage.h"
 #include "tests/TestSupport.h"
