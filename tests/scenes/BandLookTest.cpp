@@ -18,7 +18,7 @@
 #include "state/GameConstants.h"
 #include "state/Tags.h"
 #include "tests/TestSupport.h"
-#include "tests/runtime/PixelProbe.h"
+#include "tests/runtime/render/PixelProbe.h"
 
 using namespace qt;
 using namespace qt::test;

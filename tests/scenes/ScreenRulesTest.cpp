@@ -17,7 +17,7 @@
 #include "state/GameConstants.h"
 #include "state/PersistentKeys.h"
 #include "tests/TestSupport.h"
-#include "tests/runtime/PixelProbe.h"
+#include "tests/runtime/render/PixelProbe.h"
 #include "tools/BannerClearance.h"
 
 using namespace qt;

@@ -14,7 +14,7 @@
 #include "runtime/ui/UIImage.h"
 #include "runtime/ui/UIText.h"
 #include "tests/TestSupport.h"
-#include "tests/runtime/PixelProbe.h"
+#include "tests/runtime/render/PixelProbe.h"
 
 using namespace qt;
 using qt::test::PixelProbe;

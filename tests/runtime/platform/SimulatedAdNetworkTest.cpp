@@ -9,7 +9,7 @@
 #include "runtime/ui/RectTransform.h"
 #include "runtime/ui/UIImage.h"
 #include "tests/ads/AdTestSupport.h"
-#include "tests/runtime/PixelProbe.h"
+#include "tests/runtime/render/PixelProbe.h"
 
 using namespace qt;
 using namespace qt::test;

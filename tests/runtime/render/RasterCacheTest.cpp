@@ -10,7 +10,7 @@
 #include "runtime/render/SpriteRenderer.h"
 #include "runtime/render/TextureCache.h"
 #include "tests/TestSupport.h"
-#include "tests/runtime/PixelProbe.h"
+#include "tests/runtime/render/PixelProbe.h"
 
 using namespace qt;
 using qt::test::PixelProbe;
