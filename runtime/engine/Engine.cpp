@@ -17,6 +17,11 @@
 namespace qt {
 
 namespace {
+// The scene's physics world comes from here, as runtime/physics sits above the scene.
+PhysicsPtr MakePhysics(Scene& scene) {
+    return {new PhysicsWorld(scene), [](PhysicsWorld* world) { delete world; }};
+}
+
 std::string ChooseDataDir(const EngineConfig& config) {
     if (config.dataDir) return *config.dataDir;
     return Store::DefaultDataDir();
@@ -59,7 +64,14 @@ Engine::Engine(EngineConfig config) : config_(std::move(config)), input_(log_) {
     ads_ = std::make_unique<SimulatedAdNetwork>(
         *this, SimulatedAdNetwork::ParseMode(config_.ads).value_or(SimulatedAdNetwork::Mode::Fill),
         SimulatedAdNetwork::LoadSettings("config/ads.json", log_));
-    scene_ = std::make_unique<Scene>(*this);
+    services_.Provide(*this);
+    services_.Provide(log_);
+    services_.Provide(time_);
+    services_.Provide(input_);
+    services_.Provide(*store_);
+    services_.Provide(*graphics_);
+    services_.Provide(*audio_);
+    scene_ = std::make_unique<Scene>(services_, MakePhysics);
     lastCounter_ = SDL_GetPerformanceCounter();
 }
 

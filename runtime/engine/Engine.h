@@ -88,6 +88,7 @@ private:
     void PerformPendingLoad();
 
     EngineConfig config_;
+    Services services_;  // what the scene's components reach: filled before the scene exists
     Log log_;
     std::unique_ptr<Store> store_;
     Notice notice_;
