@@ -59,6 +59,7 @@ Engine::Engine(EngineConfig config) : config_(std::move(config)), input_(log_) {
 #endif
     graphics_ = std::make_unique<Graphics>(log_, std::move(graphics));
     if (sdlReady_) graphics_->Init();
+    graphics_->AddScreenLayer(ui_);
     audio_ = std::make_unique<Audio>(log_, config_.headless);
     audio_->Init();
     ads_ = std::make_unique<SimulatedAdNetwork>(
@@ -70,8 +71,11 @@ Engine::Engine(EngineConfig config) : config_(std::move(config)), input_(log_) {
     services_.Provide(input_);
     services_.Provide(*store_);
     services_.Provide(*graphics_);
+    services_.Provide(ui_);
     services_.Provide(*audio_);
     scene_ = std::make_unique<Scene>(services_, MakePhysics);
+    pointer_.SetOverlay([this](glm::vec2 at) { return ads_->PointerDown(at); },
+                        [this](glm::vec2 at) { ads_->PointerUp(at); });
     lastCounter_ = SDL_GetPerformanceCounter();
 }
 
@@ -124,7 +128,7 @@ void Engine::Frame() {
     for (size_t i = 0; i < frameHooks_.size(); ++i) frameHooks_[i]();
     for (std::string& text : store_->TakeNotices()) notice_.Show(std::move(text));
     if (!suspended_) {
-        pointer_.Route(*this);
+        pointer_.Route(input_, *scene_, ui_);
         AdvanceTime();
         if (!covered_) {
             RunFixedSteps();

@@ -19,6 +19,7 @@
 #include "runtime/render/Graphics.h"
 #include "runtime/save/Store.h"
 #include "runtime/ui/PointerRouter.h"
+#include "runtime/ui/UiSystem.h"
 
 namespace qt {
 
@@ -39,6 +40,7 @@ public:
     Graphics& graphics() { return *graphics_; }
     Audio& audio() { return *audio_; }
     Scene& scene() { return *scene_; }
+    UiSystem& ui() { return ui_; }
     PointerRouter& pointer() { return pointer_; }
     // The ad SDK: on desktop the simulated network in the --ads mode.
     AdNetwork& ads() { return *ads_; }
@@ -95,6 +97,7 @@ private:
     Time time_;
     Input input_;
     PointerRouter pointer_;
+    UiSystem ui_;
     std::unique_ptr<Graphics> graphics_;
     std::unique_ptr<Audio> audio_;
     std::unique_ptr<AdNetwork> ads_;
