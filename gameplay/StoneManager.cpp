@@ -18,6 +18,7 @@
 
 void StoneManager::Start() {
     log().Info("Level NO :" + std::to_string(GameConstants::levelNo));
+    log().Info("Car NO :" + std::to_string(GameConstants::carNo));
     TotalStones = int(propsManagerScript->props[GameConstants::levelNo - 1].LevelProps.size()) + 2;
     if (GameOverScript* results = gamePlayScript->gameOverScript.Get()) results->stonesGiven = TotalStones;
 }
