@@ -329,8 +329,8 @@ TEST(TriangulateTest, TrianglesCoverThePolygonExactly) {
         float area;
     };
     std::vector<glm::vec2> terrain{{0, -5}};
-    for (int i = 0; i <= 100; ++i) terrain.push_back({i * 0.5f, 2 + std::sin(i * 0.7f) + 0.05f * i});
-    terrain.push_back({50, -5});
+    for (int i = 0; i <= 100; ++i) terrain.emplace_back(i * 0.5f, 2 + std::sin(i * 0.7f) + 0.05f * i);
+    terrain.emplace_back(50, -5);
     float terrainArea = 0;
     for (size_t i = 0, j = terrain.size() - 1; i < terrain.size(); j = i++)
         terrainArea += terrain[j].x * terrain[i].y - terrain[i].x * terrain[j].y;
