@@ -32,7 +32,9 @@ constexpr double kVideoSeconds = 5.6;  // a little over the video's countdown
 constexpr float kSureShot = 0.75f;  // m/s of error a throw at a later prop must survive
 constexpr float kSecondsPerStone = 0.8f;  // to load the next stone, draw it and throw
 constexpr float kSpringSeconds = 0.19f;  // from the let-go until the bands let the stone fly
-constexpr float kNoCall = 99;  // the closest call of a level that has had none yet
+constexpr float kNoCall = 99;
+constexpr float kRowReach = 2.5f;  // metres behind a prop within which the next ones come too soon to wait for  // the
+                                   // closest call of a level that has had none yet
 
 // The level's road in world points, left to right.
 std::vector<glm::vec2> RoadOf(const qt::GameObject& path, const qt::ChainCollider2D& chain) {
@@ -422,11 +424,12 @@ std::optional<AutoPlayer::Aim> AutoPlayer::ChooseShot(const StoneView& sling, qt
         if (!shot) continue;  // out of reach for now: the next one may not be
         float need = 0;  // the tolerance a throw must have to be taken now
         if (!only) {
-            // Wait for a surer shot while there is time; take what there is when not. A stack
-            // needs a stone for each prop in it, and each stone takes its time to load and throw.
+            // Wait for a surer shot while there is time; take what there is when not. A stack, or
+            // a row of props close behind this one, needs a stone for each, and each stone takes
+            // its time to load and throw.
             // With stones to spare a miss costs less; with none, it ends the level.
             size_t queue = i;
-            while (queue < field.props.size() && field.boxes[queue].center.x < at.x + 0.3f) ++queue;
+            while (queue < field.props.size() && field.boxes[queue].center.x < at.x + kRowReach) ++queue;
             float slack = arrival - kSecondsPerStone * float(queue - i - 1);
             need = std::clamp(0.25f * (slack - 0.8f), 0.0f, 0.75f);
             if (need > 0 && spare <= 0) need += 0.15f;
