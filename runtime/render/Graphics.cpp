@@ -134,6 +134,8 @@ int Graphics::SortingLayerIndex(std::string_view name) {
 
 void Graphics::Render(Scene& scene) {
     if (!renderer_) return;
+    drawn_ = true;
+    ++framesDrawn_;
     RefreshSizes();
     painter_.BeginFrame();
     painter_.Clear(Color::Black());
@@ -178,11 +180,16 @@ void Graphics::Present() {
     if (!renderer_) return;
     painter_.Finish();
     SDL_RenderPresent(renderer_);
+    drawn_ = false;
 }
 
 bool Graphics::SaveScreenshot(const std::string& path) {
     if (!renderer_) {
         log_.Warning("could not write screenshot " + path + ": no renderer");
+        return false;
+    }
+    if (!drawn_) {
+        log_.Error("screenshot " + path + " refused: this frame was not drawn");
         return false;
     }
     painter_.Finish();

@@ -40,7 +40,8 @@ constexpr Rgb kBlack{0, 0, 0}, kBlue{0, 0, 255}, kRed{255, 0, 0}, kGreen{0, 255,
 // A 300 x 100 window and a camera of aspect 1.5 and half height 5: the view is the 150 x 100
 // pixels from x = 75, ten pixels per world unit, world (0, 0) at pixel (150, 50).
 struct RenderTest : ::testing::Test {
-    TestEngine t{SizedConfig(300, 100)};
+    // These tests are about what drawing does, frame by frame.
+    TestEngine t{SizedConfig(300, 100), qt::test::Drawing::EveryFrame};
     Camera* camera = nullptr;
     void SetUp() override {
         GameObject* o = t.scene().CreateObject("Main Camera");
