@@ -24,6 +24,7 @@
 #include "scenes/GameplayWorld.h"
 #include "scenes/LevelData.h"
 #include "scenes/SoundRig.h"
+#include "scenes/UiKit.h"
 #include "state/ClipNames.h"
 #include "state/GameConstants.h"
 #include "state/LevelFlow.h"
@@ -121,4 +122,5 @@ void BuildGamePlayScene(qt::Scene& scene) {
                      data.cars.empty() ? "" : data.cars[car].bodySprite);
     BuildViewShades(scene, cameraObject->GetComponent<qt::Camera>());
     AddAdListener(scene, stones, props, flow);
+    ui::WarmScreens(scene);
 }

@@ -360,8 +360,23 @@ TEST(GamePlay, ABombNotesThePropsOverItWhileItWaitsAndBreaksThemAtItsImpact) {
     EXPECT_EQ(g.standing().size(), total - 2);
 }
 
+// The first level with a stack of three props.
+int FirstLevelWithATowerOfThree() {
+    Log log;
+    log.SetEcho(false);
+    const GameData data = LoadGameData(log);
+    for (size_t i = 0; i < data.levels.size(); ++i) {
+        std::map<float, int> perX;
+        for (const PropPlacement& p : data.levels[i].props)
+            if (++perX[p.position.x] == 3) return int(i) + 1;
+    }
+    return 0;
+}
+
 TEST(GamePlay, PropsOfAStackDropIntoThePlacesOfTheBrokenOnes) {
-    GamePlayRig g(31);  // with stacks of three
+    const int level = FirstLevelWithATowerOfThree();
+    ASSERT_GT(level, 0) << "no level has a stack of three";
+    GamePlayRig g(level);
     std::map<float, int> perX;
     for (auto& p : g.standing()) ++perX[p->transform().Position().x];
     float stack = std::find_if(perX.begin(), perX.end(), [](auto& e) { return e.second == 3; })->first;
