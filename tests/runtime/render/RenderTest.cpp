@@ -422,16 +422,25 @@ TEST_F(RenderTest, TextIsRenderedOncePerChange) {
     EXPECT_EQ(first, 1);
     t.Frames(10);
     EXPECT_EQ(renderer.renderCount(), first);
-    text->color = Color::Bytes(255, 0, 0);  // colour is applied when drawing
+    // A colour that keeps changing (a pulse) tints the white glyphs as they are copied.
+    for (int i = 0; i < 10; ++i) {
+        text->color = Color::Bytes(255, 0, std::uint8_t(20 * i));
+        t.Frames(1);
+    }
+    EXPECT_EQ(renderer.renderCount(), first);
+    text->color = Color::Bytes(255, 0, 0);
     label->transform().SetLocalScale({1.5f, 1.5f, 1});
     t.Frames(1);
     EXPECT_EQ(renderer.renderCount(), first);
+    // One that holds is drawn from glyphs made in it, once: a plain copy from then on.
+    t.Frames(10);
+    EXPECT_EQ(renderer.renderCount(), first + 1);
     text->text = "Stones: 4";
     t.Frames(3);
-    EXPECT_EQ(renderer.renderCount(), first + 1);
+    EXPECT_EQ(renderer.renderCount(), first + 2);
     text->outline = true;  // the outline is one more texture, made once
     t.Frames(3);
-    EXPECT_EQ(renderer.renderCount(), first + 2);
+    EXPECT_EQ(renderer.renderCount(), first + 3);
 }
 
 TEST_F(RenderTest, TextDrawsInItsColourWhereItsAlignmentPutsIt) {
