@@ -484,9 +484,9 @@ void AutoPlayer::Measure() {
     const float nose = body->transform().Position().x + NoseOf(body->gameObject());
     const float speed = std::max(body->velocity().x, 0.5f);
     const std::vector<TargetView> now = view_->Targets();
-    for (const auto& [prop, edge] : standing_)
-        if (std::none_of(now.begin(), now.end(), [&](const TargetView& t) { return t.object == prop; })) {
-            const float room = std::max(edge - nose, 0.0f);
+    for (const auto& gone : standing_)
+        if (std::none_of(now.begin(), now.end(), [&](const TargetView& t) { return t.object == gone.first; })) {
+            const float room = std::max(gone.second - nose, 0.0f);
             if (room < closest_) {
                 closest_ = room;
                 closestSeconds_ = room / speed;
