@@ -27,6 +27,7 @@
 #include "scenes/RockSmashHud.h"
 #include "scenes/RockSmashWaves.h"
 #include "scenes/SoundRig.h"
+#include "scenes/UiKit.h"
 #include "state/ClipNames.h"
 #include "state/GameConstants.h"
 #include "state/GameCounts.h"
@@ -281,4 +282,5 @@ void BuildRockSmashScene(qt::Scene& scene) {
     BuildRockSmashHud(scene, parts);
     BuildViewMargins(scene, rig.camera, {0.6f, 0.42f, 0.25f, 1}, 0.15f);
     AddAdListener(scene, nullptr, nullptr, flow);
+    ui::WarmScreens(scene);
 }

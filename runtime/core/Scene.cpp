@@ -8,7 +8,7 @@
 
 namespace qt {
 
-Scene::Scene(Services& services, PhysicsMaker makePhysics)
+Scene::Scene(const Services& services, PhysicsMaker makePhysics)
     : services_(services), log_(services.Get<Log>()), time_(services.Get<Time>()), makePhysics_(makePhysics),
       physics_(makePhysics(*this)) {}
 

@@ -41,13 +41,14 @@ using ObjectTemplate = std::function<GameObject*(Scene&)>;
 class Scene {
 public:
     // The services must provide the Log and the Time (and the Engine, for engine()).
-    Scene(Services& services, PhysicsMaker makePhysics);
+    Scene(const Services& services, PhysicsMaker makePhysics);
     ~Scene();
     Scene(const Scene&) = delete;
     Scene& operator=(const Scene&) = delete;
 
     Engine& engine() const { return services_.Get<Engine>(); }
     const Services& services() const { return services_; }
+    PhysicsMaker physicsMaker() const { return makePhysics_; }
     Log& log() const { return log_; }
     Time& time() const { return time_; }
     const std::string& name() const { return name_; }
@@ -183,7 +184,7 @@ private:
     void DestroyTree(GameObject& object);
     void Compact();
 
-    Services& services_;
+    const Services& services_;
     Log& log_;
     Time& time_;
     PhysicsMaker makePhysics_;
