@@ -40,7 +40,8 @@ using ObjectTemplate = std::function<GameObject*(Scene&)>;
 
 class Scene {
 public:
-    // The services must provide the Log and the Time (and the Engine, for engine()).
+    // The services must provide the Log and the Time (and the Engine, for engine()); with no
+    // maker the scene has no physics world (a test of the core alone).
     Scene(const Services& services, PhysicsMaker makePhysics);
     ~Scene();
     Scene(const Scene&) = delete;
@@ -183,6 +184,7 @@ private:
     bool RoutineAlive(const RoutineEntry& entry) const;
     void DestroyTree(GameObject& object);
     void Compact();
+    PhysicsPtr MakePhysics();
 
     const Services& services_;
     Log& log_;
