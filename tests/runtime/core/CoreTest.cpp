@@ -332,7 +332,9 @@ TEST(CoreAlone, SceneRunsOnTheLogAndClockItIsGiven) {
         scene.RunStartAndUpdate();
         scene.RunRoutines();
         scene.RunRemovals();
-        if (frame == 44) EXPECT_NE(scene.Find("doomed"), nullptr);
+        if (frame == 44) {
+            EXPECT_NE(scene.Find("doomed"), nullptr);
+        }
     }
     EXPECT_EQ(waiter->resumedAt, (std::vector<double>{30 / 60.0, 60 / 60.0}));
     EXPECT_EQ(scene.Find("doomed"), nullptr);
