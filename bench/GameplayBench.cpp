@@ -9,6 +9,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "bench/AllocationCount.h"
 #include "gameplay/CarControllerScript.h"
 #include "gameplay/DebrisPool.h"
 #include "gameplay/PropsManagerScript.h"
@@ -135,7 +136,7 @@ void BM_GamePlayFrame(benchmark::State& state) {
     auto engine = GameEngine(config, kFrameLevel);
     int inPlay = kFramesInPlay;
     std::vector<double> frames;
-    long rasters = 0;
+    long rasters = 0, allocations = 0;
     for (auto _ : state) {
         // In play the level is reloaded before the car reaches a prop; the dialogs stay up.
         if (screen == Screen::Play ? inPlay++ == kFramesInPlay : frames.empty()) {
@@ -145,11 +146,14 @@ void BM_GamePlayFrame(benchmark::State& state) {
             state.ResumeTiming();
         }
         const long before = engine->graphics().textures().rasterisedCount();
+        const long allocated = AllocationsSoFar();
         const auto start = Clock::now();
         engine->Frame();
         frames.push_back(SecondsSince(start));
+        allocations += AllocationsSoFar() - allocated;
         rasters += engine->graphics().textures().rasterisedCount() - before;
     }
+    state.counters["allocs_per_frame"] = double(allocations) / double(frames.size());
     // Pictures are rasterised when first drawn at a size, then only copied.
     state.counters["svg_rasters_measured"] = double(rasters);
     state.counters["empty_frame_us"] = emptyFrame * 1e6;
@@ -231,11 +235,15 @@ void BM_MenuFrame(benchmark::State& state) {
     if (state.range(2)) Press(*engine, kButtons[state.range(2)]);
     Frames(*engine, kWarmUpFrames);
     std::vector<double> frames;
+    long allocations = 0;
     for (auto _ : state) {
+        const long allocated = AllocationsSoFar();
         const auto start = Clock::now();
         engine->Frame();
         frames.push_back(SecondsSince(start));
+        allocations += AllocationsSoFar() - allocated;
     }
+    state.counters["allocs_per_frame"] = double(allocations) / double(frames.size());
     std::sort(frames.begin(), frames.end());
     state.counters["p50_ms"] = frames[frames.size() / 2] * 1e3;
     state.counters["p99_ms"] = frames[std::min(frames.size() - 1, frames.size() * 99 / 100)] * 1e3;
@@ -289,5 +297,46 @@ void BM_LoadGamePlay(benchmark::State& state) {
     state.counters["data_files_ms"] = SecondsSince(start) * 1e3;
 }
 BENCHMARK(BM_LoadGamePlay)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+}  // namespace
+
+namespace {
+
+// Rock-smash as it is played: the start panel's Play pressed, then its waves of rocks (nobody
+// swings, so the castle is hit and the offers come up as they do). Args: width, height.
+void BM_RockSmashFrame(benchmark::State& state) {
+    qt::EngineConfig config = BenchConfig(false);
+    config.width = int(state.range(0));
+    config.height = int(state.range(1));
+    auto engine = GameEngine(config, 1);
+    engine->LoadSceneNow("RockSmash");
+    Frames(*engine, kWarmUpFrames);
+    Press(*engine, "PlayButton");
+    Frames(*engine, kWarmUpFrames);
+    std::vector<double> frames;
+    long allocations = 0, rasters = 0;
+    for (auto _ : state) {
+        const long allocated = AllocationsSoFar();
+        const long before = engine->graphics().textures().rasterisedCount();
+        const auto start = Clock::now();
+        engine->Frame();
+        frames.push_back(SecondsSince(start));
+        allocations += AllocationsSoFar() - allocated;
+        rasters += engine->graphics().textures().rasterisedCount() - before;
+    }
+    state.counters["allocs_per_frame"] = double(allocations) / double(frames.size());
+    state.counters["svg_rasters_measured"] = double(rasters);
+    std::sort(frames.begin(), frames.end());
+    state.counters["p50_ms"] = frames[frames.size() / 2] * 1e3;
+    state.counters["p99_ms"] = frames[std::min(frames.size() - 1, frames.size() * 99 / 100)] * 1e3;
+    state.counters["worst_ms"] = frames.back() * 1e3;
+}
+BENCHMARK(BM_RockSmashFrame)
+    ->ArgNames({"w", "h"})
+    ->Args({1280, 720})
+    ->Args({2400, 1080})
+    ->Iterations(1200)
+    ->UseRealTime()
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -16,10 +16,10 @@ public:
     void Provide(T& service) {
         for (auto& [key, at] : entries_)
             if (key == Key<T>()) {
-                at = const_cast<void*>(static_cast<const void*>(&service));
+                at = &service;
                 return;
             }
-        entries_.emplace_back(Key<T>(), const_cast<void*>(static_cast<const void*>(&service)));
+        entries_.emplace_back(Key<T>(), &service);
     }
     template <class T>
     T* Find() const {

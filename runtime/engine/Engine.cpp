@@ -71,7 +71,6 @@ Engine::Engine(EngineConfig config) : config_(std::move(config)), input_(log_) {
     AddRenderHook([simulated] { simulated->Draw(); });
     ads_ = std::move(ads);
     services_.Provide(*this);
-    services_.Provide<const EngineConfig>(config_);
     services_.Provide(log_);
     services_.Provide(time_);
     services_.Provide(input_);

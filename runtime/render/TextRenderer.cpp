@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <iterator>
 
 #include <SDL_ttf.h>
+#include <fmt/format.h>
 
 #include "runtime/core/Assets.h"
 #include "runtime/core/Log.h"
@@ -15,9 +17,12 @@ namespace {
 constexpr const char* kSystemFonts = "/usr/share/fonts/truetype/dejavu";
 constexpr long kKeepFrames = 120;  // a text hidden longer than this is rendered again when shown
 
-std::string StyleKey(const TextStyle& s) {
-    return s.font + '|' + std::to_string(s.pixelSize) + '|' + (s.bold ? "b" : "") + '|' + std::to_string(s.outline) +
-           '|' + std::to_string(s.wrapWidth) + '|' + std::to_string(s.align) + '|';
+// Into a buffer kept from text to text, so that looking a text up allocates nothing.
+void StyleKey(const TextStyle& s, const std::string& text, std::string& key) {
+    key.clear();
+    fmt::format_to(std::back_inserter(key), "{}|{}|{}|{}|{}|{}|", s.font, s.pixelSize, s.bold ? "b" : "", s.outline,
+                   s.wrapWidth, s.align);
+    key += text;
 }
 }  // namespace
 
@@ -73,11 +78,11 @@ SDL_Surface* TextRenderer::Render(const std::string& text, const TextStyle& styl
 
 std::shared_ptr<Texture> TextRenderer::Get(const std::string& text, const TextStyle& style, bool prepare) {
     if (!ready_ || text.empty() || style.pixelSize <= 0) return nullptr;
-    std::string key = StyleKey(style) + text;
-    auto it = cache_.find(key);
+    StyleKey(style, text, key_);
+    auto it = cache_.find(key_);
     if (it == cache_.end()) {
         auto texture = textures_.Make("text", [this, text, style] { return Render(text, style); });
-        it = cache_.emplace(std::move(key), Entry{texture, frame_, 0}).first;
+        it = cache_.emplace(key_, Entry{texture, frame_, 0}).first;
     }
     it->second.lastUsed = frame_;
     if (prepare) it->second.heldBy = Texture::WarmPass();

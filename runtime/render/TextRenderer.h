@@ -59,6 +59,7 @@ private:
     bool ready_ = false;
     std::map<std::string, TTF_Font*> fonts_;
     std::unordered_map<std::string, Entry> cache_;
+    std::string key_;  // the key being looked up
     long frame_ = 0;
     long renderCount_ = 0;
 };
