@@ -58,6 +58,18 @@ qt::UIImage* Image(qt::GameObject* parent, const std::string& name, const Place&
     return image;
 }
 
+qt::UIText* StatPlate(qt::GameObject* parent, const std::string& name, const Place& place, const std::string& icon,
+                      qt::Color iconColor, qt::Color textColor) {
+    qt::GameObject* plate = &Image(parent, name, place, "ui/button_grey.svg")->gameObject();
+    Image(plate, name + "Icon", At({0, 0.5f}, {46, 4}, {58, 58}), icon, iconColor);
+    const float width = place.size.x - 96;
+    qt::UIText* value =
+        Label(plate, name + "Text", At({0, 0.5f}, {80 + width / 2, 4}, {width, 60}), "0", 34, textColor);
+    value->wrap = false;
+    value->outline = true;
+    return value;
+}
+
 qt::UIImage* Backdrop(qt::GameObject* parent, const std::string& name, const std::string& sprite, qt::Color color) {
     // The reference canvas blends width and height, so the widest and the tallest windows
     // need about 1431 x 644 and 1108 x 831 units.
