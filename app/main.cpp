@@ -8,6 +8,7 @@
 #include "runtime/core/Assets.h"
 #include "runtime/core/Log.h"
 #include "runtime/engine/Engine.h"
+#include "runtime/engine/InputHooks.h"
 #include "runtime/input/InputRecorder.h"
 #include "runtime/input/InputScript.h"
 #ifdef __EMSCRIPTEN__
@@ -90,8 +91,8 @@ int main(int argc, char** argv) {
     // WebAssembly's exceptions): the engine lives as long as the page.
     owner.release();
 #endif
-    if (script) qt::InputScript::Install(engine, script);
-    if (!config.recordFile.empty()) qt::InputRecorder::Install(engine, recorder);
+    if (script) qt::PlayInputScript(engine, script);
+    if (!config.recordFile.empty()) qt::RecordInput(engine, recorder);
     std::shared_ptr<AutoPlayer> bot;
     if (config.autoplay)
         // From the menus it climbs like a player; started in a level it proves every level in turn.

@@ -56,6 +56,10 @@ qt::UIText* Label(qt::GameObject* parent, const std::string& name, const Place& 
                   qt::UIText::Alignment alignment = qt::UIText::Alignment::MiddleCenter);
 // A dark rim round a label's letters, so it reads over any picture; width in canvas units.
 void Outline(qt::UIText* label, float width = 2);
+// A grey plate with an icon at its left and a value beside it (cash, stars); returns the value,
+// which never wraps.
+qt::UIText* StatPlate(qt::GameObject* parent, const std::string& name, const Place& place, const std::string& icon,
+                      qt::Color iconColor, qt::Color textColor = palette::gold);
 // A sprite button with an optional centred label or icon.
 qt::Button* MakeButton(qt::GameObject* parent, const std::string& name, const Place& place, const std::string& sprite,
                        const std::string& label, std::function<void()> onClick, int labelSize = 34);
@@ -75,5 +79,8 @@ qt::Animation* MessagePop(qt::GameObject* target, const char* name, float second
 void CurtainIn(qt::GameObject* panel, float seconds = 0.28f);
 // Keeps an object placed at the top-left corner out from under the banner strip.
 void ClearOfBanner(qt::Component* placed);
+// Has the pictures of every screen this scene can open (or the scene `next` builds) made
+// over its first frames, budgetMs of each, so that no first opening freezes.
+void WarmScreens(qt::Scene& scene, std::function<void(qt::Scene&)> next = {}, float budgetMs = 4);
 
 }  // namespace ui

@@ -41,7 +41,7 @@ struct Menu {
     }
     // A press and release at the object's centre, through the same route as a finger.
     void Tap(const std::string& name) {
-        std::optional<glm::vec2> at = t->graphics().ui().WindowCenterOf(t.scene(), name);
+        std::optional<glm::vec2> at = t->ui().WindowCenterOf(t.scene(), name);
         ASSERT_TRUE(at) << name << " is not on screen";
         qt::Input& input = t->input();
         Next([&] { input.InjectPointerDown(*at); });
@@ -257,6 +257,97 @@ TEST(MenuTest, ABoughtCarCostsExactlyItsPriceAndDrivesInTheGame) {
     ASSERT_EQ(m.t.scene().name(), "GamePlay");
     EXPECT_TRUE(m.Shown("Car 2"));
     EXPECT_FALSE(m.Shown("Car 1"));
+}
+
+// The car a player bought stays theirs to drive: through the pause dialog's way to the menu
+// (which forgets the game state's car), and in the next run of the game. A stored choice of a
+// car they do not own is no choice.
+TEST(MenuTest, TheChosenCarSurvivesTheMenuAndARestartOfTheGame) {
+    qt::test::TempDir dir;
+    qt::EngineConfig quiet = qt::test::HeadlessConfig(dir.path());
+    quiet.ads = "nofill";  // no interstitial card in front of the pause dialog
+    {
+        Menu m({{"initialvalue", "1"}, {"unlockLevelNo", "5"}, {"cash", "2500"}, {"adsConsent", "2"}}, quiet);
+        m.Tap("GarageButton");
+        m.Tap("CarNextButton");
+        m.Tap("CarBuyButton");
+        m.Tap("BuyYesButton");
+        EXPECT_EQ(m.Int("selectedCar"), 2) << "written with the purchase";
+        m.Tap("CarPlayButton");
+        m.Tap("PlayButton");
+        m.Tap("Level 3");
+        m.Tap("StartButton");
+        for (int i = 0; i < 400 && m.t.scene().name() != "GamePlay"; ++i) m.t.Frames(1);
+        m.t.Frames(2);
+        ASSERT_EQ(m.t.scene().name(), "GamePlay");
+        EXPECT_TRUE(m.t->log().Contains("Car NO :2"));
+        m.t.Frames(30);
+        m.Tap("PauseButton");
+        m.Tap("PauseMainMenuButton");
+        EXPECT_EQ(GameConstants::carNo, 1) << "the pause dialog's way out forgets the car";
+        for (int i = 0; i < 400 && m.t.scene().name() != "MainMenu"; ++i) m.t.Frames(1);
+        m.t.Frames(2);
+        EXPECT_EQ(GameConstants::carNo, 2) << "the menu takes the stored choice";
+        m.Tap("GarageButton");
+        EXPECT_TRUE(m.Shown("Hammer 2")) << "the garage opens on the chosen car";
+        EXPECT_FALSE(m.Shown("Hammer 1"));
+        EXPECT_TRUE(m.Shown("InUseBadge"));
+        EXPECT_TRUE(m.Shown("CarPlayButton"));
+        EXPECT_TRUE(Same(m.Tint("CarPrevButton"), qt::Color::White()));
+        m.Tap("CarPrevButton");  // the first car, owned: chosen by showing it
+        EXPECT_EQ(m.Int("selectedCar"), 1);
+        m.Tap("CarNextButton");
+        EXPECT_EQ(m.Int("selectedCar"), 2);
+        m.Tap("CarBackButton");
+    }
+    GameConstants::carNo = 1;  // a new process
+    Menu again({}, quiet);
+    EXPECT_EQ(GameConstants::carNo, 2);
+    again.Tap("PlayButton");
+    again.Tap("StartButton");
+    for (int i = 0; i < 400 && again.t.scene().name() != "GamePlay"; ++i) again.t.Frames(1);
+    again.t.Frames(2);
+    EXPECT_TRUE(again.Shown("Car 2"));
+    EXPECT_FALSE(again.Shown("Car 1"));
+    EXPECT_TRUE(again.t->log().Contains("Car NO :2"));
+
+    for (const Store& seed : {Store{{"initialvalue", "1"}, {"selectedCar", "3"}},  // car2 not owned
+                              Store{{"initialvalue", "1"}, {"selectedCar", "9"}, {"car8", "1"}}}) {
+        Menu m(seed);
+        EXPECT_EQ(GameConstants::carNo, 1) << seed[1].second;
+        EXPECT_EQ(m.Int("selectedCar"), 1) << "set right once, with a line in the log";
+        m.Tap("GarageButton");
+        EXPECT_TRUE(m.Shown("Hammer 1"));
+        EXPECT_TRUE(m.Shown("InUseBadge"));
+    }
+}
+
+// The stars kept in the store on the board (each unlocked tile's, and the total) and, with the
+// cash, on the main menu. A value outside 0 to 3 is brought into range.
+TEST(MenuTest, TheBoardAndTheMenuShowTheStarsEarned) {
+    Menu m({{"initialvalue", "1"},
+            {"unlockLevelNo", "4"},
+            {"cash", "137600"},
+            {"stars1", "3"},
+            {"stars2", "1"},
+            {"stars3", "7"}});
+    EXPECT_EQ(m.Int("stars3"), 3);
+    EXPECT_EQ(m.Text("MenuCashPlateText"), "137600");
+    EXPECT_EQ(m.Text("MenuStarsPlateText"), "7/150");
+    m.Tap("PlayButton");
+    EXPECT_EQ(m.Text("StarsPlateText"), "7/150");
+    const LevelSelectionScript& board = m.Get<LevelSelectionScript>();
+    const auto& stars = board.levelStars;
+    ASSERT_EQ(stars.size(), 150u);
+    const int earned[] = {3, 1, 3, 0};
+    for (int level = 1; level <= 5; ++level)
+        for (int i = 0; i < 3; ++i) {
+            const qt::UIImage& star = *stars[size_t((level - 1) * 3 + i)];
+            EXPECT_EQ(star.gameObject().activeInHierarchy(), level <= 4) << "level " << level;
+            if (level <= 4) {
+                EXPECT_EQ(Same(star.color, board.earnedStar), i < earned[level - 1]) << "level " << level << " star " << i;
+            }
+        }
 }
 
 TEST(MenuTest, TheSoundAndVibrationTogglesActAsPairs) {

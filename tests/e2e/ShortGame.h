@@ -19,6 +19,7 @@
 #include "state/GameConstants.h"
 #include "state/LevelConstants.h"
 #include "tests/ads/AdTestSupport.h"
+#include "tests/e2e/PlaySupport.h"
 
 namespace qt::test {
 
@@ -39,18 +40,9 @@ struct ShortGame {
         const auto step = [&] {
             if (during) during(*t.engine);
         };
-        GameConstants::ResetAllStatic();
-        RegisterGameScenes(*t.engine);
-        GameConstants::levelNo = kLevel;
-        GameConstants::carNo = 1;
-        t->LoadSceneNow("GamePlay");
-        t.Frames(2);
+        StartLevel(t, kLevel);
         step();
-        auto& props = *t.scene().FindObjectOfType<PropsManagerScript>();
-        for (Ref<GameObject> prop : std::vector<Ref<GameObject>>(props.CurrentLevel().LevelProps)) {
-            props.RemovePropFromList(prop.Get());
-            t.scene().Destroy(prop.Get(), 0.1f);
-        }
+        ClearLevel(t);
         t.Seconds(4.2);
         step();
         t->LoadSceneNow("MainMenu");
@@ -72,9 +64,19 @@ struct ShortGame {
     static std::string Inconsistency(const Pairs& save) {
         std::map<std::string, std::string> v(save.begin(), save.end());
         const auto number = [&](const char* key) { return v.count(key) ? std::stoi(v[key]) : -1; };
-        static const std::set<std::string> kKnown = {
-            "LastSelectedHammer", "ShowTutorial", "adsConsent",   "car0",          "car1",   "cash",
-            "initialvalue",       "rateus",       "steeringmode", "unlockLevelNo", "xplevel"};
+        static const std::set<std::string> kKnown = {"LastSelectedHammer",
+                                                     "ShowTutorial",
+                                                     "adsConsent",
+                                                     "car0",
+                                                     "car1",
+                                                     "cash",
+                                                     "initialvalue",
+                                                     "rateus",
+                                                     "steeringmode",
+                                                     "unlockLevelNo",
+                                                     "xplevel",
+                                                     "selectedCar",
+                                                     "stars5"};
         for (const auto& [key, value] : save)
             if (!kKnown.count(key)) return "an unknown key " + key;
         const Pairs firstRun = {{"LastSelectedHammer", "1"},
@@ -92,6 +94,10 @@ struct ShortGame {
         const bool won = unlock == kLevel + 1, bought = number("car1") == 1;
         if (!won && unlock != 1) return "an unlocked level of " + std::to_string(unlock);
         if (won != (v.count("rateus") > 0)) return "the rate-us answer without the level, or the level without it";
+        if (won != (number("stars5") >= 1 && number("stars5") <= 3))
+            return "the level's stars without the level, or the level without them";
+        if (bought != (number("selectedCar") == kCar + 1))
+            return "the car bought without being chosen, or the other way";
         const int cash = 100 + (won ? Reward() : 0) - (bought ? kPrice : 0);
         if (number("cash") != cash)
             return "cash " + v["cash"] + " where the level and the car give " + std::to_string(cash);

@@ -24,7 +24,7 @@ std::vector<ReachableControl> ReachableControls(Engine& engine) {
         Canvas* canvas = rect ? rect->canvas() : nullptr;
         if (!control->IsInteractable() || !canvas) continue;
         const glm::vec2 at = canvas->ToWindowPoint(rect->WorldRect().Center());
-        if (engine.graphics().ui().ControlAt(scene, at) == control) found.push_back({control->gameObject().name, at});
+        if (engine.ui().ControlAt(scene, at) == control) found.push_back({control->gameObject().name, at});
     }
     return found;
 }
@@ -163,8 +163,8 @@ SoakOutcome SoakRun(std::uint32_t seed, long frames, double stuckSeconds) {
     Platform::SetOpenUrlHandler([](const std::string&) {});
     EngineConfig config;
     config.ads = mode;
-    config.skipRender = roll(4) != 0;  // every fourth run draws each frame
-    TestEngine t(config);
+    const Drawing drawing = roll(4) != 0 ? Drawing::WhenLookedAt : Drawing::EveryFrame;  // a fourth of the runs
+    TestEngine t(config, drawing);
     GameConstants::ResetAllStatic();
     GameConstants::isLoaded = false;
     GameConstants::isGamePause = false;
