@@ -84,6 +84,32 @@ void Frames(qt::Engine& engine, int count) {
     for (int i = 0; i < count; ++i) engine.Frame();
 }
 
+// Frames timed one by one, with the allocations and new rasters they made.
+struct MeasuredFrames {
+    std::vector<double> seconds;
+    long allocations = 0, rasters = 0;
+
+    void Frame(qt::Engine& engine) {
+        const long before = engine.graphics().textures().rasterisedCount();
+        const long allocated = AllocationsSoFar();
+        const auto start = Clock::now();
+        engine.Frame();
+        seconds.push_back(SecondsSince(start));
+        allocations += AllocationsSoFar() - allocated;
+        rasters += engine.graphics().textures().rasterisedCount() - before;
+    }
+    void Report(benchmark::State& state) {
+        state.counters["allocs_per_frame"] = double(allocations) / double(seconds.size());
+        // Pictures are rasterised when first drawn at a size, then only copied.
+        state.counters["svg_rasters_measured"] = double(rasters);
+        std::vector<double> sorted = seconds;
+        std::sort(sorted.begin(), sorted.end());
+        state.counters["p50_ms"] = sorted[sorted.size() / 2] * 1e3;
+        state.counters["p99_ms"] = sorted[std::min(sorted.size() - 1, sorted.size() * 99 / 100)] * 1e3;
+        state.counters["worst_ms"] = sorted.back() * 1e3;
+    }
+};
+
 // One empty scene's frame, measured once per process for each render setting.
 double EmptyFrameSeconds(bool skipRender) {
     static std::map<bool, double> measured;
@@ -135,34 +161,22 @@ void BM_GamePlayFrame(benchmark::State& state) {
     const double emptyFrame = EmptyFrameSeconds(skipRender);
     auto engine = GameEngine(config, kFrameLevel);
     int inPlay = kFramesInPlay;
-    std::vector<double> frames;
-    long rasters = 0, allocations = 0;
+    MeasuredFrames frames;
     for (auto _ : state) {
         // In play the level is reloaded before the car reaches a prop; the dialogs stay up.
-        if (screen == Screen::Play ? inPlay++ == kFramesInPlay : frames.empty()) {
+        if (screen == Screen::Play ? inPlay++ == kFramesInPlay : frames.seconds.empty()) {
             state.PauseTiming();
             StartScreen(*engine, screen);
             inPlay = 1;
             state.ResumeTiming();
         }
-        const long before = engine->graphics().textures().rasterisedCount();
-        const long allocated = AllocationsSoFar();
-        const auto start = Clock::now();
-        engine->Frame();
-        frames.push_back(SecondsSince(start));
-        allocations += AllocationsSoFar() - allocated;
-        rasters += engine->graphics().textures().rasterisedCount() - before;
+        frames.Frame(*engine);
     }
-    state.counters["allocs_per_frame"] = double(allocations) / double(frames.size());
-    // Pictures are rasterised when first drawn at a size, then only copied.
-    state.counters["svg_rasters_measured"] = double(rasters);
+    frames.Report(state);
     state.counters["empty_frame_us"] = emptyFrame * 1e6;
     double wall = 0;
-    for (double f : frames) wall += f;
-    state.counters["ratio_to_empty"] = wall / double(frames.size()) / emptyFrame;
-    std::sort(frames.begin(), frames.end());
-    state.counters["p50_ms"] = frames[frames.size() / 2] * 1e3;
-    state.counters["p99_ms"] = frames[std::min(frames.size() - 1, frames.size() * 99 / 100)] * 1e3;
+    for (double f : frames.seconds) wall += f;
+    state.counters["ratio_to_empty"] = wall / double(frames.seconds.size()) / emptyFrame;
 }
 // Whole stretches of play: for the drawn frames two loads (or one dialog), ten for the simulated ones.
 BENCHMARK(BM_GamePlayFrame)
@@ -234,19 +248,9 @@ void BM_MenuFrame(benchmark::State& state) {
     Frames(*engine, kWarmUpFrames);
     if (state.range(2)) Press(*engine, kButtons[state.range(2)]);
     Frames(*engine, kWarmUpFrames);
-    std::vector<double> frames;
-    long allocations = 0;
-    for (auto _ : state) {
-        const long allocated = AllocationsSoFar();
-        const auto start = Clock::now();
-        engine->Frame();
-        frames.push_back(SecondsSince(start));
-        allocations += AllocationsSoFar() - allocated;
-    }
-    state.counters["allocs_per_frame"] = double(allocations) / double(frames.size());
-    std::sort(frames.begin(), frames.end());
-    state.counters["p50_ms"] = frames[frames.size() / 2] * 1e3;
-    state.counters["p99_ms"] = frames[std::min(frames.size() - 1, frames.size() * 99 / 100)] * 1e3;
+    MeasuredFrames frames;
+    for (auto _ : state) frames.Frame(*engine);
+    frames.Report(state);
 }
 BENCHMARK(BM_MenuFrame)
     ->ArgNames({"w", "h", "screen"})
@@ -313,23 +317,9 @@ void BM_RockSmashFrame(benchmark::State& state) {
     Frames(*engine, kWarmUpFrames);
     Press(*engine, "PlayButton");
     Frames(*engine, kWarmUpFrames);
-    std::vector<double> frames;
-    long allocations = 0, rasters = 0;
-    for (auto _ : state) {
-        const long allocated = AllocationsSoFar();
-        const long before = engine->graphics().textures().rasterisedCount();
-        const auto start = Clock::now();
-        engine->Frame();
-        frames.push_back(SecondsSince(start));
-        allocations += AllocationsSoFar() - allocated;
-        rasters += engine->graphics().textures().rasterisedCount() - before;
-    }
-    state.counters["allocs_per_frame"] = double(allocations) / double(frames.size());
-    state.counters["svg_rasters_measured"] = double(rasters);
-    std::sort(frames.begin(), frames.end());
-    state.counters["p50_ms"] = frames[frames.size() / 2] * 1e3;
-    state.counters["p99_ms"] = frames[std::min(frames.size() - 1, frames.size() * 99 / 100)] * 1e3;
-    state.counters["worst_ms"] = frames.back() * 1e3;
+    MeasuredFrames frames;
+    for (auto _ : state) frames.Frame(*engine);
+    frames.Report(state);
 }
 BENCHMARK(BM_RockSmashFrame)
     ->ArgNames({"w", "h"})

@@ -488,9 +488,9 @@ void AutoPlayer::Measure() {
     const float nose = body->transform().Position().x + NoseOf(body->gameObject());
     const float speed = std::max(body->velocity().x, 0.5f);
     const std::vector<TargetView> now = view_->Targets();
-    for (const auto& [prop, edge] : standing_)
-        if (std::none_of(now.begin(), now.end(), [&](const TargetView& t) { return t.object == prop; })) {
-            const float room = std::max(edge - nose, 0.0f);
+    for (const auto& standing : standing_)  // no structured binding: clang 14 cannot capture one
+        if (std::none_of(now.begin(), now.end(), [&](const TargetView& t) { return t.object == standing.first; })) {
+            const float room = std::max(standing.second - nose, 0.0f);
             closest_ = std::min(closest_, room);
             closestSeconds_ = std::min(closestSeconds_, room / speed);
         }

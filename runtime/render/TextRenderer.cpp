@@ -20,8 +20,8 @@ constexpr long kKeepFrames = 120;  // a text hidden longer than this is rendered
 // Into a buffer kept from text to text, so that looking a text up allocates nothing.
 void StyleKey(const TextStyle& s, const std::string& text, std::string& key) {
     key.clear();
-    fmt::format_to(std::back_inserter(key), "{}|{}|{}|{}|{}|{}|", s.font, s.pixelSize, s.bold ? "b" : "", s.outline,
-                   s.wrapWidth, s.align);
+    fmt::format_to(std::back_inserter(key), "{}|{}|{}|{}|{}|{}|{:08x}|", s.font, s.pixelSize, s.bold ? "b" : "",
+                   s.outline, s.wrapWidth, s.align, s.ink);
     key += text;
 }
 }  // namespace
@@ -72,8 +72,8 @@ SDL_Surface* TextRenderer::Render(const std::string& text, const TextStyle& styl
     TTF_SetFontWrappedAlign(font, style.align == 1   ? TTF_WRAPPED_ALIGN_CENTER
                                   : style.align == 2 ? TTF_WRAPPED_ALIGN_RIGHT
                                                      : TTF_WRAPPED_ALIGN_LEFT);
-    SDL_Color white{255, 255, 255, 255};
-    return TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), white, Uint32(std::max(0, style.wrapWidth)));
+    const SDL_Color ink{Uint8(style.ink >> 24), Uint8(style.ink >> 16), Uint8(style.ink >> 8), Uint8(style.ink)};
+    return TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), ink, Uint32(std::max(0, style.wrapWidth)));
 }
 
 std::shared_ptr<Texture> TextRenderer::Get(const std::string& text, const TextStyle& style, bool prepare) {
