@@ -566,7 +566,7 @@ std::optional<StoneView> AutoPlayer::LoadedStone() {
 std::optional<glm::vec2> AutoPlayer::Advise(int framesToLetGo) {
     std::optional<StoneView> sling = LoadedStone();
     if (!sling) return std::nullopt;
-    dragFrame_ = kDragFrames - std::clamp(framesToLetGo, 0, kDragFrames);  // how far ChooseShot leads the car
+    dragFrame_ = kDragFrames - std::max(framesToLetGo, 0);  // how far ChooseShot leads the car
     std::optional<Aim> aim = ChooseShot(*sling);
     dragFrame_ = 0;
     if (!aim) return std::nullopt;
