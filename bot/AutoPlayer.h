@@ -26,6 +26,11 @@ struct LevelResult {
     int stonesUsed = 0;
     int stonesGiven = 0;
     double seconds = 0;
+    // The closest call: how near the car's nose came to a prop before a stone took it (0 for
+    // the prop it ran into), in metres and in seconds at the car's speed then.
+    float closest = 0;
+    float closestSeconds = 0;
+    int stars = 0;  // what the results gave a won level
 };
 
 class AutoPlayer {
@@ -44,8 +49,9 @@ public:
     void Tick();
 
     // For a player outside the engine who drags by touch (the browser test), the bot's aim and
-    // never its hands: the world point to pull the loaded stone to, let go that many frames from
-    // now; nothing while it would wait for a surer shot.
+    // never its hands: the world point to pull the loaded stone to, let go that many 60ths of a
+    // second from now (a slow browser needs more than a drag's frames); nothing while it would
+    // wait for a surer shot.
     std::optional<glm::vec2> Advise(int framesToLetGo);
     // That player lets go of the loaded stone now: its flight teaches the bot, as its own do,
     // and marks the prop it will take. Watch follows the flights; once a frame.
@@ -102,6 +108,7 @@ private:
     const std::vector<glm::vec2>& Road();
     void Learn(Shot& shot);
     void Foresee();
+    void Measure();
     void Drag();
     void RecordShot(const StoneView& stone);
     std::optional<StoneView> LoadedStone();
@@ -123,6 +130,8 @@ private:
     int releases_ = 0;
     int pressCooldown_ = 0;
     double watchVideoUntil_ = -1;
+    std::vector<std::pair<qt::Ref<qt::GameObject>, float>> standing_;  // the props ahead and their near edges
+    float closest_ = 0, closestSeconds_ = 0;  // the level's closest call so far
 
     // The drag in progress.
     qt::Ref<qt::GameObject> dragStone_;

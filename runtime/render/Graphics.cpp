@@ -151,11 +151,12 @@ void Graphics::DrawWorld(Scene& scene, const Camera& camera) {
     sorted_.clear();
     for (Renderer* r : scene.Registry<Renderer>())
         if (r->IsActiveAndEnabled()) {
-            sorted_.push_back({SortingLayerIndex(r->sortingLayerName), r->sortingOrder, r});
+            sorted_.push_back({SortingLayerIndex(r->sortingLayerName), r->sortingOrder, int(sorted_.size()), r});
             anyBeyond = anyBeyond || r->beyondView;
         }
-    std::stable_sort(sorted_.begin(), sorted_.end(), [](const Sorted& a, const Sorted& b) {
-        return a.layer != b.layer ? a.layer < b.layer : a.order < b.order;
+    // Ties keep the registry's order through the index: a stable sort would take a buffer.
+    std::sort(sorted_.begin(), sorted_.end(), [](const Sorted& a, const Sorted& b) {
+        return a.layer != b.layer ? a.layer < b.layer : a.order != b.order ? a.order < b.order : a.index < b.index;
     });
     Color background = camera.backgroundColor;
     background.a = 1;

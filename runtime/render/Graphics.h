@@ -113,6 +113,7 @@ private:
     struct Sorted {
         int layer;
         int order;
+        int index;  // in the registry
         Renderer* renderer;
     };
     std::vector<Sorted> sorted_;
