@@ -97,6 +97,6 @@ private:
     qt::Routine FailAfter(float delay);
 
     int completedLevel = 0;  // the level LevelComplete paid for
-    int currentXP = 0;
-    int currentGold = 0;
+    [[maybe_unused]] int currentXP = 0;  // carried, read by nothing yet
+    [[maybe_unused]] int currentGold = 0;
 };
