@@ -81,13 +81,22 @@ void GamePlayScript::PauseButton_OnClick() {
     Click();
     if (!flow->CanPause()) return;  // an offer is open, or a load is pending
     AdsManager::Show_Interstitial(AdsManager::interstitial_MM);
+    OpenPauseDialog();
+}
+
+void GamePlayScript::PutAway() {
+    if (flow->CanPause() && !pauseDialog_UI->activeSelf()) OpenPauseDialog();
+}
+
+void GamePlayScript::OpenPauseDialog() {
     flow->Pause();
     pauseDialog_UI->SetActive(true);
     rewardText->gameObject().SetActive(false);
 }
 
+// Over the objective panel the level still waits for its OK.
 void GamePlayScript::ResumeButton_OnClick() {
-    flow->Resume();
+    if (!objective_UI || !objective_UI->activeSelf()) flow->Resume();
     AdsManager::Load_Interstitial(AdsManager::interstitial_MM);
     Click();
     pauseDialog_UI->SetActive(false);

@@ -7,6 +7,7 @@
 #include "runtime/audio/AudioSource.h"
 #include "runtime/render/Camera.h"
 #include "scenes/AdRig.h"
+#include "scenes/RotateHintCard.h"
 #include "scenes/UiKit.h"
 #include "state/ClipNames.h"
 
@@ -61,4 +62,5 @@ void BuildSplashScene(qt::Scene& scene) {
     sound->playOnAwake = false;
     splash->AddComponent<SplashSceen>();
     AddAdListener(scene, nullptr, nullptr);  // the SDK starts here and reports its start to it
+    BuildRotateHint(scene);
 }

@@ -103,6 +103,24 @@ std::string ParseAction(std::string_view line, const std::vector<Word>& w, size_
         a.kind = kind;
         return args == 2 && number(1, a.from.x) && number(2, a.from.y) ? "" : verb + " needs \"X Y\" in window points";
     }
+    if (std::optional<LifeEvent> life = LifeEventFromName(verb)) {
+        a.kind = Kind::Life;
+        a.life = *life;
+        return args == 0 ? "" : verb + " takes nothing after it";
+    }
+    if (verb == "rotate") {
+        a.kind = Kind::Window;
+        return args == 0 ? "" : "rotate takes nothing after it";
+    }
+    if (verb == "window") {
+        a.kind = Kind::Window;
+        const std::string& size = args == 1 ? w[i + 1].text : "";
+        const size_t x = size.find('x');
+        bool ok = x != std::string::npos && ParseNumber(std::string_view(size).substr(0, x), a.size.x) &&
+                  ParseNumber(std::string_view(size).substr(x + 1), a.size.y) && a.size.x >= 120 && a.size.y >= 120 &&
+                  a.size.x <= 8192 && a.size.y <= 8192;
+        return ok ? "" : "window needs WIDTHxHEIGHT in points, each from 120 to 8192";
+    }
     if (verb == "wait-frames") {
         a.kind = Kind::Delay;
         bool ok = args == 1 && number(1, a.over) && a.over >= 1;
@@ -224,6 +242,13 @@ void InputScript::Install(Engine& engine, std::shared_ptr<InputScript> script) {
     if (!script->sceneName_) script->sceneName_ = [&engine] { return engine.scene().name(); };
     if (!script->screenshot_)
         script->screenshot_ = [&engine](const std::string& path) { engine.RequestScreenshot(path); };
+    if (!script->lifeSender_) script->lifeSender_ = [&engine](LifeEvent event) { engine.SendLifeEvent(event); };
+    if (!script->windowSizer_)
+        script->windowSizer_ = [&engine](glm::ivec2 size) {
+            const glm::vec2 now = engine.graphics().WindowSize();
+            if (size.x == 0) size = {int(now.y), int(now.x)};
+            engine.ResizeWindow(size.x, size.y);
+        };
     engine.AddFrameHook([&engine, script] {
         // Hooks run before the clock advances: the frame about to run is the next number.
         script->Play(engine.time().frameCount + 1, engine.input(), engine.log());
@@ -312,6 +337,12 @@ bool InputScript::Step(Running& run, Input& input, Log& log) {
                 screenshot_(a.button);
             else
                 log.Warning("input script line " + std::to_string(a.line) + ": no screen to take a picture of");
+            return true;
+        case Kind::Life:
+            if (lifeSender_) lifeSender_(a.life);
+            return true;
+        case Kind::Window:
+            if (windowSizer_) windowSizer_(a.size);
             return true;
         case Kind::Drag:
             return StepDrag(run, input, log);
