@@ -19,6 +19,11 @@
 namespace qt {
 
 namespace {
+// The scene's physics world comes from here, as runtime/physics sits above the scene.
+PhysicsPtr MakePhysics(Scene& scene) {
+    return {new PhysicsWorld(scene), [](PhysicsWorld* world) { delete world; }};
+}
+
 std::string ChooseDataDir(const EngineConfig& config) {
     if (config.dataDir) return *config.dataDir;
     return Store::DefaultDataDir();
@@ -58,12 +63,23 @@ Engine::Engine(EngineConfig config) : config_(std::move(config)), input_(log_) {
 #endif
     graphics_ = std::make_unique<Graphics>(log_, std::move(graphics));
     if (sdlReady_) graphics_->Init();
+    graphics_->AddScreenLayer(ui_);
     audio_ = std::make_unique<Audio>(log_, config_.headless);
     audio_->Init();
     ads_ = std::make_unique<SimulatedAdNetwork>(
         *this, SimulatedAdNetwork::ParseMode(config_.ads).value_or(SimulatedAdNetwork::Mode::Fill),
         SimulatedAdNetwork::LoadSettings("config/ads.json", log_));
-    scene_ = std::make_unique<Scene>(*this);
+    services_.Provide(*this);
+    services_.Provide(log_);
+    services_.Provide(time_);
+    services_.Provide(input_);
+    services_.Provide(*store_);
+    services_.Provide(*graphics_);
+    services_.Provide(ui_);
+    services_.Provide(*audio_);
+    scene_ = std::make_unique<Scene>(services_, MakePhysics);
+    pointer_.SetOverlay([this](glm::vec2 at) { return ads_->PointerDown(at); },
+                        [this](glm::vec2 at) { ads_->PointerUp(at); });
     lastCounter_ = SDL_GetPerformanceCounter();
 }
 
@@ -116,7 +132,7 @@ void Engine::Frame() {
     PumpEvents();
     for (size_t i = 0; i < frameHooks_.size(); ++i) frameHooks_[i]();
     for (std::string& text : store_->TakeNotices()) notice_.Show(std::move(text));
-    if (!suspended_) pointer_.Route(*this);
+    if (!suspended_) pointer_.Route(input_, *scene_, ui_);
     AdvanceTime();
     if (!suspended_ && !covered_) {
         RunFixedSteps();

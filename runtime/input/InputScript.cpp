@@ -233,7 +233,7 @@ void InputScript::Install(Engine& engine, std::shared_ptr<InputScript> script) {
         script->locator_ = [&engine](const std::string& name) {
             // The ad SDK's buttons ("AdClose", "AdConsentYes"...) lie over the game's.
             if (auto at = engine.ads().WindowCenterOf(name)) return at;
-            return engine.graphics().ui().WindowCenterOf(engine.scene(), name);
+            return engine.ui().WindowCenterOf(engine.scene(), name);
         };
     if (!script->worldToWindow_)
         script->worldToWindow_ = [&engine](glm::vec2 world) {

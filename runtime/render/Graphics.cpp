@@ -152,7 +152,7 @@ void Graphics::Render(Scene& scene) {
     painter_.Clear(Color::Black());
     if (const Camera* camera = Camera::Main(scene)) DrawWorld(scene, *camera);
     painter_.SetClip(nullptr);
-    ui_.Draw(scene, painter_);
+    for (ScreenLayer* layer : layers_) layer->Draw(scene, painter_);
     text_.EndFrame();
 }
 

@@ -3,7 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "runtime/engine/Engine.h"
+#include "runtime/core/Scene.h"
+#include "runtime/render/Graphics.h"
 #include "runtime/render/Painter.h"
 #include "runtime/ui/Canvas.h"
 #include "runtime/ui/RectTransform.h"
@@ -29,7 +30,7 @@ void UIText::Draw(Painter& painter, const Canvas& canvas) {
     if (!rect || text.empty()) return;
     RectTransform::Placement place = rect->Place();
     Rect box = canvas.ToPixels(rect->WorldRect());
-    TextRenderer& renderer = engine().graphics().text();
+    TextRenderer& renderer = services().Get<Graphics>().text();
     TextStyle style = Style(canvas, place.size.x);
     auto texture = renderer.Get(text, style);
     if (!texture) return;

@@ -332,7 +332,7 @@ TEST(AwayAndBack, HeldUprightACardAsksToTurnThePhoneAndTheLevelWaitsUnderItsPaus
         g.t->ResizeWindow(412, 915);
         g.t.Frames(2);
         EXPECT_TRUE(g.Shown("RotateHint"));
-        EXPECT_TRUE(g.t->graphics().ui().WindowCenterOf(g.t.scene(), "RotateHint")) << "on screen, over all";
+        EXPECT_TRUE(g.t->ui().WindowCenterOf(g.t.scene(), "RotateHint")) << "on screen, over all";
         if (row.level) {
             EXPECT_TRUE(g.Shown("PauseDialog")) << "under the card";
             EXPECT_FALSE(g.ClockRuns());

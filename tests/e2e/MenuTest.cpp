@@ -41,7 +41,7 @@ struct Menu {
     }
     // A press and release at the object's centre, through the same route as a finger.
     void Tap(const std::string& name) {
-        std::optional<glm::vec2> at = t->graphics().ui().WindowCenterOf(t.scene(), name);
+        std::optional<glm::vec2> at = t->ui().WindowCenterOf(t.scene(), name);
         ASSERT_TRUE(at) << name << " is not on screen";
         qt::Input& input = t->input();
         Next([&] { input.InjectPointerDown(*at); });
