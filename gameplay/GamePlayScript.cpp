@@ -84,8 +84,10 @@ void GamePlayScript::PauseButton_OnClick() {
     OpenPauseDialog();
 }
 
+// Whatever already holds the level (a dialog, the objective panel, the consent question) lets
+// it go itself, so it stays in charge.
 void GamePlayScript::PutAway() {
-    if (flow->CanPause() && !pauseDialog_UI->activeSelf()) OpenPauseDialog();
+    if (!flow->Held() && flow->CanPause()) OpenPauseDialog();
 }
 
 void GamePlayScript::OpenPauseDialog() {
@@ -94,9 +96,8 @@ void GamePlayScript::OpenPauseDialog() {
     rewardText->gameObject().SetActive(false);
 }
 
-// Over the objective panel the level still waits for its OK.
 void GamePlayScript::ResumeButton_OnClick() {
-    if (!objective_UI || !objective_UI->activeSelf()) flow->Resume();
+    flow->Resume();
     AdsManager::Load_Interstitial(AdsManager::interstitial_MM);
     Click();
     pauseDialog_UI->SetActive(false);

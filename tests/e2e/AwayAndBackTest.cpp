@@ -42,13 +42,14 @@ struct Game {
         ASSERT_TRUE(t->LoadSceneNow(scene));
         t.Frames(2);
     }
+    // A scene object, or a button of the ad network's over it ("AdConsentYes").
     bool Shown(const std::string& name) {
         GameObject* o = t.scene().Find(name);
-        return o && o->activeInHierarchy();
+        return (o && o->activeInHierarchy()) || t->ads().WindowCenterOf(name);
     }
     void Press(const std::string& name) {
         ASSERT_TRUE(RunUntil(
-            t, [&] { return PressUi(t, name); }, 300))
+            t, [&] { return PressAd(t, name) || PressUi(t, name); }, 300))
             << name;
     }
     void WaitFor(const std::string& name, int frames = 2400) {
@@ -100,28 +101,40 @@ struct AwayRow {
     std::function<void(Game&)> reach;
     LifeEvent away, back;
     const char* holding;  // what the player finds on coming back ("" for the menu, which runs on)
+    const char* goOn;  // the button that lets the level go on
 };
 
 TEST(AwayAndBack, PutAwayTheGameStandsStillAndComesBackToWhatHoldsIt) {
     const std::vector<AwayRow> rows = {
-        {"a level, to the background", &Game::InPlay, LifeEvent::Background, LifeEvent::Foreground, "PauseDialog"},
-        {"a level, in a hidden tab", &Game::InPlay, LifeEvent::Hidden, LifeEvent::Shown, "PauseDialog"},
-        {"a level, its window unfocused", &Game::InPlay, LifeEvent::FocusLost, LifeEvent::FocusGained, "PauseDialog"},
-        {"a level, minimised", &Game::InPlay, LifeEvent::Minimized, LifeEvent::Restored, "PauseDialog"},
-        {"rock-smash, unfocused", &Game::InRockSmash, LifeEvent::FocusLost, LifeEvent::FocusGained, "PauseDialog"},
+        {"a level, to the background", &Game::InPlay, LifeEvent::Background, LifeEvent::Foreground, "PauseDialog",
+         "ResumeButton"},
+        {"a level, in a hidden tab", &Game::InPlay, LifeEvent::Hidden, LifeEvent::Shown, "PauseDialog", "ResumeButton"},
+        {"a level, its window unfocused", &Game::InPlay, LifeEvent::FocusLost, LifeEvent::FocusGained, "PauseDialog",
+         "ResumeButton"},
+        {"a level, minimised", &Game::InPlay, LifeEvent::Minimized, LifeEvent::Restored, "PauseDialog", "ResumeButton"},
+        {"rock-smash, unfocused", &Game::InRockSmash, LifeEvent::FocusLost, LifeEvent::FocusGained, "PauseDialog",
+         "ResumeButton"},
         {"the level selection, hidden",
          [](Game& g) {
              g.Open(SceneNames::MainMenu);
              g.Press("PlayButton");
              g.t.Frames(30);
          },
-         LifeEvent::Hidden, LifeEvent::Shown, ""},
+         LifeEvent::Hidden, LifeEvent::Shown, "", ""},
         {"an offer, to the background",
          [](Game& g) {
              g.InPlay();
              g.ExtraStonesOffer();
          },
-         LifeEvent::Background, LifeEvent::Foreground, "ReviveDialog"},
+         LifeEvent::Background, LifeEvent::Foreground, "ReviveDialog", "ReviveNoButton"},
+        // The question holds the level and lets it go once answered; no pause dialog to stay behind.
+        {"the consent question over a level, unfocused",
+         [](Game& g) {
+             g.t->store().SetInt(SimulatedAdNetwork::kConsentKey, int(ConsentStatus::Unknown));
+             g.InPlay();
+             g.WaitFor("AdConsentYes", 300);
+         },
+         LifeEvent::FocusLost, LifeEvent::FocusGained, "AdConsentYes", "AdConsentYes"},
     };
     for (const AwayRow& row : rows) {
         SCOPED_TRACE(row.name);
@@ -163,7 +176,7 @@ TEST(AwayAndBack, PutAwayTheGameStandsStillAndComesBackToWhatHoldsIt) {
         if (g.t.scene().name() == SceneNames::GamePlay) {
             EXPECT_EQ(g.CarX(), x);
         }
-        g.Press(std::string(row.holding) == "PauseDialog" ? "ResumeButton" : "ReviveNoButton");
+        g.Press(row.goOn);
         EXPECT_FALSE(g.Shown(row.holding));
         EXPECT_TRUE(g.ClockRuns());
         EXPECT_FALSE(GameConstants::isGamePause);
