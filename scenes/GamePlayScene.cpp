@@ -25,6 +25,7 @@
 #include "scenes/GameplayWorld.h"
 #include "scenes/LevelData.h"
 #include "scenes/SoundRig.h"
+#include "scenes/UiKit.h"
 #include "state/ClipNames.h"
 #include "state/LevelFlow.h"
 
@@ -126,4 +127,5 @@ void BuildGamePlayScene(qt::Scene& scene) {
                 // Back takes the objective panel away, as its only button does.
                 {gamePlay->objective_UI, Bind(gamePlay, &GamePlayScript::OkObjectiveButton_OnClick)}});
     AddAdListener(scene, stones, props, flow);
+    ui::WarmScreens(scene);
 }

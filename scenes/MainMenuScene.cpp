@@ -162,4 +162,5 @@ void BuildMainMenuScene(qt::Scene& scene) {
     levels->loadingImage = BuildLoadingOverlay(ui::MakeCanvas(scene, "LoadingCanvas", 10));
     BuildRotateHint(scene);
     AddAdListener(scene, nullptr, nullptr);
+    ui::WarmScreens(scene);
 }

@@ -26,6 +26,7 @@
 #include "scenes/RockSmashHud.h"
 #include "scenes/RockSmashWaves.h"
 #include "scenes/SoundRig.h"
+#include "scenes/UiKit.h"
 #include "state/ClipNames.h"
 #include "state/GameConstants.h"
 #include "state/GameCounts.h"
@@ -293,4 +294,5 @@ void BuildRockSmashScene(qt::Scene& scene) {
     BuildRockSmashHud(scene, parts);
     BuildViewMargins(scene, rig.camera, {0.6f, 0.42f, 0.25f, 1}, 0.15f);
     AddAdListener(scene, nullptr, nullptr, flow);
+    ui::WarmScreens(scene);
 }

@@ -66,9 +66,14 @@ Engine::Engine(EngineConfig config) : config_(std::move(config)), input_(log_) {
     graphics_->AddScreenLayer(ui_);
     audio_ = std::make_unique<Audio>(log_, config_.headless);
     audio_->Init();
-    ads_ = std::make_unique<SimulatedAdNetwork>(
-        *this, SimulatedAdNetwork::ParseMode(config_.ads).value_or(SimulatedAdNetwork::Mode::Fill),
+    auto ads = std::make_unique<SimulatedAdNetwork>(
+        SimulatedAdNetwork::Host{log_, time_, *store_, *graphics_, [this](bool covered) { SetCovered(covered); }},
+        SimulatedAdNetwork::ParseMode(config_.ads).value_or(SimulatedAdNetwork::Mode::Fill),
         SimulatedAdNetwork::LoadSettings("config/ads.json", log_));
+    SimulatedAdNetwork* simulated = ads.get();
+    AddFrameHook([simulated] { simulated->Tick(); });
+    AddRenderHook([simulated] { simulated->Draw(); });
+    ads_ = std::move(ads);
     services_.Provide(*this);
     services_.Provide(log_);
     services_.Provide(time_);
@@ -92,6 +97,8 @@ Engine::~Engine() {
     if (config_.headless) Platform::SetOpenUrlHandler(nullptr);
     if (sdlReady_) SDL_Quit();
 }
+
+std::unique_ptr<Scene> Engine::MakeSceneAside() { return std::make_unique<Scene>(services_, MakePhysics); }
 
 void Engine::RegisterScene(const std::string& name, SceneBuilder builder) { scenes_[name] = std::move(builder); }
 

@@ -1,9 +1,10 @@
 #pragma once
 // Writes what the player does as an input script (--record FILE): every press, move and
 // release of the pointer, every key and every turn of the wheel that the game takes, real or
-// injected, and every life event and new window size, with its frame, in window points. One line each, flushed at once,
-// so a run that crashes still leaves its record. Replayed with --input-script and the same flags on a fresh store, a
-// headless run plays the same game frame for frame. Main thread only.
+// injected, and every life event and new window size, with its frame, in window points. One
+// line each, flushed at once, so a run that crashes still leaves its record. Replayed with
+// --input-script and the same flags on a fresh store, a headless run plays the same game
+// frame for frame. Main thread only.
 #include <cstdint>
 #include <cstdio>
 #include <memory>
@@ -12,8 +13,6 @@
 #include "runtime/input/Input.h"
 
 namespace qt {
-
-class Engine;
 
 class InputRecorder {
 public:
@@ -24,8 +23,6 @@ public:
 
     // Starts the file with `header` as comment lines. False, with the reason, when it cannot.
     bool Open(const std::string& path, const std::string& header, std::string& error);
-    // Hears the engine's input from the frame about to run on; the engine keeps the recorder.
-    static void Install(Engine& engine, std::shared_ptr<InputRecorder> recorder);
     // The script line for `event` in `frame`.
     static std::string Line(std::int64_t frame, const InputEvent& event);
 

@@ -38,7 +38,6 @@
 
 namespace qt {
 
-class Engine;
 class Log;
 
 class InputScript {
@@ -97,17 +96,20 @@ public:
     void SetWorldToWindow(WorldToWindow convert) { worldToWindow_ = std::move(convert); }
     void SetSceneName(SceneName name) { sceneName_ = std::move(name); }
     void SetScreenshot(Screenshot take) { screenshot_ = std::move(take); }
-    void SetLifeSender(LifeSender send) { lifeSender_ = std::move(send); }
-    void SetWindowSizer(WindowSizer size) { windowSizer_ = std::move(size); }
+    struct Hooks {
+        ButtonLocator locator;
+        WorldToWindow worldToWindow;
+        SceneName sceneName;
+        Screenshot screenshot;
+        LifeSender lifeSender;
+        WindowSizer windowSizer;
+    };
+    // Takes each of these the script has not been given yet (the engine's, see InputHooks.h).
+    void FillMissing(Hooks hooks);
 
     // Injects what is due in `frame`. Each frame number is played once, so repeated calls
     // for the same frame do nothing.
     void Play(std::int64_t frame, Input& input, Log& log);
-    // Adds a frame hook that plays the script on the frame about to run. What the script has
-    // not been given finds it in the engine: buttons by name (the ad network's over the UI's),
-    // world points through the main camera, the running scene. A failed wait is logged as an
-    // error and quits the engine.
-    static void Install(Engine& engine, std::shared_ptr<InputScript> script);
 
     const std::vector<Action>& Actions() const { return actions_; }
     bool Finished() const { return next_ == actions_.size() && running_.empty(); }

@@ -95,6 +95,7 @@ public:
 
 private:
     bool InitWindow();
+    void SetWindowIcon();
     bool InitOffscreen();
     void RefreshSizes();
     void DrawWorld(Scene& scene, const Camera& camera);
