@@ -89,7 +89,9 @@ Engine::Engine(EngineConfig config) : config_(std::move(config)), input_(log_) {
 }
 
 Engine::~Engine() {
-    if (sdlReady_) SDL_SetEventFilter(nullptr, nullptr);
+    SDL_EventFilter filter = nullptr;
+    void* owner = nullptr;
+    if (sdlReady_ && SDL_GetEventFilter(&filter, &owner) && owner == this) SDL_SetEventFilter(nullptr, nullptr);
     scene_.reset();  // hooks of the last scene may still use the store and the log
     store_->Flush();
     audio_.reset();
