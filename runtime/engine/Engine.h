@@ -71,14 +71,14 @@ public:
 
     // Put away (background, hidden, minimised, focus lost) and back: away, the store is flushed
     // at once, audio stops and no hook runs; the frames still count, with no time passing.
-    // Life events are taken the moment the platform sends them where it sends them on the
-    // main thread (a browser's hidden tab runs no more frames), else at the next frame.
+    // A life event sent on the main thread is taken at once (a browser's hidden tab runs no
+    // more frames); one sent from another thread (Android's) at the next frame.
     void TakeLifeEvent(LifeEvent event);
     // Sends a life event through SDL's event queue, as the system does (input scripts).
     void SendLifeEvent(LifeEvent event);
     bool Suspended() const { return suspended_; }
-    // Told on the main thread as the game is put away, after the store was flushed: the game
-    // holds a level under its pause dialog here, so that is what the player comes back to.
+    // Told on the main thread as the game is put away, after the store was flushed: the scene
+    // holds itself here (a level opens its pause dialog), so that is what the player finds.
     Signal<> onPutAway;
     // Gives the window (headless: the surface) a new size in points; SDL then tells everyone.
     void ResizeWindow(int width, int height);
