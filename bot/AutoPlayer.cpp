@@ -243,7 +243,8 @@ LevelResult AutoPlayer::Result(bool won) const {
             std::max(stonesGiven_, 0),
             levelEnd_ - levelStart_,
             won ? closest_ : 0,
-            won ? closestSeconds_ : 0};
+            won ? closestSeconds_ : 0,
+            won ? view_->Stars() : 0};
 }
 
 void AutoPlayer::HandleResults() {
@@ -273,9 +274,9 @@ void AutoPlayer::GoOn(bool won) {
 void AutoPlayer::Report(const LevelResult& r, const char* why) {
     results_.push_back(r);
     std::string line =
-        fmt::format("level {}: {}, stones {}/{}, {:.1f} s, margin {} stones, {:.1f} m, {:.1f} s{}", r.level,
+        fmt::format("level {}: {}, stones {}/{}, {:.1f} s, margin {} stones, {:.1f} m, {:.1f} s, stars {}{}", r.level,
                     r.won ? "won" : "lost", r.stonesUsed, r.stonesGiven, r.seconds, r.stonesGiven - r.stonesUsed,
-                    r.closest, r.closestSeconds, *why ? std::string(" (") + why + ")" : "");
+                    r.closest, r.closestSeconds, r.stars, *why ? std::string(" (") + why + ")" : "");
     std::printf("%s\n", line.c_str());
     std::fflush(stdout);
     engine_.log().Info("autoplay " + line);
@@ -291,7 +292,9 @@ void AutoPlayer::Finish() {
 std::string AutoPlayer::Summary() const {
     int won =
         static_cast<int>(std::count_if(results_.begin(), results_.end(), [](const LevelResult& r) { return r.won; }));
-    return fmt::format("autoplay: won {} of {} levels", won, results_.size());
+    int stars = 0;
+    for (const LevelResult& r : results_) stars += r.stars;
+    return fmt::format("autoplay: won {} of {} levels, stars {}", won, results_.size(), stars);
 }
 
 void AutoPlayer::PlayLevel() {
@@ -489,9 +492,9 @@ void AutoPlayer::Measure() {
     const float nose = body->transform().Position().x + NoseOf(body->gameObject());
     const float speed = std::max(body->velocity().x, 0.5f);
     const std::vector<TargetView> now = view_->Targets();
-    for (const auto& [prop, edge] : standing_)
-        if (std::none_of(now.begin(), now.end(), [&](const TargetView& t) { return t.object == prop; })) {
-            const float room = std::max(edge - nose, 0.0f);
+    for (const auto& standing : standing_)  // no structured binding: clang 14 cannot capture one
+        if (std::none_of(now.begin(), now.end(), [&](const TargetView& t) { return t.object == standing.first; })) {
+            const float room = std::max(standing.second - nose, 0.0f);
             closest_ = std::min(closest_, room);
             closestSeconds_ = std::min(closestSeconds_, room / speed);
         }

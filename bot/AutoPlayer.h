@@ -30,6 +30,7 @@ struct LevelResult {
     // the prop it ran into), in metres and in seconds at the car's speed then.
     float closest = 0;
     float closestSeconds = 0;
+    int stars = 0;  // what the results gave a won level
 };
 
 class AutoPlayer {

@@ -52,6 +52,8 @@ public:
     Time& time() const { return time_; }
     const std::string& name() const { return name_; }
     PhysicsWorld& physics() { return *physics_; }
+    // An empty scene on the same services, beside this one (one built only to be looked at).
+    std::unique_ptr<Scene> Sibling() const { return std::make_unique<Scene>(services_, makePhysics_); }
 
     GameObject* CreateObject(std::string name, GameObject* parent = nullptr);
     // Builds a copy of the template and places it. Awake hooks of the copy run after the

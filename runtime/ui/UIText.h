@@ -45,6 +45,10 @@ public:
 
 private:
     TextStyle Style(const Canvas& canvas, float width) const;
+    // A colour that has held a few frames is drawn from glyphs made in it (a plain copy); one
+    // that keeps changing (a fade, a pulse) tints white glyphs as they are copied.
+    Color lastColor_ = Color::White();
+    int steadyFrames_ = 0;
 };
 
 }  // namespace qt

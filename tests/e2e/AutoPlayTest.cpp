@@ -12,13 +12,15 @@
 #include "scenes/GameScenes.h"
 #include "scenes/LevelData.h"
 #include "state/GameConstants.h"
+#include "state/GameCounts.h"
 #include "state/LevelConstants.h"
 #include "state/PersistentKeys.h"
 #include "tests/TestSupport.h"
 
 namespace {
 
-// The bot plays GamePlay headless from level `first` through `last` with car `car`, no ads;
+// The bot plays GamePlay headless from level `first` through `last` with car `car`, no ads,
+// for at most `frames`;
 // from frame `awayAt` on the window is out of focus for a second.
 struct BotRun {
     qt::test::TestEngine t{[] {
@@ -28,7 +30,7 @@ struct BotRun {
         return config;
     }()};
     std::shared_ptr<AutoPlayer> bot;
-    BotRun(int first, int last, int car = 1, std::int64_t awayAt = -1) {
+    BotRun(int first, int last, int car = 1, int frames = 20000, std::int64_t awayAt = -1) {
         RegisterGameScenes(*t.engine);
         qt::Engine& engine = *t.engine;
         engine.AddFrameHook([&engine, awayAt] {
@@ -40,7 +42,7 @@ struct BotRun {
         GameConstants::carNo = car;
         bot = AutoPlayer::Install(*t.engine, AutoPlayer::Mode::EveryLevel, last);
         EXPECT_TRUE(t->LoadSceneNow("GamePlay"));
-        for (int frame = 0; frame < 20000 && !bot->Finished(); ++frame) t.Frames(1);
+        for (int frame = 0; frame < frames && !bot->Finished(); ++frame) t.Frames(1);
     }
 };
 
@@ -53,7 +55,7 @@ int StonesOf(int level) {
 
 // Put away in the first level, it comes back to the pause dialog and plays on from it.
 TEST(AutoPlayTest, WinsTheFirstLevelsAndIsPaidForEach) {
-    BotRun run(1, 3, 1, 400);
+    BotRun run(1, 3, 1, 20000, 400);
     EXPECT_EQ(run.t->log().Count("resumed"), 1u);
     ASSERT_TRUE(run.bot->Finished());
     ASSERT_EQ(run.bot->Results().size(), 3u);
@@ -66,6 +68,22 @@ TEST(AutoPlayTest, WinsTheFirstLevelsAndIsPaidForEach) {
     }
     EXPECT_EQ(run.t->store().GetInt(PersistentKeys::cash), 100 + 500 + 1000 + 1500);  // first-run cash + rewards
     EXPECT_EQ(run.t->store().GetInt(PersistentKeys::unlockLevelNo), 4);
+}
+
+// The whole climb, as scripts/bot-all-cars plays it with each car: every level won, and the save
+// keeps stars for each, the ones the results gave.
+TEST(AutoPlayTest, WinsTheWholeClimbAndLeavesStarsOnEveryLevel) {
+    BotRun run(1, GameCounts::levels, 1, 100000);
+    ASSERT_TRUE(run.bot->Finished());
+    ASSERT_EQ(run.bot->Results().size(), size_t(GameCounts::levels));
+    int total = 0;
+    for (const LevelResult& r : run.bot->Results()) {
+        EXPECT_TRUE(r.won) << "level " << r.level;
+        EXPECT_GE(r.stars, 1) << "level " << r.level;
+        EXPECT_EQ(run.t->store().GetInt(PersistentKeys::StarsKey(r.level)), r.stars) << "level " << r.level;
+        total += r.stars;
+    }
+    EXPECT_TRUE(run.bot->Summary().ends_with("stars " + std::to_string(total)));
 }
 
 // The last level (most props, towers of four, blind crests, the steepest road) from a fresh

@@ -2,6 +2,7 @@
 // control under the banner strip at the top left, every dialog's contents inside its panel,
 // and no black bars beside the game's view.
 #include <algorithm>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -161,6 +162,29 @@ TEST(ScreenRulesTest, TheGameViewHasNoBlackBarsBesideIt) {
             ASSERT_TRUE(shot.ok());
             EXPECT_LE(WidestBlackColumns(shot), 3) << scene << " at " << size.width << "x" << size.height;
         }
+}
+
+// Headless tests draw a frame only when they look at it: a real screen plays without drawing,
+// pixels are read only from a frame drawn for it, and a read of an undrawn frame fails loudly.
+TEST(ScreenRulesTest, AScreenIsDrawnOnlyForTheFramesATestLooksAt) {
+    Screen screen(kSizes[0], "GamePlay");
+    Graphics& graphics = screen.t->graphics();
+    screen.t.Frames(30);
+    EXPECT_EQ(graphics.FramesDrawn(), 0);
+    const std::string undrawn = screen.t.dir / "undrawn.png";
+    EXPECT_FALSE(graphics.SaveScreenshot(undrawn));
+    EXPECT_FALSE(std::filesystem::exists(undrawn));
+    const std::vector<LogEntry>& log = screen.t->log().Entries();
+    EXPECT_TRUE(std::any_of(log.begin(), log.end(), [&](const LogEntry& e) {
+        return e.level == LogLevel::Error && e.text == "screenshot " + undrawn + " refused: this frame was not drawn";
+    }));
+
+    PixelProbe shot(*screen.t.engine, screen.t.dir / "shot.png");
+    EXPECT_EQ(graphics.FramesDrawn(), 1);
+    EXPECT_LE(WidestBlackColumns(shot), 3);  // the level itself, not an empty buffer
+    screen.t.Frames(1);  // once presented, that frame is gone too
+    EXPECT_FALSE(graphics.SaveScreenshot(undrawn));
+    EXPECT_EQ(graphics.FramesDrawn(), 1);
 }
 
 }  // namespace
