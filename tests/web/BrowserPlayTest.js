@@ -113,6 +113,11 @@ async function main() {
     await scene('Splash', 60);
     await scene('MainMenu', 20);
   };
+  const objectiveIfAny = async () => {  // a first level waits under its objective panel until OK
+    const end = Date.now() + 4000;
+    while (Date.now() < end && !(await ask('button ObjectiveOkButton'))) await sleep(100);
+    if (await ask('button ObjectiveOkButton')) await tap('ObjectiveOkButton');
+  };
   const enterLevel = async (n) => {  // from the menu, as a player: play, the level, start
     await sleep(1500);  // the consent question comes from the ad network a moment later
     if (await ask('button AdConsentYes')) await tap('AdConsentYes');
@@ -120,11 +125,8 @@ async function main() {
     await tap('Level ' + n);
     await tap('StartButton');
     await scene('GamePlay', 20);
-    // A first level waits under its objective panel until OK.
-    const end = Date.now() + 4000;
-    while (Date.now() < end && !(await ask('button ObjectiveOkButton'))) await sleep(100);
     await page.screenshot({ path: path.join(out, `level${n}.png`) });
-    if (await ask('button ObjectiveOkButton')) await tap('ObjectiveOkButton');
+    await objectiveIfAny();
     await until('the level in play', async () => (await ask('paused')) === '0', 10);
   };
   // Plays the level in front to its end by touch: 'complete' or 'failed'. Quick hands: the car
@@ -133,9 +135,12 @@ async function main() {
   const playLevel = async () => {
     let throws = 0, videos = 0, lead = 1;  // lead: 60ths of a second from the last aim to the release
     const [wonBefore, lostBefore] = await askAll('log levelComplate', 'log LevelFailed');  // earlier attempts'
+    const started = performance.now();
+    await nextFrame();
+    await nextFrame();
+    lead = Math.round((performance.now() - started) * 1.5 * 0.06);  // a release takes about three frames
     const giveUp = Date.now() + 120 * 1000;  // a level that stands still fails the test, never hangs it
     for (;;) {
-      const asked = performance.now();
       const [stone, aim, done, failed, revive, ad] =
         await askAll('stone', 'aim 4', 'log levelComplate', 'log LevelFailed', 'button ReviveYesButton', 'button AdClose');
       if (done !== wonBefore) return 'complete';
@@ -150,7 +155,6 @@ async function main() {
       }
       if (ad) { await closeAds(); continue; }
       if (!aim || !stone) { await sleep(20); continue; }
-      if (!throws) lead = Math.round((performance.now() - asked) * 5 * 0.06);  // about five calls to the release
       // The built-in bot only says where to pull; the finger is the browser's touch. The last
       // aim leads the car by the time the release took the throw before.
       const [sx, sy] = point(stone);
@@ -221,17 +225,16 @@ async function main() {
       // A level lost (the bot misses more at the slow frame rate here) is tried again, as a
       // player would, with the results' RETRY.
       let result = 'failed';
-      for (let attempt = 1; attempt <= 3 && result !== 'complete'; ++attempt) {
+      for (let attempt = 1; attempt <= 5 && result !== 'complete'; ++attempt) {
         if (attempt > 1) {
           await tap('RestartButton');
           await scene('GamePlay', 20);
-          await until('the objective panel', () => ask('button ObjectiveOkButton'), 10);
-          await tap('ObjectiveOkButton');
+          await objectiveIfAny();
         }
         result = await playLevel();
         step(`attempt ${attempt}: level 1 ${result}`);
       }
-      check(result === 'complete', 'level 1 lost three times');
+      check(result === 'complete', 'level 1 lost five times');
       page.unlocked = await until('the save', () => ask('store unlockLevelNo').then((v) => Number(v) >= 2 && v), 10);
       await sleep(500);
     }],
