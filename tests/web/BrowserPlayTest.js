@@ -2,7 +2,7 @@
 // of 2.625, touch), served by web/serve.py as a host would. One table of steps, in order:
 // the site (manifest, icons, service worker, compressed and cached files), level 1 played by
 // touch in landscape, a reload that keeps the save, upright, a hidden page, an offline reload,
-// a damaged save. A step whose feature is not in the build yet says "NOT YET" and why.
+// an update of the offline copy, a damaged save. A step whose feature is not in the build yet says "NOT YET" and why.
 // Usage: node BrowserPlayTest.js SITE_DIR OUTPUT_DIR   (puppeteer-core on NODE_PATH)
 'use strict';
 const fs = require('fs');
@@ -14,6 +14,7 @@ const puppeteer = require('puppeteer-core');
 const [site, out] = process.argv.slice(2).map((p) => path.resolve(p));
 const browserPath = process.env.QT_CHROMIUM || '/usr/bin/chromium';
 const serveScript = path.join(__dirname, '..', '..', 'web', 'serve.py');
+const served = path.join(out, 'site');  // a copy, which the update step publishes anew
 const landscape = { width: 915, height: 412, isMobile: true, hasTouch: true, deviceScaleFactor: Number(process.env.QT_WEB_DPR || 2.625) };
 const upright = { ...landscape, width: 412, height: 915, isLandscape: false };
 
@@ -26,7 +27,7 @@ const host = {
   port: 0, proc: null,
   start() {
     return new Promise((resolve, reject) => {
-      const proc = spawn('python3', [serveScript, site, String(host.port)], { stdio: ['ignore', 'pipe', 'inherit'] });
+      const proc = spawn('python3', [serveScript, served, String(host.port)], { stdio: ['ignore', 'pipe', 'inherit'] });
       proc.once('exit', (code) => reject(new Error('web/serve.py stopped with ' + code)));
       proc.stdout.once('data', (d) => {
         const m = /:(\d+)\/\s*$/.exec(d.toString());
@@ -63,6 +64,7 @@ function check(ok, what) { if (!ok) throw new Error(what); }
 
 async function main() {
   fs.mkdirSync(out, { recursive: true });
+  fs.cpSync(site, served, { recursive: true });
   await host.start();
   const browser = await puppeteer.launch({
     executablePath: browserPath, headless: true,
@@ -293,6 +295,21 @@ async function main() {
       } finally {
         await host.start();
       }
+    }],
+    ['an update replaces the offline copy as a whole', async () => {
+      // A new version of the site is a new service worker; this one differs in its version only.
+      const sw = path.join(served, 'sw.js');
+      const text = fs.readFileSync(sw, 'utf8');
+      const version = /const kCache = kPrefix \+ '([0-9a-f]+)'/.exec(text)[1];
+      fs.writeFileSync(sw, text.replace(`'${version}'`, `'${version}next'`));
+      for (const copy of [sw + '.gz', sw + '.br']) fs.rmSync(copy, { force: true });
+      await reloadToMenu();
+      const want = JSON.stringify([`quarrytrek-${version}next`]);
+      const names = await until('the new version alone', async () => {
+        const now = JSON.stringify((await page.evaluate(() => caches.keys())).filter((n) => n.startsWith('quarrytrek-')));
+        return now === want && now;
+      }, 30, { ads: false }).catch((e) => { throw new Error(`${e.message}: caches ${JSON.stringify(want)} expected`); });
+      step(`caches after the update: ${names}`);
     }],
     ['a damaged save is set aside, never lost', async () => {
       await page.evaluate(() => new Promise((done) => {
