@@ -30,11 +30,10 @@ constexpr double kStuckSeconds = 10;  // game seconds without half a metre of pr
 constexpr float kSteadyDegreesPerSecond = 12;  // a car pitching faster than this throws wild
 constexpr double kVideoSeconds = 5.6;  // a little over the video's countdown
 constexpr float kSureShot = 0.75f;  // m/s of error a throw at a later prop must survive
-constexpr float kSecondsPerStone = 0.8f;  // to load the next stone, draw it and throw
+constexpr float kSecondsPerStone = 1.0f;  // to load the next stone, draw it and throw, with its aim
 constexpr float kSpringSeconds = 0.19f;  // from the let-go until the bands let the stone fly
-constexpr float kNoCall = 99;
-constexpr float kRowReach = 2.5f;  // metres behind a prop within which the next ones come too soon to wait for  // the
-                                   // closest call of a level that has had none yet
+constexpr float kNoCall = 99;  // the closest call of a level that has had none yet
+constexpr float kRowReach = 2.5f;  // metres: props this close behind a prop come too soon to wait for
 
 // The level's road in world points, left to right.
 std::vector<glm::vec2> RoadOf(const qt::GameObject& path, const qt::ChainCollider2D& chain) {
@@ -488,11 +487,13 @@ void AutoPlayer::Measure() {
     const float nose = body->transform().Position().x + NoseOf(body->gameObject());
     const float speed = std::max(body->velocity().x, 0.5f);
     const std::vector<TargetView> now = view_->Targets();
-    for (const auto& standing : standing_)  // no structured binding: clang 14 cannot capture one
-        if (std::none_of(now.begin(), now.end(), [&](const TargetView& t) { return t.object == standing.first; })) {
-            const float room = std::max(standing.second - nose, 0.0f);
-            closest_ = std::min(closest_, room);
-            closestSeconds_ = std::min(closestSeconds_, room / speed);
+    for (const auto& gone : standing_)  // no structured binding: clang 14 cannot capture one
+        if (std::none_of(now.begin(), now.end(), [&](const TargetView& t) { return t.object == gone.first; })) {
+            const float room = std::max(gone.second - nose, 0.0f);
+            if (room < closest_) {
+                closest_ = room;
+                closestSeconds_ = room / speed;
+            }
         }
     standing_.clear();
     for (const TargetView& t : now)

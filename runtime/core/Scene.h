@@ -40,8 +40,9 @@ using ObjectTemplate = std::function<GameObject*(Scene&)>;
 
 class Scene {
 public:
-    // The services must provide the Log and the Time (and the Engine, for engine()).
-    Scene(Services& services, PhysicsMaker makePhysics);
+    // The services must provide the Log and the Time (and the Engine, for engine()); with no
+    // maker the scene has no physics world (a test of the core alone).
+    Scene(const Services& services, PhysicsMaker makePhysics);
     ~Scene();
     Scene(const Scene&) = delete;
     Scene& operator=(const Scene&) = delete;
@@ -184,8 +185,9 @@ private:
     bool RoutineAlive(const RoutineEntry& entry) const;
     void DestroyTree(GameObject& object);
     void Compact();
+    PhysicsPtr MakePhysics();
 
-    Services& services_;
+    const Services& services_;
     Log& log_;
     Time& time_;
     PhysicsMaker makePhysics_;

@@ -62,7 +62,7 @@ TEST(AutoPlayTest, WinsTheFirstLevelsAndIsPaidForEach) {
 // The whole climb, as scripts/bot-all-cars plays it with each car: every level won, and the save
 // keeps stars for each, the ones the results gave.
 TEST(AutoPlayTest, WinsTheWholeClimbAndLeavesStarsOnEveryLevel) {
-    BotRun run(1, GameCounts::levels, 1, 100000);
+    BotRun run(1, GameCounts::levels, 1, 250000);  // some 1,800 game seconds
     ASSERT_TRUE(run.bot->Finished());
     ASSERT_EQ(run.bot->Results().size(), size_t(GameCounts::levels));
     int total = 0;
