@@ -30,6 +30,10 @@ std::string Answer(qt::Engine& engine, const std::string& question) {
     auto screen = [&](glm::vec3 world) { return std::optional(engine.graphics().WorldToScreen(scene, world)); };
     if (what == "scene") return scene.name();
     if (what == "frame") return std::to_string(engine.time().frameCount);
+    // Put away (a hidden page, a lost focus): "1" while the engine stands still and is silent.
+    if (what == "away") return engine.Suspended() ? "1" : "0";
+    // "1" while a level is held: its pause dialog, an offer, the objective panel.
+    if (what == "paused") return GameConstants::isGamePause ? "1" : "0";
     if (what == "button") {
         if (auto at = engine.ads().WindowCenterOf(arg)) return Point(at);
         return Point(engine.ui().WindowCenterOf(scene, arg));
