@@ -43,7 +43,7 @@ std::string Answer(qt::Engine& engine, const std::string& question) {
         std::optional<StoneView> stone = level.Valid() ? level.WaitingStone() : std::nullopt;
         return stone ? Point(screen(glm::vec3(stone->position, 0))) : "";
     }
-    if (what == "aim") {  // aim N: where the bot would pull the stone to, let go N frames from now
+    if (what == "aim") {  // aim N: where the bot would pull the stone to, let go N 60ths of a second from now
         int frames = 0;
         std::istringstream(arg) >> frames;
         std::optional<glm::vec2> to = g_advisor->Advise(frames);
@@ -62,7 +62,6 @@ std::string Answer(qt::Engine& engine, const std::string& question) {
         return lines;
     }
     if (what == "shown") return scene.Find(arg) ? "1" : "0";  // a UI object, active on the screen
-    if (what == "paused") return GameConstants::isGamePause && engine.time().timeScale == 0 ? "1" : "0";
     if (what == "audio") {  // buffers mixed, and how many held a sound, since the start
         const qt::Audio::Heard heard = engine.audio().Output();
         return std::to_string(heard.buffers) + " " + std::to_string(heard.audible);
