@@ -525,12 +525,12 @@ TEST_F(RenderTest, AWorldViewIsNeverPartOfTheKeptPicture) {
     car->AddComponent<SpriteRenderer>()->sprite = Sprite::SolidRect(textures(), Color::Bytes(0, 0, 255), 100, 100);
     GameObject* eye = t.scene().CreateObject("eye");
     eye->transform().SetPosition({0, -100, 0});
-    auto* camera = eye->AddComponent<Camera>();
-    camera->orthographicSize = 2;
+    auto* eyeCamera = eye->AddComponent<Camera>();
+    eyeCamera->orthographicSize = 2;
     GameObject* window = t.scene().CreateObject("window", canvas);
     window->AddComponent<RectTransform>()->Stretch();
     auto* view = window->AddComponent<UIWorldView>();
-    view->camera = camera;
+    view->camera = eyeCamera;
     view->world = stage;
     t.Frames(8);
     const Painter& painter = t->graphics().painter();
