@@ -30,6 +30,10 @@ std::string Answer(qt::Engine& engine, const std::string& question) {
     auto screen = [&](glm::vec3 world) { return std::optional(engine.graphics().WorldToScreen(scene, world)); };
     if (what == "scene") return scene.name();
     if (what == "frame") return std::to_string(engine.time().frameCount);
+    // Put away (a hidden page, a lost focus): "1" while the engine stands still and is silent.
+    if (what == "away") return engine.Suspended() ? "1" : "0";
+    // "1" while a level is held: its pause dialog, an offer, the objective panel.
+    if (what == "paused") return GameConstants::isGamePause ? "1" : "0";
     if (what == "button") {
         if (auto at = engine.ads().WindowCenterOf(arg)) return Point(at);
         return Point(engine.ui().WindowCenterOf(scene, arg));
@@ -39,7 +43,7 @@ std::string Answer(qt::Engine& engine, const std::string& question) {
         std::optional<StoneView> stone = level.Valid() ? level.WaitingStone() : std::nullopt;
         return stone ? Point(screen(glm::vec3(stone->position, 0))) : "";
     }
-    if (what == "aim") {  // aim N: where the bot would pull the stone to, let go N frames from now
+    if (what == "aim") {  // aim N: where the bot would pull the stone to, let go N 60ths of a second from now
         int frames = 0;
         std::istringstream(arg) >> frames;
         std::optional<glm::vec2> to = g_advisor->Advise(frames);
@@ -58,7 +62,6 @@ std::string Answer(qt::Engine& engine, const std::string& question) {
         return lines;
     }
     if (what == "shown") return scene.Find(arg) ? "1" : "0";  // a UI object, active on the screen
-    if (what == "paused") return GameConstants::isGamePause && engine.time().timeScale == 0 ? "1" : "0";
     if (what == "audio") {  // buffers mixed, and how many held a sound, since the start
         const qt::Audio::Heard heard = engine.audio().Output();
         return std::to_string(heard.buffers) + " " + std::to_string(heard.audible);

@@ -132,6 +132,10 @@ void AutoPlayer::LevelStep() {
         PressUi("ObjectiveOkButton");  // the car sets off
         return;
     }
+    if (view.PauseOpen()) {
+        PressUi("ResumeButton");  // the game was put away and is back: play on
+        return;
+    }
     if (view.OfferOpen()) {
         // A video is ready: watch it for the revive or the extra stones.
         if (PressUi("ReviveYesButton")) {

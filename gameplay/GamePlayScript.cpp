@@ -81,6 +81,16 @@ void GamePlayScript::PauseButton_OnClick() {
     Click();
     if (!flow->CanPause()) return;  // an offer is open, or a load is pending
     AdsManager::Show_Interstitial(AdsManager::interstitial_MM);
+    OpenPauseDialog();
+}
+
+// Whatever already holds the level (a dialog, the objective panel, the consent question) lets
+// it go itself, so it stays in charge.
+void GamePlayScript::PutAway() {
+    if (!flow->Held() && flow->CanPause()) OpenPauseDialog();
+}
+
+void GamePlayScript::OpenPauseDialog() {
     flow->Pause();
     pauseDialog_UI->SetActive(true);
     rewardText->gameObject().SetActive(false);

@@ -61,6 +61,8 @@ public:
     bool ShowsObjective() const;
     static const char* ObjectiveFor(int level);
     void PauseButton_OnClick();
+    // The game was put away while in play: the pause dialog, without a click or an interstitial.
+    void PutAway();
     void ResumeButton_OnClick();
     void RestartButton_OnClick();
     void MainMenuButton_OnClick();
@@ -73,4 +75,5 @@ private:
     void Click();
     void SoundSetup();
     void ShowObjective();
+    void OpenPauseDialog();
 };

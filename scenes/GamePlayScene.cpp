@@ -17,6 +17,8 @@
 #include "runtime/engine/Engine.h"
 #include "runtime/render/Camera.h"
 #include "scenes/AdRig.h"
+#include "scenes/BackKeyRig.h"
+#include "scenes/Bind.h"
 #include "scenes/GameplayCars.h"
 #include "scenes/GameplayHud.h"
 #include "scenes/GameplaySettings.h"
@@ -121,6 +123,13 @@ void BuildGamePlayScene(qt::Scene& scene) {
     BuildGameplayHud(scene, *gamePlay, *results, *sound, settings, cameraObject,
                      data.cars.empty() ? "" : data.cars[car].bodySprite);
     BuildViewShades(scene, cameraObject->GetComponent<qt::Camera>());
+    AddBackKey(managers, *gamePlay,
+               {{results->rateUs_Dialog, Bind(results, &GameOverScript::RateUs_No)},
+                {results->revive_Dialog, Bind(results, &GameOverScript::Revive_No)},
+                {results->gameOver_Dialog, Bind(results, &GameOverScript::MainMenuButton_OnClick)},
+                {gamePlay->pauseDialog_UI, Bind(gamePlay, &GamePlayScript::ResumeButton_OnClick)},
+                // Back takes the objective panel away, as its only button does.
+                {gamePlay->objective_UI, Bind(gamePlay, &GamePlayScript::OkObjectiveButton_OnClick)}});
     AddAdListener(scene, stones, props, flow);
     ui::WarmScreens(scene);
 }

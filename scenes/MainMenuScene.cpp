@@ -11,6 +11,7 @@
 #include "scenes/Bind.h"
 #include "scenes/GameplayHud.h"
 #include "scenes/MenuPanels.h"
+#include "scenes/RotateHintCard.h"
 #include "scenes/SoundRig.h"
 #include "scenes/UiKit.h"
 #include "state/ClipNames.h"
@@ -164,6 +165,7 @@ void BuildMainMenuScene(qt::Scene& scene) {
     menu->SettingPannel = BuildSettings(canvas, *menu, *sound);
     menu->exit_Dialog = BuildExitDialog(canvas, *menu);
     levels->loadingImage = BuildLoadingOverlay(ui::MakeCanvas(scene, "LoadingCanvas", 10));
+    BuildRotateHint(scene);
     AddAdListener(scene, nullptr, nullptr);
     ui::WarmScreens(scene);
 }

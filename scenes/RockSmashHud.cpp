@@ -13,6 +13,7 @@
 #include "runtime/core/Time.h"
 #include "runtime/engine/Engine.h"
 #include "runtime/render/Graphics.h"
+#include "scenes/BackKeyRig.h"
 #include "scenes/Bind.h"
 #include "scenes/GameplayHud.h"
 #include "scenes/UiKit.h"
@@ -216,4 +217,11 @@ void BuildRockSmashHud(qt::Scene& scene, const RockHudParts& p) {
     p.results->loading_Image = loading;
     p.results->soundManager_Script = p.sound;
     p.results->gamePlayScript = p.gamePlay;
+    // Back on the title card leaves the mode, as the pause dialog's EXIT does; on the results it
+    // goes to the title card, as their MENU does.
+    AddBackKey(&p.rocks->gameObject(), *p.gamePlay,
+               {{p.results->revive_Dialog, Bind(p.results, &GameOverScript::Revive_No)},
+                {p.results->gameOver_Dialog, [flow] { flow->Title(); }},
+                {p.gamePlay->pauseDialog_UI, Bind(p.gamePlay, &GamePlayScript::ResumeButton_OnClick)},
+                {flow->startPanel, Bind(p.gamePlay, &GamePlayScript::MainMenuButton_OnClick)}});
 }

@@ -2,7 +2,9 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
+#include <optional>
 
 #include <SDL.h>
 #ifdef __EMSCRIPTEN__
@@ -46,6 +48,8 @@ Engine::Engine(EngineConfig config) : config_(std::move(config)), input_(log_) {
         sdlReady_ = true;
     else
         log_.Error(std::string("SDL could not start: ") + SDL_GetError());
+    mainThread_ = SDL_ThreadID();
+    if (sdlReady_) SDL_SetEventFilter(&Engine::FilterEvent, this);
     const std::string dataDir = ChooseDataDir(config_);
     store_ = std::make_unique<Store>(log_, dataDir);
     GraphicsConfig graphics;
@@ -85,6 +89,9 @@ Engine::Engine(EngineConfig config) : config_(std::move(config)), input_(log_) {
 }
 
 Engine::~Engine() {
+    SDL_EventFilter filter = nullptr;
+    void* owner = nullptr;
+    if (sdlReady_ && SDL_GetEventFilter(&filter, &owner) && owner == this) SDL_SetEventFilter(nullptr, nullptr);
     scene_.reset();  // hooks of the last scene may still use the store and the log
     store_->Flush();
     audio_.reset();
@@ -132,15 +139,13 @@ void Engine::Frame() {
     PumpEvents();
     for (size_t i = 0; i < frameHooks_.size(); ++i) frameHooks_[i]();
     for (std::string& text : store_->TakeNotices()) notice_.Show(std::move(text));
-    if (!suspended_) {
-        pointer_.Route(input_, *scene_, ui_);
-        AdvanceTime();
-        if (!covered_) {
-            RunFixedSteps();
-            scene_->RunStartAndUpdate();
-            scene_->RunRoutines();
-            scene_->RunLateUpdate();
-        }
+    if (!suspended_) pointer_.Route(input_, *scene_, ui_);
+    AdvanceTime();
+    if (!suspended_ && !covered_) {
+        RunFixedSteps();
+        scene_->RunStartAndUpdate();
+        scene_->RunRoutines();
+        scene_->RunLateUpdate();
     }
     if (ShouldDraw()) {
         graphics_->Render(*scene_);
@@ -165,6 +170,7 @@ void Engine::AdvanceTime() {
     float real = static_cast<float>(double(now - lastCounter_) / double(SDL_GetPerformanceFrequency()));
     lastCounter_ = now;
     float dt = config_.headless ? 1.0f / float(config_.fps) : std::min(real, time_.maximumDeltaTime);
+    if (suspended_) dt = 0;  // away, frames still count (scripts, --frames) but no time passes
     time_.unscaledDeltaTime = dt;
     time_.deltaTime = covered_ ? 0 : dt * time_.timeScale;
     time_.unscaledTime += dt;
@@ -180,19 +186,11 @@ void Engine::PumpEvents() {
             case SDL_QUIT:
                 quit_ = true;
                 break;
-            case SDL_APP_WILLENTERBACKGROUND:
-                SetSuspended(true);
-                break;
-            case SDL_APP_DIDENTERFOREGROUND:
-                SetSuspended(false);
-                break;
-            case SDL_WINDOWEVENT:
-                if (e.window.event == SDL_WINDOWEVENT_MINIMIZED) SetSuspended(true);
-                if (e.window.event == SDL_WINDOWEVENT_RESTORED) SetSuspended(false);
-                break;
             default:
                 break;
         }
+        // What the filter left for now: sent from another thread (a phone's app events).
+        if (std::optional<LifeEvent> life = LifeCycle::FromSdl(e)) TakeLifeEvent(*life);
         graphics_->HandleEvent(e);
         if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
             glm::vec2 size = graphics_->WindowSize();
@@ -219,13 +217,44 @@ void Engine::RunFixedSteps() {
         time_.fixedAccumulator = std::fmod(time_.fixedAccumulator, time_.fixedDeltaTime);
 }
 
+int Engine::FilterEvent(void* self, SDL_Event* event) {
+    Engine& engine = *static_cast<Engine*>(self);
+    std::optional<LifeEvent> life = LifeCycle::FromSdl(*event);
+    if (!life || SDL_ThreadID() != engine.mainThread_) return 1;
+    engine.TakeLifeEvent(*life);
+    return 0;  // taken: nothing else reads these
+}
+
+void Engine::TakeLifeEvent(LifeEvent event) {
+    input_.TookLifeEvent(event);
+    if (life_.Take(event)) SetSuspended(life_.Away());
+}
+
+void Engine::SendLifeEvent(LifeEvent event) {
+    SDL_Event e = LifeCycle::ToSdl(event, graphics_->WindowId());
+    if (!sdlReady_ || SDL_PushEvent(&e) < 0) TakeLifeEvent(event);  // no queue: as if it came
+}
+
+void Engine::ResizeWindow(int width, int height) {
+    if (glm::vec2(width, height) == graphics_->WindowSize()) return;
+    if (!graphics_->Resize(width, height) || !config_.headless) return;  // a window hears of it from SDL
+    SDL_Event e;
+    std::memset(&e, 0, sizeof e);
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = SDL_WINDOWEVENT_SIZE_CHANGED;
+    e.window.data1 = width;
+    e.window.data2 = height;
+    SDL_PushEvent(&e);
+}
+
 void Engine::SetSuspended(bool suspended) {
     if (suspended == suspended_) return;
     suspended_ = suspended;
     if (suspended) store_->Flush();  // the system may give us no more time
     audio_->SetPaused(suspended_ || covered_);
     lastCounter_ = SDL_GetPerformanceCounter();
-    log_.Info(suspended ? "suspended" : "resumed");
+    log_.Info(suspended ? "suspended (" + life_.Reasons() + ")" : "resumed");
+    if (suspended) onPutAway.Invoke();
 }
 
 void Engine::SetCovered(bool covered) {

@@ -12,7 +12,9 @@
 #include "runtime/core/CommandLine.h"
 #include "runtime/core/Log.h"
 #include "runtime/core/Scene.h"
+#include "runtime/core/Signal.h"
 #include "runtime/core/Time.h"
+#include "runtime/engine/LifeCycle.h"
 #include "runtime/input/Input.h"
 #include "runtime/platform/AdNetwork.h"
 #include "runtime/platform/Notice.h"
@@ -65,9 +67,19 @@ public:
     void Quit() { quit_ = true; }
     bool QuitRequested() const { return quit_; }
 
-    // Background/foreground: flush the store at once, hold game time and audio.
-    void SetSuspended(bool suspended);
+    // Put away (background, hidden, minimised, focus lost) and back: away, the store is flushed
+    // at once, audio stops and no hook runs; the frames still count, with no time passing.
+    // A life event sent on the main thread is taken at once (a browser's hidden tab runs no
+    // more frames); one sent from another thread (Android's) at the next frame.
+    void TakeLifeEvent(LifeEvent event);
+    // Sends a life event through SDL's event queue, as the system does (input scripts).
+    void SendLifeEvent(LifeEvent event);
     bool Suspended() const { return suspended_; }
+    // Told on the main thread as the game is put away, after the store was flushed: the scene
+    // holds itself here (a level opens its pause dialog), so that is what the player finds.
+    Signal<> onPutAway;
+    // Gives the window (headless: the surface) a new size in points; SDL then tells everyone.
+    void ResizeWindow(int width, int height);
     // A full-screen ad card is over the game: as when the app is left, the game and its audio
     // stand still and no key or press reaches it, but the clock runs so the card can count.
     // Saves what the frame being run shows, once drawn (drawn even under --skip-render).
@@ -88,6 +100,9 @@ private:
     std::vector<std::string> requestedShots_;  // from input scripts, for this frame
     bool ShouldDraw() const;
     void PerformPendingLoad();
+    void SetSuspended(bool suspended);
+    // SDL's event filter: takes a life event at once when it comes on the main thread.
+    static int FilterEvent(void* engine, SDL_Event* event);
 
     EngineConfig config_;
     Services services_;  // what the scene's components reach: filled before the scene exists
@@ -109,6 +124,8 @@ private:
     int pendingLoadFrames_ = 0;
     int sceneLoads_ = 0;
     bool quit_ = false;
+    LifeCycle life_;
+    unsigned long mainThread_ = 0;
     bool suspended_ = false;
     bool covered_ = false;
     bool sdlReady_ = false;

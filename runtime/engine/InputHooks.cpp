@@ -20,6 +20,13 @@ void PlayInputScript(Engine& engine, const std::shared_ptr<InputScript>& script)
             [&engine](glm::vec2 world) { return engine.graphics().WorldToScreen(engine.scene(), glm::vec3(world, 0)); },
         .sceneName = [&engine] { return engine.scene().name(); },
         .screenshot = [&engine](const std::string& path) { engine.RequestScreenshot(path); },
+        .lifeSender = [&engine](LifeEvent event) { engine.SendLifeEvent(event); },
+        .windowSizer =
+            [&engine](glm::ivec2 size) {
+                const glm::vec2 now = engine.graphics().WindowSize();
+                if (size.x == 0) size = {int(now.y), int(now.x)};  // rotate
+                engine.ResizeWindow(size.x, size.y);
+            },
     });
     engine.AddFrameHook([&engine, script] {
         // Hooks run before the clock advances: the frame about to run is the next number.

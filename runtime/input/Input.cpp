@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <utility>
 
 #include <SDL_events.h>
 
@@ -85,6 +86,12 @@ SDL_Keycode ToKeycode(Key key) {
     return SDLK_UNKNOWN;
 }
 
+constexpr std::pair<LifeEvent, const char*> kLifeEvents[] = {
+    {LifeEvent::Background, "background"}, {LifeEvent::Foreground, "foreground"},    {LifeEvent::Hidden, "hidden"},
+    {LifeEvent::Shown, "shown"},           {LifeEvent::Minimized, "minimize"},       {LifeEvent::Restored, "restore"},
+    {LifeEvent::FocusLost, "focus-lost"},  {LifeEvent::FocusGained, "focus-gained"},
+};
+
 constexpr float kAxisPerPoint = 0.1f;
 constexpr float kAxisPerNotch = 0.1f;
 
@@ -94,6 +101,18 @@ std::optional<Key> KeyFromName(std::string_view name) {
     for (const KeyInfo& k : kKeys)
         if (name == k.name) return k.key;
     return std::nullopt;
+}
+
+std::optional<LifeEvent> LifeEventFromName(std::string_view name) {
+    for (const auto& [event, text] : kLifeEvents)
+        if (name == text) return event;
+    return std::nullopt;
+}
+
+const char* LifeEventName(LifeEvent event) {
+    for (const auto& [e, text] : kLifeEvents)
+        if (e == event) return text;
+    return "?";
 }
 
 const char* KeyName(Key key) {
@@ -145,7 +164,9 @@ void Input::HandleEvent(const SDL_Event& e) {
             HandleTouch(e);
             break;
         case SDL_WINDOWEVENT:
-            if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) SetWindowSize(e.window.data1, e.window.data2);
+            if (e.window.event != SDL_WINDOWEVENT_SIZE_CHANGED) break;
+            SetWindowSize(e.window.data1, e.window.data2);
+            Tell({InputEvent::Kind::Resize, windowSize_});
             break;
         default:
             break;

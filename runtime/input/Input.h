@@ -78,14 +78,33 @@ enum class Key : std::uint8_t {
 std::optional<Key> KeyFromName(std::string_view name);
 const char* KeyName(Key key);
 
+// The system putting the game away and bringing it back: the app going to the background and
+// returning, the window hidden, minimised or shown again, its focus lost or gained.
+enum class LifeEvent : std::uint8_t {
+    Background,
+    Foreground,
+    Hidden,
+    Shown,
+    Minimized,
+    Restored,
+    FocusLost,
+    FocusGained
+};
+
+// "background", "focus-lost"...; nullopt for an unknown name.
+std::optional<LifeEvent> LifeEventFromName(std::string_view name);
+const char* LifeEventName(LifeEvent event);
+
 // What the game took from one event, for a recorder: the pointer going down, moving or up at a
-// window point, a key changing, the wheel turning (notches).
+// window point, a key changing, the wheel turning (notches), a life event, the window taking
+// a new size (`at`, in points).
 struct InputEvent {
-    enum class Kind { PointerDown, PointerMove, PointerUp, KeyDown, KeyUp, Scroll };
+    enum class Kind { PointerDown, PointerMove, PointerUp, KeyDown, KeyUp, Scroll, Life, Resize };
     Kind kind;
     glm::vec2 at{0, 0};
     Key key = Key::None;
     float notches = 0;
+    LifeEvent life = LifeEvent::Background;
 };
 
 class Input {
@@ -126,6 +145,8 @@ public:
 
     // Told of every event the game takes, real or injected, after it took it; one at a time.
     void SetObserver(std::function<void(const InputEvent&)> observer) { observer_ = std::move(observer); }
+    // A life event the engine took (they never change this frame's input).
+    void TookLifeEvent(LifeEvent event) const { Tell({InputEvent::Kind::Life, {0, 0}, Key::None, 0, event}); }
 
 private:
     enum class Source { None, Mouse, Touch };

@@ -43,6 +43,10 @@ std::string InputRecorder::Line(std::int64_t frame, const InputEvent& e) {
             return fmt::format("at {} key-up {}", frame, KeyName(e.key));
         case Kind::Scroll:
             return fmt::format("at {} scroll {}", frame, e.notches);
+        case Kind::Life:
+            return fmt::format("at {} {}", frame, LifeEventName(e.life));
+        case Kind::Resize:
+            return fmt::format("at {} window {}x{}", frame, e.at.x, e.at.y);
     }
     return "";
 }

@@ -1,9 +1,10 @@
 #pragma once
 // Writes what the player does as an input script (--record FILE): every press, move and
 // release of the pointer, every key and every turn of the wheel that the game takes, real or
-// injected, with its frame, in window points. One line each, flushed at once, so a run that
-// crashes still leaves its record. Replayed with --input-script and the same flags on a fresh
-// store, a headless run plays the same game frame for frame. Main thread only.
+// injected, and every life event and new window size, with its frame, in window points. One
+// line each, flushed at once, so a run that crashes still leaves its record. Replayed with
+// --input-script and the same flags on a fresh store, a headless run plays the same game
+// frame for frame. Main thread only.
 #include <cstdint>
 #include <cstdio>
 #include <memory>

@@ -98,6 +98,24 @@ std::string ParseAction(std::string_view line, const std::vector<Word>& w, size_
         a.kind = kind;
         return args == 2 && number(1, a.from.x) && number(2, a.from.y) ? "" : verb + " needs \"X Y\" in window points";
     }
+    if (std::optional<LifeEvent> life = LifeEventFromName(verb)) {
+        a.kind = Kind::Life;
+        a.life = *life;
+        return args == 0 ? "" : verb + " takes nothing after it";
+    }
+    if (verb == "rotate") {
+        a.kind = Kind::Window;
+        return args == 0 ? "" : "rotate takes nothing after it";
+    }
+    if (verb == "window") {
+        a.kind = Kind::Window;
+        const std::string& size = args == 1 ? w[i + 1].text : "";
+        const size_t x = size.find('x');
+        bool ok = x != std::string::npos && ParseNumber(std::string_view(size).substr(0, x), a.size.x) &&
+                  ParseNumber(std::string_view(size).substr(x + 1), a.size.y) && a.size.x >= 120 && a.size.y >= 120 &&
+                  a.size.x <= 8192 && a.size.y <= 8192;
+        return ok ? "" : "window needs WIDTHxHEIGHT in points, each from 120 to 8192";
+    }
     if (verb == "wait-frames") {
         a.kind = Kind::Delay;
         bool ok = args == 1 && number(1, a.over) && a.over >= 1;
@@ -210,6 +228,8 @@ void InputScript::FillMissing(Hooks hooks) {
     if (!worldToWindow_) worldToWindow_ = std::move(hooks.worldToWindow);
     if (!sceneName_) sceneName_ = std::move(hooks.sceneName);
     if (!screenshot_) screenshot_ = std::move(hooks.screenshot);
+    if (!lifeSender_) lifeSender_ = std::move(hooks.lifeSender);
+    if (!windowSizer_) windowSizer_ = std::move(hooks.windowSizer);
 }
 
 void InputScript::Play(std::int64_t frame, Input& input, Log& log) {
@@ -291,6 +311,12 @@ bool InputScript::Step(Running& run, Input& input, Log& log) {
                 screenshot_(a.button);
             else
                 log.Warning("input script line " + std::to_string(a.line) + ": no screen to take a picture of");
+            return true;
+        case Kind::Life:
+            if (lifeSender_) lifeSender_(a.life);
+            return true;
+        case Kind::Window:
+            if (windowSizer_) windowSizer_(a.size);
             return true;
         case Kind::Drag:
             return StepDrag(run, input, log);

@@ -21,6 +21,9 @@
 //   key-down Escape / key-up Escape / key Escape (down, up in the next frame)
 //   pointer-down X Y / pointer-move X Y / pointer-up X Y    window points (what --record writes)
 //   scroll NOTCHES
+//   background / foreground / hidden / shown / minimize / restore / focus-lost / focus-gained
+//                                         the system's life event, through SDL's event queue
+//   window WxH / rotate                   the window takes this size / turns (width and height swap)
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -45,6 +48,10 @@ public:
     using SceneName = std::function<std::string()>;
     // Saves what this frame shows, once it is drawn, as a PNG at the path.
     using Screenshot = std::function<void(const std::string& path)>;
+    // Sends a life event as the system would.
+    using LifeSender = std::function<void(LifeEvent)>;
+    // Gives the window a size in points; 0 x 0 turns it (its width and height swap).
+    using WindowSizer = std::function<void(glm::ivec2 size)>;
 
     static constexpr std::int64_t kDefaultTimeout = 600;
 
@@ -61,7 +68,9 @@ public:
         PointerUp,
         Scroll,
         Screenshot,
-        Delay
+        Delay,
+        Life,
+        Window
     };
     struct Action {
         Gate gate = Gate::AfterPrevious;
@@ -75,6 +84,8 @@ public:
         int over = 1;  // drag, wait-frames: frames it takes
         Key key = Key::None;
         float notches = 0;
+        LifeEvent life = LifeEvent::Background;
+        glm::ivec2 size{0, 0};  // window: points; rotate: 0 x 0
     };
 
     // Pure. Nullopt on a bad line, with error set to "input script line N: reason".
@@ -90,12 +101,14 @@ public:
         WorldToWindow worldToWindow;
         SceneName sceneName;
         Screenshot screenshot;
+        LifeSender lifeSender;
+        WindowSizer windowSizer;
     };
     // Takes each of these the script has not been given yet (the engine's, see InputHooks.h).
     void FillMissing(Hooks hooks);
 
     // Injects what is due in `frame`. Each frame number is played once, so repeated calls
-    // for the same frame (a suspended engine) do nothing.
+    // for the same frame do nothing.
     void Play(std::int64_t frame, Input& input, Log& log);
 
     const std::vector<Action>& Actions() const { return actions_; }
@@ -126,6 +139,8 @@ private:
     WorldToWindow worldToWindow_;
     SceneName sceneName_;
     Screenshot screenshot_;
+    LifeSender lifeSender_;
+    WindowSizer windowSizer_;
 };
 
 }  // namespace qt

@@ -78,6 +78,35 @@ bool Graphics::InitOffscreen() {
     return renderer_ != nullptr;
 }
 
+unsigned Graphics::WindowId() const { return window_ ? SDL_GetWindowID(window_) : 0; }
+
+bool Graphics::Resize(int width, int height) {
+    if (window_) {
+        SDL_SetWindowSize(window_, width, height);
+        return true;
+    }
+    if (!offscreen_) return false;
+    SDL_Surface* pixels = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Renderer* renderer = pixels ? SDL_CreateSoftwareRenderer(pixels) : nullptr;
+    if (!renderer) {
+        log_.Error(std::string("cannot resize the screen: ") + SDL_GetError());
+        if (pixels) SDL_FreeSurface(pixels);
+        return false;
+    }
+    // Textures belong to their renderer: let go of them first, then make them again for the new one.
+    textures_.ReleaseAll();
+    painter_.Release();
+    SDL_DestroyRenderer(renderer_);
+    SDL_FreeSurface(offscreen_);
+    offscreen_ = pixels;
+    renderer_ = renderer;
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    painter_.SetRenderer(renderer_, offscreen_);
+    textures_.SetRenderer(renderer_);
+    windowSize_ = outputSize_ = {width, height};
+    return true;
+}
+
 void Graphics::RefreshSizes() {
     if (!window_) return;  // the offscreen surface never changes size
     int w = 0, h = 0, pw = 0, ph = 0;

@@ -71,6 +71,10 @@ public:
     int FramesDrawn() const { return framesDrawn_; }
 
     glm::vec2 WindowSize() const { return windowSize_; }  // points
+    unsigned WindowId() const;  // SDL's id of the window, 0 headless
+    // A new size in points: the window is asked for it (SDL reports it when it is done), the
+    // headless surface is made again at once, with every texture. False if it cannot be.
+    bool Resize(int width, int height);
     glm::vec2 OutputSize() const { return outputSize_; }  // pixels
     glm::vec2 PixelsPerPoint() const;
     ScreenMapping MappingFor(const Camera& camera) const;

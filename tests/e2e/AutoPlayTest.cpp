@@ -1,5 +1,6 @@
 // The built-in player proves levels: it plays the real GamePlay scene through the same
 // pointer path as a person and wins the first levels, and the store holds what it earned.
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -18,7 +19,8 @@
 
 namespace {
 
-// The bot plays GamePlay headless from level `first` through `last` with car `car`, no ads.
+// The bot plays GamePlay headless from level `first` through `last` with car `car`, no ads,
+// for at most `frames`; from frame `awayAt` on the window is out of focus for a second.
 struct BotRun {
     qt::test::TestEngine t{[] {
         qt::EngineConfig config;
@@ -27,8 +29,15 @@ struct BotRun {
         return config;
     }()};
     std::shared_ptr<AutoPlayer> bot;
-    BotRun(int first, int last, int car = 1, int frames = 20000) {
+    BotRun(int first, int last, int car = 1, int frames = 20000, std::int64_t awayAt = -1) {
         RegisterGameScenes(*t.engine);
+        qt::Engine& engine = *t.engine;
+        if (awayAt > 0)
+            engine.AddFrameHook([&engine, awayAt] {
+                const std::int64_t frame = engine.time().frameCount + 1;
+                if (frame == awayAt) engine.SendLifeEvent(qt::LifeEvent::FocusLost);
+                if (frame == awayAt + 60) engine.SendLifeEvent(qt::LifeEvent::FocusGained);
+            });
         GameConstants::levelNo = first;
         GameConstants::carNo = car;
         bot = AutoPlayer::Install(*t.engine, AutoPlayer::Mode::EveryLevel, last);
@@ -44,8 +53,10 @@ int StonesOf(int level) {
     return int(LoadGameData(log).levels[size_t(level - 1)].props.size()) + 2;
 }
 
+// Put away in the first level, it comes back to the pause dialog and plays on from it.
 TEST(AutoPlayTest, WinsTheFirstLevelsAndIsPaidForEach) {
-    BotRun run(1, 3);
+    BotRun run(1, 3, 1, 20000, 400);
+    EXPECT_EQ(run.t->log().Count("resumed"), 1u);
     ASSERT_TRUE(run.bot->Finished());
     ASSERT_EQ(run.bot->Results().size(), 3u);
     for (const LevelResult& r : run.bot->Results()) {

@@ -160,12 +160,19 @@ TEST(InputScriptE2E, ARecordedSessionReplaysTheSameGameOnAFreshStore) {
             run.t, [&] { return run.t.scene().name() == "GamePlay"; }, 700));
         run.t.Frames(30);
         PullOnce(run.t);
+        run.t.Frames(90);
+        // The window loses its focus for a while: the level pauses under its dialog.
+        run.t->SendLifeEvent(LifeEvent::FocusLost);
+        run.t.Frames(20);
+        run.t->SendLifeEvent(LifeEvent::FocusGained);
         run.t.Frames(kFrames - int(run.t->time().frameCount));
         played = Observe(run.t);
     }
     const std::string text = ReadFile(recording);
     EXPECT_EQ(text.rfind("# a test session\n", 0), 0u);
     EXPECT_NE(text.find(" pointer-move "), std::string::npos) << "the drag on the stone is in the record";
+    EXPECT_NE(text.find(" focus-lost\n"), std::string::npos) << "the life events are in the record";
+    EXPECT_TRUE(played.paused);
 
     MenuRun replay;
     auto script = Script(text);

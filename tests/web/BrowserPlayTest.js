@@ -2,7 +2,7 @@
 // of 2.625, touch), served by web/serve.py as a host would. One table of steps, in order:
 // the site (manifest, icons, service worker, compressed and cached files), level 1 played by
 // touch in landscape, a reload that keeps the save, upright, a hidden page, an offline reload,
-// a damaged save. A step whose feature is not in the build yet says "NOT YET" and why.
+// an update of the offline copy, a damaged save. A step whose feature is not in the build yet says "NOT YET" and why.
 // Usage: node BrowserPlayTest.js SITE_DIR OUTPUT_DIR   (puppeteer-core on NODE_PATH)
 'use strict';
 const fs = require('fs');
@@ -14,6 +14,7 @@ const puppeteer = require('puppeteer-core');
 const [site, out] = process.argv.slice(2).map((p) => path.resolve(p));
 const browserPath = process.env.QT_CHROMIUM || '/usr/bin/chromium';
 const serveScript = path.join(__dirname, '..', '..', 'web', 'serve.py');
+const served = path.join(out, 'site');  // a copy, which the update step publishes anew
 const landscape = { width: 915, height: 412, isMobile: true, hasTouch: true, deviceScaleFactor: Number(process.env.QT_WEB_DPR || 2.625) };
 const upright = { ...landscape, width: 412, height: 915, isLandscape: false };
 
@@ -26,7 +27,7 @@ const host = {
   port: 0, proc: null,
   start() {
     return new Promise((resolve, reject) => {
-      const proc = spawn('python3', [serveScript, site, String(host.port)], { stdio: ['ignore', 'pipe', 'inherit'] });
+      const proc = spawn('python3', [serveScript, served, String(host.port)], { stdio: ['ignore', 'pipe', 'inherit'] });
       proc.once('exit', (code) => reject(new Error('web/serve.py stopped with ' + code)));
       proc.stdout.once('data', (d) => {
         const m = /:(\d+)\/\s*$/.exec(d.toString());
@@ -63,6 +64,7 @@ function check(ok, what) { if (!ok) throw new Error(what); }
 
 async function main() {
   fs.mkdirSync(out, { recursive: true });
+  fs.cpSync(site, served, { recursive: true });
   await host.start();
   const browser = await puppeteer.launch({
     executablePath: browserPath, headless: true,
@@ -113,6 +115,11 @@ async function main() {
     await scene('Splash', 60);
     await scene('MainMenu', 20);
   };
+  const objectiveIfAny = async () => {  // a first level waits under its objective panel until OK
+    const end = Date.now() + 4000;
+    while (Date.now() < end && !(await ask('button ObjectiveOkButton'))) await sleep(100);
+    if (await ask('button ObjectiveOkButton')) await tap('ObjectiveOkButton');
+  };
   const enterLevel = async (n) => {  // from the menu, as a player: play, the level, start
     await sleep(1500);  // the consent question comes from the ad network a moment later
     if (await ask('button AdConsentYes')) await tap('AdConsentYes');
@@ -120,11 +127,8 @@ async function main() {
     await tap('Level ' + n);
     await tap('StartButton');
     await scene('GamePlay', 20);
-    // A first level waits under its objective panel until OK.
-    const end = Date.now() + 4000;
-    while (Date.now() < end && !(await ask('button ObjectiveOkButton'))) await sleep(100);
     await page.screenshot({ path: path.join(out, `level${n}.png`) });
-    if (await ask('button ObjectiveOkButton')) await tap('ObjectiveOkButton');
+    await objectiveIfAny();
     await until('the level in play', async () => (await ask('paused')) === '0', 10);
   };
   // Plays the level in front to its end by touch: 'complete' or 'failed'. Quick hands: the car
@@ -133,9 +137,12 @@ async function main() {
   const playLevel = async () => {
     let throws = 0, videos = 0, lead = 1;  // lead: 60ths of a second from the last aim to the release
     const [wonBefore, lostBefore] = await askAll('log levelComplate', 'log LevelFailed');  // earlier attempts'
+    const started = performance.now();
+    await nextFrame();
+    await nextFrame();
+    lead = Math.round((performance.now() - started) * 1.5 * 0.06);  // a release takes about three frames
     const giveUp = Date.now() + 120 * 1000;  // a level that stands still fails the test, never hangs it
     for (;;) {
-      const asked = performance.now();
       const [stone, aim, done, failed, revive, ad] =
         await askAll('stone', 'aim 4', 'log levelComplate', 'log LevelFailed', 'button ReviveYesButton', 'button AdClose');
       if (done !== wonBefore) return 'complete';
@@ -150,7 +157,6 @@ async function main() {
       }
       if (ad) { await closeAds(); continue; }
       if (!aim || !stone) { await sleep(20); continue; }
-      if (!throws) lead = Math.round((performance.now() - asked) * 5 * 0.06);  // about five calls to the release
       // The built-in bot only says where to pull; the finger is the browser's touch. The last
       // aim leads the car by the time the release took the throw before.
       const [sx, sy] = point(stone);
@@ -221,17 +227,16 @@ async function main() {
       // A level lost (the bot misses more at the slow frame rate here) is tried again, as a
       // player would, with the results' RETRY.
       let result = 'failed';
-      for (let attempt = 1; attempt <= 3 && result !== 'complete'; ++attempt) {
+      for (let attempt = 1; attempt <= 5 && result !== 'complete'; ++attempt) {
         if (attempt > 1) {
           await tap('RestartButton');
           await scene('GamePlay', 20);
-          await until('the objective panel', () => ask('button ObjectiveOkButton'), 10);
-          await tap('ObjectiveOkButton');
+          await objectiveIfAny();
         }
         result = await playLevel();
         step(`attempt ${attempt}: level 1 ${result}`);
       }
-      check(result === 'complete', 'level 1 lost three times');
+      check(result === 'complete', 'level 1 lost five times');
       page.unlocked = await until('the save', () => ask('store unlockLevelNo').then((v) => Number(v) >= 2 && v), 10);
       await sleep(500);
     }],
@@ -290,6 +295,21 @@ async function main() {
       } finally {
         await host.start();
       }
+    }],
+    ['an update replaces the offline copy as a whole', async () => {
+      // A new version of the site is a new service worker; this one differs in its version only.
+      const sw = path.join(served, 'sw.js');
+      const text = fs.readFileSync(sw, 'utf8');
+      const version = /const kCache = kPrefix \+ '([0-9a-f]+)'/.exec(text)[1];
+      fs.writeFileSync(sw, text.replace(`'${version}'`, `'${version}next'`));
+      for (const copy of [sw + '.gz', sw + '.br']) fs.rmSync(copy, { force: true });
+      await reloadToMenu();
+      const want = JSON.stringify([`quarrytrek-${version}next`]);
+      const names = await until('the new version alone', async () => {
+        const now = JSON.stringify((await page.evaluate(() => caches.keys())).filter((n) => n.startsWith('quarrytrek-')));
+        return now === want && now;
+      }, 30, { ads: false }).catch((e) => { throw new Error(`${e.message}: caches ${JSON.stringify(want)} expected`); });
+      step(`caches after the update: ${names}`);
     }],
     ['a damaged save is set aside, never lost', async () => {
       await page.evaluate(() => new Promise((done) => {

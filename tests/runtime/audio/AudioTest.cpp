@@ -160,11 +160,11 @@ TEST_F(AudioTest, ListenerVolumeClampsAndScalesEveryChannel) {
 TEST_F(AudioTest, SuspendHoldsAudioAndItsClock) {
     AudioSource* source = NewSource("GroundHitSound");
     source->Play();
-    t->SetSuspended(true);
+    t->SendLifeEvent(LifeEvent::Background);
     EXPECT_TRUE(t->audio().Paused());
     t.Frames(60);
     EXPECT_TRUE(source->isPlaying()) << "no time passes in the background";
-    t->SetSuspended(false);
+    t->SendLifeEvent(LifeEvent::Foreground);
     EXPECT_FALSE(t->audio().Paused());
     t.Seconds(0.5);
     EXPECT_FALSE(source->isPlaying());

@@ -201,6 +201,11 @@ TEST(InputScriptParse, BadLinesNameTheLineAndTheReason) {
         {"at 3 scroll up", "input script line 1: scroll needs a number of notches"},
         {"when-shown ResultsDialog screenshot", "input script line 1: screenshot needs a file name"},
         {"wait-frames 0", "input script line 1: wait-frames needs a number of frames from 1"},
+        {"background now", "input script line 1: background takes nothing after it"},
+        {"rotate 90", "input script line 1: rotate takes nothing after it"},
+        {"window 412", "input script line 1: window needs WIDTHxHEIGHT in points, each from 120 to 8192"},
+        {"window 100x900", "input script line 1: window needs WIDTHxHEIGHT in points, each from 120 to 8192"},
+        {"window 412x915x2", "input script line 1: window needs WIDTHxHEIGHT in points, each from 120 to 8192"},
     };
     for (const auto& c : cases) {
         std::string error;
@@ -235,6 +240,16 @@ TEST(InputScriptParse, ReadsEveryActionInFrameOrder) {
     EXPECT_EQ(a[2].over, 30);
     EXPECT_EQ(a[3].line, 1);
     EXPECT_EQ(a[3].frame, 300);
+
+    script = InputScript::Parse("focus-lost\nat 9 foreground\nwindow 412x915\nrotate\n", error);
+    ASSERT_TRUE(script) << error;
+    ASSERT_EQ(script->Actions().size(), 4u);
+    EXPECT_EQ(script->Actions()[0].kind, InputScript::Kind::Life);
+    EXPECT_EQ(script->Actions()[0].life, LifeEvent::FocusLost);
+    EXPECT_EQ(script->Actions()[1].life, LifeEvent::Foreground);
+    EXPECT_EQ(script->Actions()[2].kind, InputScript::Kind::Window);
+    EXPECT_EQ(script->Actions()[2].size, glm::ivec2(412, 915));
+    EXPECT_EQ(script->Actions()[3].size, glm::ivec2(0, 0)) << "rotate: the size it has, turned";
 }
 
 // Records what the game sees of the input each frame, and drags its object with the pointer.

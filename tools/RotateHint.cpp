@@ -1,0 +1,10 @@
+#include "tools/RotateHint.h"
+
+#include "runtime/engine/Engine.h"
+
+void RotateHint::Refresh() {
+    const bool upright = Upright(engine().graphics().WindowSize());
+    if (!card || card->activeSelf() == upright) return;
+    if (upright && whenShown) whenShown();  // before the card: the scene sees what was under it
+    card->SetActive(upright);
+}
