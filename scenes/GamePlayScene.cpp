@@ -45,6 +45,7 @@ qt::GameObject* BuildCamera(qt::Scene& scene, const GameplaySettings& settings) 
     qt::GameObject* o = scene.CreateObject("GameplayCamera", rig);
     auto* camera = o->AddComponent<qt::Camera>();
     camera->orthographicSize = settings.cameraSize;
+    camera->fillScreen = true;  // the 3:2 frame sets the scale; any wider or taller screen sees more road
     o->AddComponent<StressReceiver>()->shakeing = settings.shakeing;
     return o;
 }
@@ -115,6 +116,5 @@ void BuildGamePlayScene(qt::Scene& scene) {
         LoadFirstStone(scene, car.slingshot, *stones, stones->Stones[0]);
     }
     BuildGameplayHud(scene, *gamePlay, *results, *sound, settings, cameraObject);
-    BuildViewShades(scene, cameraObject->GetComponent<qt::Camera>());
     AddAdListener(scene, stones, props, flow);
 }

@@ -92,8 +92,9 @@ void Graphics::HandleEvent(const SDL_Event& event) {
 glm::vec2 Graphics::PixelsPerPoint() const { return outputSize_ / glm::max(windowSize_, glm::vec2(1, 1)); }
 
 ScreenMapping Graphics::MappingFor(const Camera& camera) const {
-    return ScreenMapping(windowSize_, outputSize_, camera.aspect, glm::vec2(camera.transform().Position()),
-                         camera.orthographicSize);
+    const ScreenMapping frame(windowSize_, outputSize_, camera.aspect, glm::vec2(camera.transform().Position()),
+                              camera.orthographicSize);
+    return camera.fillScreen ? frame.Widened({0, 0, outputSize_.x, outputSize_.y}) : frame;
 }
 
 glm::vec3 Graphics::ScreenToWorld(Scene& scene, glm::vec2 windowPoint) const {
@@ -129,33 +130,18 @@ void Graphics::Render(Scene& scene) {
 
 void Graphics::DrawWorld(Scene& scene, const Camera& camera) {
     const ScreenMapping view = MappingFor(camera);
-    const ScreenMapping whole = view.Widened({0, 0, outputSize_.x, outputSize_.y});
-    bool anyBeyond = false;
     sorted_.clear();
     for (Renderer* r : scene.Registry<Renderer>())
-        if (r->IsActiveAndEnabled()) {
-            sorted_.push_back({SortingLayerIndex(r->sortingLayerName), r->sortingOrder, r});
-            anyBeyond = anyBeyond || r->beyondView;
-        }
+        if (r->IsActiveAndEnabled()) sorted_.push_back({SortingLayerIndex(r->sortingLayerName), r->sortingOrder, r});
     std::stable_sort(sorted_.begin(), sorted_.end(), [](const Sorted& a, const Sorted& b) {
         return a.layer != b.layer ? a.layer < b.layer : a.order < b.order;
     });
     Color background = camera.backgroundColor;
     background.a = 1;
-    painter_.FillRect(anyBeyond ? whole.Viewport() : view.Viewport(), background);
-    // The clip changes only where a backdrop and an in-view renderer meet in the order.
-    int clipped = -1;
-    for (const Sorted& s : sorted_) {
-        const int inView = s.renderer->beyondView ? 0 : 1;
-        if (inView != clipped) {
-            painter_.SetWorld(inView ? view : whole);
-            painter_.SetClip(inView ? &view.Viewport() : nullptr);
-            clipped = inView;
-        }
-        s.renderer->Draw(painter_);
-    }
+    painter_.FillRect(view.Viewport(), background);
     painter_.SetWorld(view);
     painter_.SetClip(&view.Viewport());
+    for (const Sorted& s : sorted_) s.renderer->Draw(painter_);
 }
 
 void Graphics::Present() {

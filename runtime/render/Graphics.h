@@ -1,8 +1,8 @@
 #pragma once
 // The window and renderer (SDL2). A resizable high-DPI window, or headless an offscreen
 // surface with SDL's software renderer, through the same drawing code. Each frame clears the
-// whole back buffer, draws the main camera's letterboxed view (world renderers by sorting
-// layer, then order; the bars stay black unless a backdrop renderer fills them), then the UI
+// whole back buffer, draws the main camera's view (world renderers by sorting layer, then
+// order; letterboxed in black bars unless the camera fills the screen), then the UI
 // canvases; the engine's render hooks draw on top before Present. Headless, scaled textures
 // take the nearest pixel (linear filtering doubles the software renderer's cost). Owned by
 // the Engine; main thread only.
