@@ -213,7 +213,7 @@ void BuildDialogs(qt::GameObject* panel, CarSelectionScript& garage) {
 
 CarSelectionScript* BuildCarSelectionPanel(qt::GameObject* canvas, MainMenuScript& menu, SoundManagerScript& sound,
                                            const std::vector<CarSpec>& cars) {
-    qt::GameObject* panel = ui::Node(canvas, "CarSelectionPanel", Fill());
+    qt::GameObject* panel = ui::SafePanel(canvas, "CarSelectionPanel");
     // Beside the panel: the chosen car and the first car's ownership are set when the menu
     // scene is created, whether or not the player opens the garage.
     auto* garage = canvas->scene().CreateObject("CarSelection")->AddComponent<CarSelectionScript>();

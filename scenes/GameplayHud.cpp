@@ -227,7 +227,7 @@ qt::GameObject* BuildLoadingOverlay(qt::GameObject* canvas) {
 void BuildGameplayHud(qt::Scene& scene, GamePlayScript& gp, GameOverScript& go, SoundManagerScript& sound,
                       const GameplaySettings& settings, qt::GameObject* camera) {
     qt::GameObject* canvas = ui::MakeCanvas(scene, "HudCanvas", 0);
-    qt::GameObject* hud = ui::Node(canvas, "GamePlayUI", Fill());
+    qt::GameObject* hud = ui::SafePanel(canvas, "GamePlayUI");
     go.gamePlay_UI = hud;
     auto* timer = hud->AddComponent<Countdown>();
     timer->gameOverScript = &go;

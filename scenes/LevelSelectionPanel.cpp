@@ -145,7 +145,7 @@ qt::GameObject* BuildLockDialog(qt::GameObject* panel, LevelSelectionScript& lev
 
 LevelSelectionScript* BuildLevelSelectionPanel(qt::GameObject* canvas, MainMenuScript& menu,
                                                SoundManagerScript& sound) {
-    qt::GameObject* panel = ui::Node(canvas, "LevelSelectionPanel", Fill());
+    qt::GameObject* panel = ui::SafePanel(canvas, "LevelSelectionPanel");
     // Beside the panel, not on it: its set-up runs when the menu scene is created, not when
     // the panel first opens.
     auto* levels = canvas->scene().CreateObject("LevelSelection")->AddComponent<LevelSelectionScript>();

@@ -23,6 +23,7 @@ void CopyRect(const qt::RectTransform& from, qt::GameObject& to) {
     rect->anchorMax = from.anchorMax;
     rect->pivot = from.pivot;
     rect->sizeDelta = from.sizeDelta;
+    rect->area = from.area;
     to.transform().SetLocalPosition(from.transform().LocalPosition());
     to.transform().SetLocalScale(from.transform().LocalScale());
 }

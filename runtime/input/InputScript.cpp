@@ -108,6 +108,13 @@ std::string ParseAction(std::string_view line, const std::vector<Word>& w, size_
         bool ok = args == 1 && number(1, a.over) && a.over >= 1;
         return ok ? "" : "wait-frames needs a number of frames from 1";
     }
+    if (verb == "safe-area") {
+        a.kind = Kind::SafeArea;
+        Insets& in = a.insets;
+        bool ok = args == 4 && number(1, in.left) && number(2, in.top) && number(3, in.right) && number(4, in.bottom) &&
+                  std::min({in.left, in.top, in.right, in.bottom}) >= 0;
+        return ok ? "" : "safe-area needs \"LEFT TOP RIGHT BOTTOM\" in window points, none below 0";
+    }
     if (verb == "scroll") {
         a.kind = Kind::Scroll;
         return args == 1 && number(1, a.notches) ? "" : "scroll needs a number of notches";
@@ -224,6 +231,7 @@ void InputScript::Install(Engine& engine, std::shared_ptr<InputScript> script) {
     if (!script->sceneName_) script->sceneName_ = [&engine] { return engine.scene().name(); };
     if (!script->screenshot_)
         script->screenshot_ = [&engine](const std::string& path) { engine.RequestScreenshot(path); };
+    if (!script->safeArea_) script->safeArea_ = [&engine](Insets in) { engine.graphics().SetSafeArea(in); };
     engine.AddFrameHook([&engine, script] {
         // Hooks run before the clock advances: the frame about to run is the next number.
         script->Play(engine.time().frameCount + 1, engine.input(), engine.log());
@@ -312,6 +320,9 @@ bool InputScript::Step(Running& run, Input& input, Log& log) {
                 screenshot_(a.button);
             else
                 log.Warning("input script line " + std::to_string(a.line) + ": no screen to take a picture of");
+            return true;
+        case Kind::SafeArea:
+            if (safeArea_) safeArea_(a.insets);
             return true;
         case Kind::Drag:
             return StepDrag(run, input, log);

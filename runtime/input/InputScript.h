@@ -21,6 +21,7 @@
 //   key-down Escape / key-up Escape / key Escape (down, up in the next frame)
 //   pointer-down X Y / pointer-move X Y / pointer-up X Y    window points (what --record writes)
 //   scroll NOTCHES
+//   safe-area L T R B                     the screen's safe-area insets, window points (a notch)
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -31,6 +32,7 @@
 
 #include <glm/glm.hpp>
 
+#include "runtime/core/Rect.h"
 #include "runtime/input/Input.h"
 
 namespace qt {
@@ -46,6 +48,7 @@ public:
     using SceneName = std::function<std::string()>;
     // Saves what this frame shows, once it is drawn, as a PNG at the path.
     using Screenshot = std::function<void(const std::string& path)>;
+    using SafeAreaSetter = std::function<void(Insets points)>;
 
     static constexpr std::int64_t kDefaultTimeout = 600;
 
@@ -62,6 +65,7 @@ public:
         PointerUp,
         Scroll,
         Screenshot,
+        SafeArea,
         Delay
     };
     struct Action {
@@ -76,6 +80,7 @@ public:
         int over = 1;  // drag, wait-frames: frames it takes
         Key key = Key::None;
         float notches = 0;
+        Insets insets;  // safe-area
     };
 
     // Pure. Nullopt on a bad line, with error set to "input script line N: reason".
@@ -86,6 +91,7 @@ public:
     void SetWorldToWindow(WorldToWindow convert) { worldToWindow_ = std::move(convert); }
     void SetSceneName(SceneName name) { sceneName_ = std::move(name); }
     void SetScreenshot(Screenshot take) { screenshot_ = std::move(take); }
+    void SetSafeAreaSetter(SafeAreaSetter set) { safeArea_ = std::move(set); }
 
     // Injects what is due in `frame`. Each frame number is played once, so repeated calls
     // for the same frame (a suspended engine) do nothing.
@@ -124,6 +130,7 @@ private:
     WorldToWindow worldToWindow_;
     SceneName sceneName_;
     Screenshot screenshot_;
+    SafeAreaSetter safeArea_;
 };
 
 }  // namespace qt
