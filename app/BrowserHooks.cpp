@@ -53,7 +53,7 @@ std::string Answer(qt::Engine& engine, const std::string& question) {
     if (what == "frame") return std::to_string(engine.time().frameCount);
     if (what == "button") {
         if (auto at = engine.ads().WindowCenterOf(arg)) return Point(at);
-        return Point(engine.graphics().ui().WindowCenterOf(scene, arg));
+        return Point(engine.ui().WindowCenterOf(scene, arg));
     }
     const LevelView level(scene);
     if (what == "stone") {  // the stone waiting in the slingshot

@@ -8,6 +8,7 @@
 #include "runtime/core/Assets.h"
 #include "runtime/core/Log.h"
 #include "runtime/engine/Engine.h"
+#include "runtime/engine/InputHooks.h"
 #include "runtime/input/InputRecorder.h"
 #include "runtime/input/InputScript.h"
 #ifdef __EMSCRIPTEN__
@@ -87,8 +88,8 @@ int main(int argc, char** argv) {
 #ifdef __EMSCRIPTEN__
     InstallBrowserHooks(engine);
 #endif
-    if (script) qt::InputScript::Install(engine, script);
-    if (!config.recordFile.empty()) qt::InputRecorder::Install(engine, recorder);
+    if (script) qt::PlayInputScript(engine, script);
+    if (!config.recordFile.empty()) qt::RecordInput(engine, recorder);
     std::shared_ptr<AutoPlayer> bot;
     if (config.autoplay)
         // From the menus it climbs like a player; started in a level it proves every level in turn.

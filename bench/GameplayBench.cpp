@@ -52,7 +52,7 @@ int pressStep = 0;
 
 void PressFromHook(qt::Engine& engine) {
     if (pressing.empty()) return;
-    auto at = engine.graphics().ui().WindowCenterOf(engine.scene(), pressing);
+    auto at = engine.ui().WindowCenterOf(engine.scene(), pressing);
     if (at && pressStep == 0) engine.input().InjectPointerDown(*at);
     if (at && pressStep == 1) engine.input().InjectPointerUp(*at);
     if (!at || ++pressStep == 2) pressing.clear();

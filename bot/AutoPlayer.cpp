@@ -217,7 +217,7 @@ void AutoPlayer::MenuStep() {
 
 bool AutoPlayer::PressUi(const std::string& objectName) {
     if (pressCooldown_ > 0) return false;
-    auto at = engine_.graphics().ui().WindowCenterOf(engine_.scene(), objectName);
+    auto at = engine_.ui().WindowCenterOf(engine_.scene(), objectName);
     if (!at) return false;
     engine_.input().InjectPointerDown(*at);
     engine_.input().InjectPointerUp(*at);

@@ -12,6 +12,13 @@ file(CREATE_LINK "${CMAKE_SOURCE_DIR}/assets" "${CMAKE_BINARY_DIR}/assets" SYMBO
 
 install(TARGETS quarrytrek RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(DIRECTORY assets/ DESTINATION ${CMAKE_INSTALL_DATADIR}/quarrytrek)
+# The menu entry and its icon: the SVG for any size, the page's square PNGs beside it.
+install(FILES cmake/quarrytrek.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+install(FILES assets/icon.svg DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps RENAME quarrytrek.svg)
+foreach(size 192 512)
+  install(FILES web/icons/icon-${size}.png DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps
+          RENAME quarrytrek.png)
+endforeach()
 
 if(QT_TESTS)
   add_test(NAME Packaging.InstallAndRunFromAnotherFolder

@@ -15,7 +15,11 @@ namespace keys = PersistentKeys;
 
 void CarSelectionScript::Awake() { GameConstants::carNo = 1; }
 
+// The garage opens on the car the player chose last, in this run or an earlier one.
 void CarSelectionScript::Start() {
+    ShowModel(currentCar, false);
+    currentCar = SavedProgress::ChosenCar(store()) - 1;
+    ShowModel(currentCar, true);
     GameConstants::carNo = currentCar + 1;
     InitialValue();
 }
@@ -39,8 +43,14 @@ void CarSelectionScript::InitialValue() {
     buy_Button->SetActive(false);
     play_Button->SetActive(true);
     ChangeCar_Specification();
-    Tint(carPrev_Button, qt::Color::Grey());
+    Tint(carPrev_Button, currentCar == 0 ? qt::Color::Grey() : qt::Color::White());
+    Tint(carNext_Button, currentCar == GameCounts::cars - 1 ? qt::Color::Grey() : qt::Color::White());
     if (lockedImage) lockedImage->SetActive(false);
+}
+
+void CarSelectionScript::Choose(int carNo) {
+    GameConstants::carNo = carNo;
+    if (store().GetInt(keys::selectedCar) != carNo) store().SetInt(keys::selectedCar, carNo);
 }
 
 void CarSelectionScript::ChangeCar_Specification() {
@@ -58,7 +68,7 @@ void CarSelectionScript::OwnershipStep() {
     if (store().GetInt(keys::CarKey(currentCar)) == 1) {
         play_Button->SetActive(true);
         buy_Button->SetActive(false);
-        GameConstants::carNo = currentCar + 1;
+        Choose(currentCar + 1);
     } else {
         play_Button->SetActive(false);
         buy_Button->SetActive(true);
@@ -140,12 +150,13 @@ void CarSelectionScript::BackButton_OnClick() {
 }
 
 void CarSelectionScript::CarPurchasing_Succussful() {
-    // The car and its price land together: a stop between them must not keep both.
+    // The car, its price and the choice of it land together: a stop between them must not keep
+    // one without the others.
     qt::Store::Transaction purchase(store());
     store().SetInt(keys::CarKey(currentCar), 1);
     play_Button->SetActive(true);
     buy_Button->SetActive(false);
-    GameConstants::carNo = currentCar + 1;
+    Choose(currentCar + 1);
     currentCash =
         SavedProgress::AddCash(currentCash, -static_cast<long long>(carSpecification[size_t(currentCar)].price));
     dollar_text->text = std::to_string(currentCash);

@@ -62,6 +62,8 @@ public:
 private:
     void Click();
     void OwnershipStep();
+    // The game state's car, and the stored choice that the next menu opens on.
+    void Choose(int carNo);
     void Tint(const qt::Ref<qt::GameObject>& arrow, qt::Color color);
     void ShowModel(int index, bool shown);
 };

@@ -31,14 +31,18 @@ void PropsScript::SettleAt(float y) {
 
 qt::Routine PropsScript::Fall() {
     float speed = 0;
-    for (;;) {
+    auto drop = [&] {  // one frame's fall; true once at rest
         glm::vec3 p = transform().Position();
         speed += kDropAcceleration * time().deltaTime;
         p.y = std::max(restY, p.y - speed * time().deltaTime);
         transform().SetPosition(p);
-        if (p.y <= restY) co_return;
-        co_await qt::NextFrame();
-    }
+        return p.y <= restY;
+    };
+    // The wait comes before the test: clang 14's optimiser crashes splitting a coroutine whose
+    // loop tests its way out before it waits.
+    if (drop()) co_return;
+    do co_await qt::NextFrame();
+    while (!drop());
 }
 
 void PropsScript::OnCollisionEnter2D(const qt::Collision2D& collision) {

@@ -18,6 +18,7 @@
 
 void StoneManager::Start() {
     log().Info("Level NO :" + std::to_string(GameConstants::levelNo));
+    log().Info("Car NO :" + std::to_string(GameConstants::carNo));
     TotalStones = int(propsManagerScript->props[GameConstants::levelNo - 1].LevelProps.size()) + 2;
     if (GameOverScript* results = gamePlayScript->gameOverScript.Get()) results->stonesGiven = TotalStones;
 }
@@ -69,11 +70,12 @@ qt::Routine StoneManager::InstantiateNextStone(float time) {
     log().Info("Finishing");
 }
 
-// Stones cannot help a level that was lost in the meantime, and the offer waits for a video.
+// Stones cannot help a level that was won or lost in the meantime (the last stone often breaks
+// the last prop), and the offer waits for a video.
 qt::Routine StoneManager::ReviveDialogueDelay(float time) {
     co_await qt::WaitForSeconds(time);
     LevelFlow& flow = *gamePlayScript->flow;
-    if (!GameConstants::isLoaded || flow.Underlying() == LevelPhase::Lost) co_return;
+    if (!GameConstants::isLoaded || !flow.InPlay()) co_return;
     if (!flow.Offer(VideoType::extrastones)) co_return;
     GameOverScript* results = gamePlayScript->gameOverScript.Get();
     results->reviveDialogue_Text->text = "WATCH VIDEO TO Get More Stones.";

@@ -23,6 +23,7 @@
 #include "scenes/GameplayWorld.h"
 #include "scenes/LevelData.h"
 #include "scenes/SoundRig.h"
+#include "scenes/UiKit.h"
 #include "state/ClipNames.h"
 #include "state/LevelFlow.h"
 
@@ -117,4 +118,5 @@ void BuildGamePlayScene(qt::Scene& scene) {
     }
     BuildGameplayHud(scene, *gamePlay, *results, *sound, settings, cameraObject);
     AddAdListener(scene, stones, props, flow);
+    ui::WarmScreens(scene);
 }

@@ -161,4 +161,5 @@ void BuildMainMenuScene(qt::Scene& scene) {
     menu->exit_Dialog = BuildExitDialog(canvas, *menu);
     levels->loadingImage = BuildLoadingOverlay(ui::MakeCanvas(scene, "LoadingCanvas", 10));
     AddAdListener(scene, nullptr, nullptr);
+    ui::WarmScreens(scene);
 }

@@ -26,6 +26,7 @@
 #include "scenes/RockSmashHud.h"
 #include "scenes/RockSmashWaves.h"
 #include "scenes/SoundRig.h"
+#include "scenes/UiKit.h"
 #include "state/ClipNames.h"
 #include "state/GameConstants.h"
 #include "state/GameCounts.h"
@@ -293,4 +294,5 @@ void BuildRockSmashScene(qt::Scene& scene) {
     RockHudParts parts{gamePlay, results, rocks, hammer, sound, rig.showcase};
     BuildRockSmashHud(scene, parts);
     AddAdListener(scene, nullptr, nullptr, flow);
+    ui::WarmScreens(scene);
 }

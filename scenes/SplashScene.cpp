@@ -7,6 +7,7 @@
 #include "runtime/audio/AudioSource.h"
 #include "runtime/render/Camera.h"
 #include "scenes/AdRig.h"
+#include "scenes/MainMenuScene.h"
 #include "scenes/UiKit.h"
 #include "state/ClipNames.h"
 
@@ -61,4 +62,6 @@ void BuildSplashScene(qt::Scene& scene) {
     sound->playOnAwake = false;
     splash->AddComponent<SplashSceen>();
     AddAdListener(scene, nullptr, nullptr);  // the SDK starts here and reports its start to it
+    // The splash waits about three seconds anyway: the menu's pictures are made meanwhile.
+    ui::WarmScreens(scene, BuildMainMenuScene, 12);
 }

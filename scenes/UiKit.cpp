@@ -5,6 +5,7 @@
 #include "runtime/engine/Engine.h"
 #include "runtime/render/Graphics.h"
 #include "runtime/ui/Canvas.h"
+#include "runtime/ui/ScreenWarmer.h"
 #include "tools/BannerClearance.h"
 #include "tools/PanelMotion.h"
 
@@ -170,5 +171,11 @@ qt::Animation* MessagePop(qt::GameObject* target, const char* name, float second
 }
 
 void ClearOfBanner(qt::Component* placed) { placed->gameObject().AddComponent<BannerClearance>(); }
+
+void WarmScreens(qt::Scene& scene, std::function<void(qt::Scene&)> next, float budgetMs) {
+    auto* warmer = scene.CreateObject("ScreenWarmer")->AddComponent<qt::ScreenWarmer>();
+    warmer->next = std::move(next);
+    warmer->budgetMs = budgetMs;
+}
 
 }  // namespace ui

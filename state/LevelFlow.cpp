@@ -51,7 +51,7 @@ bool LevelFlow::Crash() {
 
 bool LevelFlow::Offer(VideoType reward) {
     if (phase_ == LevelPhase::OfferingVideo) return pending_ == reward && !videoShowing_;
-    if (phase_ == LevelPhase::Paused || Leaving() || resultsShown_) return false;
+    if (phase_ == LevelPhase::Paused || Leaving() || resultsShown_ || base_ == LevelPhase::Won) return false;
     if (Crashing()) {
         if (reward != VideoType::revive) return false;
         base_ = LevelPhase::Playing;

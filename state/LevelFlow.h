@@ -45,7 +45,9 @@ public:
     // False (nothing changes) once the results are up or a load is pending, or while paused;
     // in a crash's beat only the revive. The revive offer ends the beat: unpaid, the level is
     // in play again for `offerDeclined` to fail.
-    // An offer may stand over a won or lost level; whether it should is the caller's call.
+    // Never over a won level: nothing a video pays can help it, and the level-complete wait
+    // would freeze under the dialog. Over a lost one it is the caller's call (the rock-smash
+    // mode offers to go on).
     bool Offer(VideoType reward);
     // The player said yes: the video is on screen; the game still holds.
     void WatchVideo();

@@ -59,9 +59,32 @@ void SavedProgress::CheckRanges(qt::Store& store, qt::Log& log) {
     qt::Store::Transaction repairs(store);
     Clamp(store, log, keys::unlockLevelNo, 1, GameCounts::levels, "1 to " + std::to_string(GameCounts::levels));
     Clamp(store, log, keys::cash, 0, INT_MAX, "0 and up");
+    for (int level = 1; level <= GameCounts::levels; ++level)
+        Clamp(store, log, keys::StarsKey(level).c_str(), 0, keys::maxStars, "0 to " + std::to_string(keys::maxStars));
+    if (store.HasKey(keys::selectedCar) && ChosenCar(store) != store.GetInt(keys::selectedCar)) {
+        log.Warning("saved progress: \"" + std::string(keys::selectedCar) + "\" was car " +
+                    std::to_string(store.GetInt(keys::selectedCar)) + ", not a car the player owns; it is now car 1");
+        store.SetInt(keys::selectedCar, 1);
+    }
     repairs.Commit();
 }
 
 int SavedProgress::AddCash(int cash, long long amount) {
     return int(std::clamp<long long>(cash + amount, INT_MIN, INT_MAX));
+}
+
+int SavedProgress::ChosenCar(const qt::Store& store) {
+    const int car = store.GetInt(keys::selectedCar);
+    if (car < 1 || car > GameCounts::cars || store.GetInt(keys::CarKey(car - 1)) != 1) return 1;
+    return car;
+}
+
+int SavedProgress::LevelStars(const qt::Store& store, int level) {
+    return std::clamp(store.GetInt(keys::StarsKey(level)), 0, keys::maxStars);
+}
+
+int SavedProgress::TotalStars(const qt::Store& store) {
+    int total = 0;
+    for (int level = 1; level <= GameCounts::levels; ++level) total += LevelStars(store, level);
+    return total;
 }

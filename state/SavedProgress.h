@@ -19,4 +19,9 @@ public:
     static void CheckRanges(qt::Store& store, qt::Log& log);
     // cash + amount, held within the saved integer's range.
     static int AddCash(int cash, long long amount);
+    // The car the player chose (from 1): the stored one while it is a car they own, else the first.
+    static int ChosenCar(const qt::Store& store);
+    // The best stars of `level`, within 0 to the most a level earns, and their sum over the climb.
+    static int LevelStars(const qt::Store& store, int level);
+    static int TotalStars(const qt::Store& store);
 };

@@ -20,6 +20,7 @@ Audio::Audio(Log& log, bool headless) : log_(log), headless_(headless) {}
 
 Audio::~Audio() {
     if (open_) {
+        Mix_SetPostMix(nullptr, nullptr);
         Mix_HaltChannel(-1);
         Mix_CloseAudio();
     }
@@ -38,7 +39,14 @@ bool Audio::Init() {
     }
     Mix_AllocateChannels(initialChannels);
     Mix_MasterVolume(MixerVolume(listenerVolume_));
+    Mix_SetPostMix(&Audio::CountOutput, this);
     return true;
+}
+
+void Audio::CountOutput(void* self, unsigned char* stream, int bytes) {
+    auto& audio = *static_cast<Audio*>(self);
+    ++audio.mixed_;
+    if (std::any_of(stream, stream + bytes, [](unsigned char b) { return b != 0; })) ++audio.audible_;
 }
 
 void Audio::SetPaused(bool paused) {

@@ -3,6 +3,7 @@
 // listener volume (0..1). Owned by the Engine; audio sources borrow channels from it. Headless
 // uses SDL's dummy driver through the same path. If the device cannot open, the game runs
 // silent and the channel bookkeeping goes on as before. Main thread only.
+#include <atomic>
 #include <memory>
 #include <vector>
 
@@ -28,6 +29,14 @@ public:
     // Holds or resumes every channel (the app went to the background and back).
     void SetPaused(bool paused);
     bool Paused() const { return paused_; }
+
+    // What reached the speakers since the device opened: buffers mixed, and how many of them held
+    // any sound (a page in a hidden tab must stay silent).
+    struct Heard {
+        long long buffers = 0;
+        long long audible = 0;
+    };
+    Heard Output() const { return {mixed_.load(), audible_.load()}; }
 
     float ListenerVolume() const { return listenerVolume_; }
     void SetListenerVolume(float volume);
@@ -63,6 +72,7 @@ private:
     int Grow();
     void Start(int channel, std::shared_ptr<const AudioClip> clip, int loops);
     void ApplyVolume(int channel);
+    static void CountOutput(void* self, unsigned char* stream, int bytes);
 
     Log& log_;
     bool headless_;
@@ -71,6 +81,7 @@ private:
     bool paused_ = false;
     float listenerVolume_ = 1;
     std::vector<Channel> channels_;
+    std::atomic<long long> mixed_{0}, audible_{0};  // written on the audio thread
 };
 
 }  // namespace qt

@@ -4,7 +4,8 @@
 
 #include "runtime/audio/Audio.h"
 #include "runtime/audio/AudioClip.h"
-#include "runtime/engine/Engine.h"
+#include "runtime/core/Services.h"
+#include "runtime/core/Time.h"
 
 namespace qt {
 
@@ -49,7 +50,7 @@ void AudioSource::LateUpdate() { SyncVolume(); }
 void AudioSource::OnDestroy() { ReleaseChannel(); }
 
 Audio& AudioSource::Device() {
-    if (!audio_) audio_ = &engine().audio();
+    if (!audio_) audio_ = &services().Get<Audio>();
     return *audio_;
 }
 

@@ -2,16 +2,16 @@
 
 #include "runtime/core/GameObject.h"
 #include "runtime/core/Scene.h"
-#include "runtime/engine/Engine.h"
 
 namespace qt {
 
 Transform& Component::transform() const { return owner_->transform(); }
 Scene& Component::scene() const { return owner_->scene(); }
 Engine& Component::engine() const { return owner_->scene().engine(); }
-Log& Component::log() const { return engine().log(); }
-Store& Component::store() const { return engine().store(); }
-Time& Component::time() const { return engine().time(); }
+const Services& Component::services() const { return owner_->scene().services(); }
+Log& Component::log() const { return owner_->scene().log(); }
+Store& Component::store() const { return services().Get<Store>(); }
+Time& Component::time() const { return owner_->scene().time(); }
 
 void Component::SetEnabled(bool enabled) {
     if (enabled_ == enabled) return;

@@ -16,6 +16,7 @@ namespace qt {
 class GameObject;
 class Transform;
 class Scene;
+class Services;
 class Engine;
 class Store;
 struct Time;
@@ -30,7 +31,9 @@ public:
     GameObject& gameObject() const { return *owner_; }
     Transform& transform() const;
     Scene& scene() const;
+    // The game's way to everything; the runtime's own components ask services() for what they use.
     Engine& engine() const;
+    const Services& services() const;
     Log& log() const;
     Store& store() const;
     Time& time() const;

@@ -4,12 +4,13 @@
 #include <bit>
 
 #include "runtime/core/Log.h"
-#include "runtime/engine/Engine.h"
-#include "runtime/physics/PhysicsWorld.h"
+#include "runtime/core/Time.h"
 
 namespace qt {
 
-Scene::Scene(Engine& engine) : engine_(engine), physics_(std::make_unique<PhysicsWorld>(*this)) {}
+Scene::Scene(Services& services, PhysicsMaker makePhysics)
+    : services_(services), log_(services.Get<Log>()), time_(services.Get<Time>()), makePhysics_(makePhysics),
+      physics_(makePhysics(*this)) {}
 
 Scene::~Scene() {
     // Tear down with every hook, as a scene load would, so systems release what they hold.
@@ -198,7 +199,7 @@ bool Scene::Visible(const Component& c, bool includeInactive) {
 
 void Scene::Destroy(GameObject* object, float delay) {
     if (!object || object->destroying_) return;
-    removals_.push_back({Ref<GameObject>(object), engine_.time().time + std::max(0.0f, delay)});
+    removals_.push_back({Ref<GameObject>(object), time_.time + std::max(0.0f, delay)});
 }
 
 void Scene::Destroy(Component* component) {
@@ -269,7 +270,7 @@ void Scene::StartRoutine(Component& owner, Routine routine) {
     Routine::Handle h = routine.Release();
     if (!h) return;
     if (!owner.gameObject().activeInHierarchy() || owner.gameObject().IsBeingDestroyed()) {
-        engine_.log().Warning("routine not started: object \"" + owner.gameObject().name + "\" is inactive");
+        log_.Warning("routine not started: object \"" + owner.gameObject().name + "\" is inactive");
         h.destroy();
         return;
     }
@@ -278,8 +279,7 @@ void Scene::StartRoutine(Component& owner, Routine routine) {
         h.destroy();
         return;
     }
-    routines_.push_back(
-        {&owner, owner.LifeToken(), h, engine_.time().time + h.promise().waitSeconds, engine_.time().frameCount});
+    routines_.push_back({&owner, owner.LifeToken(), h, time_.time + h.promise().waitSeconds, time_.frameCount});
 }
 
 void Scene::StopRoutines(const Component& owner) {
@@ -303,15 +303,15 @@ void Scene::Resume(RoutineEntry& entry) {
             h.destroy();
             r.handle = {};
         } else {
-            r.resumeAt = engine_.time().time + h.promise().waitSeconds;
-            r.suspendFrame = engine_.time().frameCount;
+            r.resumeAt = time_.time + h.promise().waitSeconds;
+            r.suspendFrame = time_.frameCount;
         }
         return;
     }
 }
 
 void Scene::RunRoutines() {
-    const Time& t = engine_.time();
+    const Time& t = time_;
     size_t n = routines_.size();
     for (size_t i = 0; i < n; ++i) {
         if (!routines_[i].handle) continue;
@@ -351,7 +351,7 @@ void Scene::RunLateUpdate() {
 }
 
 void Scene::RunRemovals() {
-    const double now = engine_.time().time;
+    const double now = time_.time;
     std::vector<PendingRemoval> due;
     std::erase_if(removals_, [&](const PendingRemoval& r) {
         if (!r.object) return true;
@@ -395,7 +395,7 @@ void Scene::Clear(std::string newName) {
     removals_.clear();
     componentRemovals_.clear();
     Compact();
-    physics_ = std::make_unique<PhysicsWorld>(*this);
+    physics_ = makePhysics_(*this);
     name_ = std::move(newName);
 }
 

@@ -20,24 +20,36 @@
 
 #include "runtime/core/GameObject.h"
 #include "runtime/core/Routine.h"
+#include "runtime/core/Services.h"
 
 namespace qt {
 
 class Engine;
+class Log;
 class PhysicsWorld;
 class Scene;
+struct Time;
+
+// The physics world sits above the scene (runtime/physics): whoever builds the scene says how
+// to make one, and the scene makes a fresh one on every load.
+using PhysicsPtr = std::unique_ptr<PhysicsWorld, void (*)(PhysicsWorld*)>;
+using PhysicsMaker = PhysicsPtr (*)(Scene&);
 
 // An object template: builds an object tree in the scene and returns its root.
 using ObjectTemplate = std::function<GameObject*(Scene&)>;
 
 class Scene {
 public:
-    explicit Scene(Engine& engine);
+    // The services must provide the Log and the Time (and the Engine, for engine()).
+    Scene(Services& services, PhysicsMaker makePhysics);
     ~Scene();
     Scene(const Scene&) = delete;
     Scene& operator=(const Scene&) = delete;
 
-    Engine& engine() const { return engine_; }
+    Engine& engine() const { return services_.Get<Engine>(); }
+    const Services& services() const { return services_; }
+    Log& log() const { return log_; }
+    Time& time() const { return time_; }
     const std::string& name() const { return name_; }
     PhysicsWorld& physics() { return *physics_; }
 
@@ -171,9 +183,12 @@ private:
     void DestroyTree(GameObject& object);
     void Compact();
 
-    Engine& engine_;
+    Services& services_;
+    Log& log_;
+    Time& time_;
+    PhysicsMaker makePhysics_;
     std::string name_;
-    std::unique_ptr<PhysicsWorld> physics_;
+    PhysicsPtr physics_;
     std::vector<std::unique_ptr<GameObject>> objects_;
     std::vector<Component*> components_;
     std::uint64_t nextOrder_ = 0;

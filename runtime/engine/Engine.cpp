@@ -17,6 +17,11 @@
 namespace qt {
 
 namespace {
+// The scene's physics world comes from here, as runtime/physics sits above the scene.
+PhysicsPtr MakePhysics(Scene& scene) {
+    return {new PhysicsWorld(scene), [](PhysicsWorld* world) { delete world; }};
+}
+
 std::string ChooseDataDir(const EngineConfig& config) {
     if (config.dataDir) return *config.dataDir;
     return Store::DefaultDataDir();
@@ -56,12 +61,28 @@ Engine::Engine(EngineConfig config) : config_(std::move(config)), input_(log_) {
     graphics_ = std::make_unique<Graphics>(log_, std::move(graphics));
     if (sdlReady_) graphics_->Init();
     graphics_->SetSafeArea(config_.safeArea);
+    graphics_->AddScreenLayer(ui_);
     audio_ = std::make_unique<Audio>(log_, config_.headless);
     audio_->Init();
-    ads_ = std::make_unique<SimulatedAdNetwork>(
-        *this, SimulatedAdNetwork::ParseMode(config_.ads).value_or(SimulatedAdNetwork::Mode::Fill),
+    auto ads = std::make_unique<SimulatedAdNetwork>(
+        SimulatedAdNetwork::Host{log_, time_, *store_, *graphics_, [this](bool covered) { SetCovered(covered); }},
+        SimulatedAdNetwork::ParseMode(config_.ads).value_or(SimulatedAdNetwork::Mode::Fill),
         SimulatedAdNetwork::LoadSettings("config/ads.json", log_));
-    scene_ = std::make_unique<Scene>(*this);
+    SimulatedAdNetwork* simulated = ads.get();
+    AddFrameHook([simulated] { simulated->Tick(); });
+    AddRenderHook([simulated] { simulated->Draw(); });
+    ads_ = std::move(ads);
+    services_.Provide(*this);
+    services_.Provide(log_);
+    services_.Provide(time_);
+    services_.Provide(input_);
+    services_.Provide(*store_);
+    services_.Provide(*graphics_);
+    services_.Provide(ui_);
+    services_.Provide(*audio_);
+    scene_ = std::make_unique<Scene>(services_, MakePhysics);
+    pointer_.SetOverlay([this](glm::vec2 at) { return ads_->PointerDown(at); },
+                        [this](glm::vec2 at) { ads_->PointerUp(at); });
     lastCounter_ = SDL_GetPerformanceCounter();
 }
 
@@ -114,7 +135,7 @@ void Engine::Frame() {
     for (size_t i = 0; i < frameHooks_.size(); ++i) frameHooks_[i]();
     for (std::string& text : store_->TakeNotices()) notice_.Show(std::move(text));
     if (!suspended_) {
-        pointer_.Route(*this);
+        pointer_.Route(input_, *scene_, ui_);
         AdvanceTime();
         if (!covered_) {
             RunFixedSteps();

@@ -19,6 +19,7 @@
 #include "runtime/render/Graphics.h"
 #include "runtime/save/Store.h"
 #include "runtime/ui/PointerRouter.h"
+#include "runtime/ui/UiSystem.h"
 
 namespace qt {
 
@@ -39,6 +40,7 @@ public:
     Graphics& graphics() { return *graphics_; }
     Audio& audio() { return *audio_; }
     Scene& scene() { return *scene_; }
+    UiSystem& ui() { return ui_; }
     PointerRouter& pointer() { return pointer_; }
     // The ad SDK: on desktop the simulated network in the --ads mode.
     AdNetwork& ads() { return *ads_; }
@@ -88,12 +90,14 @@ private:
     void PerformPendingLoad();
 
     EngineConfig config_;
+    Services services_;  // what the scene's components reach: filled before the scene exists
     Log log_;
     std::unique_ptr<Store> store_;
     Notice notice_;
     Time time_;
     Input input_;
     PointerRouter pointer_;
+    UiSystem ui_;
     std::unique_ptr<Graphics> graphics_;
     std::unique_ptr<Audio> audio_;
     std::unique_ptr<AdNetwork> ads_;

@@ -7,7 +7,6 @@
 #include <fmt/format.h>
 
 #include "runtime/core/Log.h"
-#include "runtime/engine/Engine.h"
 
 namespace qt {
 
@@ -27,12 +26,6 @@ bool InputRecorder::Open(const std::string& path, const std::string& header, std
     for (std::string line; std::getline(lines, line);) std::fprintf(file_, "# %s\n", line.c_str());
     std::fflush(file_);
     return true;
-}
-
-void InputRecorder::Install(Engine& engine, std::shared_ptr<InputRecorder> recorder) {
-    // Events come before the clock advances: they belong to the frame about to run.
-    engine.input().SetObserver(
-        [&engine, recorder](const InputEvent& event) { recorder->Write(engine.time().frameCount + 1, event); });
 }
 
 std::string InputRecorder::Line(std::int64_t frame, const InputEvent& e) {

@@ -13,8 +13,6 @@
 
 namespace qt {
 
-class Engine;
-
 class InputRecorder {
 public:
     InputRecorder() = default;
@@ -24,8 +22,6 @@ public:
 
     // Starts the file with `header` as comment lines. False, with the reason, when it cannot.
     bool Open(const std::string& path, const std::string& header, std::string& error);
-    // Hears the engine's input from the frame about to run on; the engine keeps the recorder.
-    static void Install(Engine& engine, std::shared_ptr<InputRecorder> recorder);
     // The script line for `event` in `frame`.
     static std::string Line(std::int64_t frame, const InputEvent& event);
 

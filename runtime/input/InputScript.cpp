@@ -14,11 +14,6 @@
 
 #include "runtime/core/CharConv.h"
 #include "runtime/core/Log.h"
-#include "runtime/core/Scene.h"
-#include "runtime/engine/Engine.h"
-#include "runtime/platform/AdNetwork.h"
-#include "runtime/render/Graphics.h"
-#include "runtime/ui/UiSystem.h"
 
 namespace qt {
 
@@ -217,28 +212,12 @@ std::optional<InputScript> InputScript::Load(const std::string& path, std::strin
     return Parse(text.str(), error);
 }
 
-void InputScript::Install(Engine& engine, std::shared_ptr<InputScript> script) {
-    if (!script->locator_)
-        script->locator_ = [&engine](const std::string& name) {
-            // The ad SDK's buttons ("AdClose", "AdConsentYes"...) lie over the game's.
-            if (auto at = engine.ads().WindowCenterOf(name)) return at;
-            return engine.graphics().ui().WindowCenterOf(engine.scene(), name);
-        };
-    if (!script->worldToWindow_)
-        script->worldToWindow_ = [&engine](glm::vec2 world) {
-            return engine.graphics().WorldToScreen(engine.scene(), glm::vec3(world, 0));
-        };
-    if (!script->sceneName_) script->sceneName_ = [&engine] { return engine.scene().name(); };
-    if (!script->screenshot_)
-        script->screenshot_ = [&engine](const std::string& path) { engine.RequestScreenshot(path); };
-    if (!script->safeArea_) script->safeArea_ = [&engine](Insets in) { engine.graphics().SetSafeArea(in); };
-    engine.AddFrameHook([&engine, script] {
-        // Hooks run before the clock advances: the frame about to run is the next number.
-        script->Play(engine.time().frameCount + 1, engine.input(), engine.log());
-        if (script->Failure().empty() || engine.QuitRequested()) return;
-        engine.log().Info("input script stopped: " + script->Failure());
-        engine.Quit();
-    });
+void InputScript::FillMissing(Hooks hooks) {
+    if (!locator_) locator_ = std::move(hooks.locator);
+    if (!worldToWindow_) worldToWindow_ = std::move(hooks.worldToWindow);
+    if (!sceneName_) sceneName_ = std::move(hooks.sceneName);
+    if (!screenshot_) screenshot_ = std::move(hooks.screenshot);
+    if (!safeArea_) safeArea_ = std::move(hooks.safeArea);
 }
 
 void InputScript::Play(std::int64_t frame, Input& input, Log& log) {

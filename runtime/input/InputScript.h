@@ -37,7 +37,6 @@
 
 namespace qt {
 
-class Engine;
 class Log;
 
 class InputScript {
@@ -92,15 +91,19 @@ public:
     void SetSceneName(SceneName name) { sceneName_ = std::move(name); }
     void SetScreenshot(Screenshot take) { screenshot_ = std::move(take); }
     void SetSafeAreaSetter(SafeAreaSetter set) { safeArea_ = std::move(set); }
+    struct Hooks {
+        ButtonLocator locator;
+        WorldToWindow worldToWindow;
+        SceneName sceneName;
+        Screenshot screenshot;
+        SafeAreaSetter safeArea;
+    };
+    // Takes each of these the script has not been given yet (the engine's, see InputHooks.h).
+    void FillMissing(Hooks hooks);
 
     // Injects what is due in `frame`. Each frame number is played once, so repeated calls
     // for the same frame (a suspended engine) do nothing.
     void Play(std::int64_t frame, Input& input, Log& log);
-    // Adds a frame hook that plays the script on the frame about to run. What the script has
-    // not been given finds it in the engine: buttons by name (the ad network's over the UI's),
-    // world points through the main camera, the running scene. A failed wait is logged as an
-    // error and quits the engine.
-    static void Install(Engine& engine, std::shared_ptr<InputScript> script);
 
     const std::vector<Action>& Actions() const { return actions_; }
     bool Finished() const { return next_ == actions_.size() && running_.empty(); }

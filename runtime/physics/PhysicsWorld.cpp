@@ -54,8 +54,8 @@ bool IsDynamic(const Collider2D* c) {
 // that one child only.
 class KinematicOverlapQuery {
 public:
-    KinematicOverlapQuery(const b2BroadPhase& broadPhase, b2Fixture& mine, int child, std::vector<b2Fixture*>& found)
-        : found(found), broadPhase_(broadPhase), mine_(mine), child_(child) {}
+    KinematicOverlapQuery(const b2BroadPhase& broadPhase, b2Fixture& mine, int child, std::vector<b2Fixture*>& hits)
+        : found(hits), broadPhase_(broadPhase), mine_(mine), child_(child) {}
     bool QueryCallback(int32 proxyId) {
         const auto* proxy = static_cast<const b2FixtureProxy*>(broadPhase_.GetUserData(proxyId));
         b2Fixture* other = proxy->fixture;

@@ -10,7 +10,10 @@
 
 #include "runtime/core/Assets.h"
 #include "runtime/core/DataReader.h"
-#include "runtime/engine/Engine.h"
+#include "runtime/core/Log.h"
+#include "runtime/core/Time.h"
+#include "runtime/render/Graphics.h"
+#include "runtime/save/Store.h"
 
 namespace qt {
 
@@ -24,16 +27,8 @@ constexpr glm::vec2 kCloseSize{56, 56};
 constexpr glm::vec2 kConsentButton{220, 80};
 }  // namespace
 
-SimulatedAdNetwork::SimulatedAdNetwork(Engine& engine, Mode mode, Settings settings)
-    : engine_(engine), mode_(mode), settings_(std::move(settings)) {
-    std::weak_ptr<bool> alive = alive_;
-    engine_.AddFrameHook([this, alive] {
-        if (!alive.expired()) Tick();
-    });
-    engine_.AddRenderHook([this, alive] {
-        if (!alive.expired()) Draw();
-    });
-}
+SimulatedAdNetwork::SimulatedAdNetwork(Host host, Mode mode, Settings settings)
+    : host_(std::move(host)), mode_(mode), settings_(std::move(settings)) {}
 
 SimulatedAdNetwork::~SimulatedAdNetwork() = default;
 
@@ -77,7 +72,7 @@ SimulatedAdNetwork::Settings SimulatedAdNetwork::LoadSettings(const std::string&
     return s;
 }
 
-double SimulatedAdNetwork::Now() const { return engine_.time().unscaledTime; }
+double SimulatedAdNetwork::Now() const { return host_.time.unscaledTime; }
 
 void SimulatedAdNetwork::Record(std::string line) { calls_.push_back(std::move(line)); }
 
@@ -103,7 +98,7 @@ void SimulatedAdNetwork::Tick() {
 bool SimulatedAdNetwork::Registered(Kind kind, const std::string& unit) const {
     auto it = registered_.find(kind);
     if (it != registered_.end() && it->second.count(unit)) return true;
-    engine_.log().Info("ads: ad unit " + unit + " not found");
+    host_.log.Info("ads: ad unit " + unit + " not found");
     return false;
 }
 
@@ -123,7 +118,7 @@ bool SimulatedAdNetwork::Plays(std::deque<bool>& scripted) const {
 
 bool SimulatedAdNetwork::ScreenFree(std::string_view what) const {
     if (screen_ == Screen::None) return true;
-    engine_.log().Info(fmt::format("ads: {} not shown, {} is on screen", what, Overlay()));
+    host_.log.Info(fmt::format("ads: {} not shown, {} is on screen", what, Overlay()));
     return false;
 }
 
@@ -135,7 +130,7 @@ void SimulatedAdNetwork::Initialize(const AdSdkConfig& config) {
     config_ = config;
     After(settings_.initSeconds, false, [this, unit = config.adUnitId] {
         initialized_ = true;
-        engine_.log().Info("ads: " + settings_.name + " started");
+        host_.log.Info("ads: " + settings_.name + " started");
         events().sdkInitialized.Invoke(unit);
     });
 }
@@ -173,7 +168,7 @@ void SimulatedAdNetwork::CreateBanner(const std::string& unit, BannerPosition po
 void SimulatedAdNetwork::ShowBanner(const std::string& unit, bool visible) {
     Record(fmt::format("ShowBanner {} {}", unit, visible));
     auto it = banners_.find(unit);
-    if (it == banners_.end()) return engine_.log().Info("ads: no banner for " + unit);
+    if (it == banners_.end()) return host_.log.Info("ads: no banner for " + unit);
     it->second.visible = visible;
 }
 
@@ -222,16 +217,16 @@ void SimulatedAdNetwork::StartLoad(std::map<std::string, Load>& states, const st
 void SimulatedAdNetwork::ShowInterstitial(const std::string& unit) {
     Record("ShowInterstitial " + unit);
     if (!Registered(Kind::Interstitial, unit)) return;
-    if (interstitials_[unit] != Load::Ready) return engine_.log().Info("ads: interstitial " + unit + " not ready");
+    if (interstitials_[unit] != Load::Ready) return host_.log.Info("ads: interstitial " + unit + " not ready");
     if (!ScreenFree("interstitial")) return;
-    if (InterstitialCapped()) return engine_.log().Info("ads: interstitial " + unit + " capped");
+    if (InterstitialCapped()) return host_.log.Info("ads: interstitial " + unit + " capped");
     interstitials_[unit] = Load::None;
-    if (mode_ == Mode::Fail) return engine_.log().Info("ads: interstitial " + unit + " failed to play");
+    if (mode_ == Mode::Fail) return host_.log.Info("ads: interstitial " + unit + " failed to play");
     screen_ = Screen::Interstitial;
     screenUnit_ = unit;
     screenSince_ = Now();
     lastInterstitialShown_ = Now();
-    engine_.SetCovered(true);
+    host_.cover(true);
 }
 
 bool SimulatedAdNetwork::HasInterstitial(const std::string& unit) const {
@@ -267,7 +262,7 @@ void SimulatedAdNetwork::ShowRewardedVideo(const std::string& unit, const std::s
     screenUnit_ = unit;
     screenSince_ = Now();
     rewardPaid_ = false;
-    engine_.SetCovered(true);
+    host_.cover(true);
     After(0, false, [this, unit] { events().rewardedShown.Invoke(unit); });
     // The reward comes when the video has played to its end, with the card still up.
     int show = ++rewardedShows_;
@@ -289,7 +284,7 @@ bool SimulatedAdNetwork::HasRewardedVideo(const std::string& unit) const {
 // ---- consent ----
 
 ConsentStatus SimulatedAdNetwork::CurrentConsentStatus() const {
-    int stored = engine_.store().GetInt(kConsentKey);
+    int stored = host_.store.GetInt(kConsentKey);
     if (stored == int(ConsentStatus::Denied) || stored == int(ConsentStatus::Consented)) return ConsentStatus(stored);
     return ConsentStatus::Unknown;
 }
@@ -322,7 +317,7 @@ void SimulatedAdNetwork::LoadConsentDialog() {
 
 void SimulatedAdNetwork::ShowConsentDialog() {
     Record("ShowConsentDialog");
-    if (!consentLoaded_) return engine_.log().Info("ads: consent dialog not loaded");
+    if (!consentLoaded_) return host_.log.Info("ads: consent dialog not loaded");
     if (!ScreenFree("consent dialog")) return;
     consentLoaded_ = false;
     screen_ = Screen::Consent;
@@ -332,7 +327,7 @@ void SimulatedAdNetwork::ShowConsentDialog() {
 
 void SimulatedAdNetwork::Answer(ConsentStatus status) {
     ConsentStatus old = CurrentConsentStatus();
-    engine_.store().SetInt(kConsentKey, int(status));
+    host_.store.SetInt(kConsentKey, int(status));
     screen_ = Screen::None;
     After(0, false,
           [this, old, status] { events().consentStatusChanged.Invoke(old, status, CanCollectPersonalInfo()); });
@@ -354,18 +349,18 @@ std::string_view SimulatedAdNetwork::Overlay() const {
     return "";
 }
 
-float SimulatedAdNetwork::Unit() const { return engine_.graphics().UnitScale(); }
+float SimulatedAdNetwork::Unit() const { return host_.graphics.UnitScale(); }
 
-glm::vec2 SimulatedAdNetwork::ScreenUnits() const { return engine_.graphics().OutputSize() / Unit(); }
+glm::vec2 SimulatedAdNetwork::ScreenUnits() const { return host_.graphics.OutputSize() / Unit(); }
 
-Insets SimulatedAdNetwork::SafeUnits() const { return engine_.graphics().SafeAreaPixels() * (1 / Unit()); }
+Insets SimulatedAdNetwork::SafeUnits() const { return host_.graphics.SafeAreaPixels() * (1 / Unit()); }
 
 glm::vec2 SimulatedAdNetwork::PointToUnits(glm::vec2 windowPoint) const {
-    return windowPoint * engine_.graphics().PixelsPerPoint() / Unit();
+    return windowPoint * host_.graphics.PixelsPerPoint() / Unit();
 }
 
 glm::vec2 SimulatedAdNetwork::UnitsToPoint(glm::vec2 units) const {
-    return units * Unit() / engine_.graphics().PixelsPerPoint();
+    return units * Unit() / host_.graphics.PixelsPerPoint();
 }
 
 // At the safe area's top-left corner, where a real SDK puts a top-left banner.
@@ -430,14 +425,14 @@ void SimulatedAdNetwork::Press(const std::string& name) {
     if (name == "AdClose") return CloseCard();
     if (name == "AdConsentYes") return Answer(ConsentStatus::Consented);
     if (name == "AdConsentNo") return Answer(ConsentStatus::Denied);
-    if (name == "AdBanner") engine_.log().Info("ads: banner tapped");
+    if (name == "AdBanner") host_.log.Info("ads: banner tapped");
 }
 
 void SimulatedAdNetwork::CloseCard() {
     // Played to its end but the timer not yet heard this frame: it has still earned its reward.
     if (screen_ == Screen::Rewarded && Now() - screenSince_ >= settings_.rewardedSeconds - 1e-9) PayReward();
     Screen closed = std::exchange(screen_, Screen::None);
-    engine_.SetCovered(false);
+    host_.cover(false);
     std::string unit = screenUnit_;
     if (closed == Screen::Interstitial)
         return After(0, false, [this, unit] { events().interstitialDismissed.Invoke(unit); });
@@ -447,7 +442,7 @@ void SimulatedAdNetwork::CloseCard() {
 // ---- drawing ----
 
 void SimulatedAdNetwork::DrawText(const std::string& text, glm::vec2 centre, float size, Color color) {
-    Graphics& g = engine_.graphics();
+    Graphics& g = host_.graphics;
     TextStyle style;
     style.pixelSize = std::max(8, int(std::lround(size * Unit())));
     style.bold = true;
@@ -459,7 +454,7 @@ void SimulatedAdNetwork::DrawText(const std::string& text, glm::vec2 centre, flo
 }
 
 void SimulatedAdNetwork::DrawCard(const std::string& title, const std::string& line) {
-    Graphics& g = engine_.graphics();
+    Graphics& g = host_.graphics;
     const glm::vec2 screen = ScreenUnits();
     g.painter().FillRect({0, 0, g.OutputSize().x, g.OutputSize().y}, kCardColor);
     DrawText(title, screen * 0.5f - glm::vec2(0, 40), 54, Color::White());
@@ -468,7 +463,7 @@ void SimulatedAdNetwork::DrawCard(const std::string& title, const std::string& l
 }
 
 void SimulatedAdNetwork::Draw() {
-    Graphics& g = engine_.graphics();
+    Graphics& g = host_.graphics;
     if (!g.painter().Ready()) return;
     const float unit = Unit();
     auto toPixels = [unit](const Rect& r) { return Rect{r.x * unit, r.y * unit, r.width * unit, r.height * unit}; };

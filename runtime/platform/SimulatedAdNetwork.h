@@ -1,8 +1,8 @@
 #pragma once
-// The desktop stand-in for an ad SDK: answers come frames later from an engine frame hook,
-// counted in unscaled seconds (a paused game still gets its video); the banner strip,
-// full-screen cards and the consent dialog are drawn by a render hook and take the pointer
-// while shown. Created and owned by the Engine; main thread only. Sizes are game units
+// The desktop stand-in for an ad SDK: answers come frames later from Tick (an engine frame
+// hook), counted in unscaled seconds (a paused game still gets its video); the banner strip,
+// full-screen cards and the consent dialog are drawn by Draw (a render hook) and take the
+// pointer while shown. Created and owned by the Engine; main thread only. Sizes are game units
 // (Graphics::UnitScale), so a dense phone shows them as large as the game's own dialogs, and
 // the banner and the buttons keep inside the screen's safe area.
 //
@@ -26,8 +26,10 @@
 
 namespace qt {
 
-class Engine;
+class Graphics;
 class Log;
+class Store;
+struct Time;
 
 class SimulatedAdNetwork : public AdNetwork {
 public:
@@ -61,7 +63,16 @@ public:
     // The store key where the player's consent answer lives (the network's own, not the game's).
     static constexpr const char* kConsentKey = "adsConsent";
 
-    SimulatedAdNetwork(Engine& engine, Mode mode, Settings settings);
+    // What the network uses of the game (the engine's own).
+    struct Host {
+        Log& log;
+        const Time& time;
+        Store& store;  // where the consent answer is kept
+        Graphics& graphics;
+        std::function<void(bool covered)> cover;  // a full-screen card came up, or went
+    };
+
+    SimulatedAdNetwork(Host host, Mode mode, Settings settings);
     ~SimulatedAdNetwork() override;
 
     // "fill", "nofill" or "fail"; nullopt otherwise.
@@ -69,6 +80,11 @@ public:
     // The "network" and "simulation" entries of the ads settings file; built-in values, with
     // one warning, when the file is missing or broken.
     static Settings LoadSettings(const std::string& path, Log& log);
+
+    // Once a frame before the game's update: answers that are due.
+    void Tick();
+    // Once a frame over everything the game drew: the banner and the cards.
+    void Draw();
 
     void Initialize(const AdSdkConfig& config) override;
     void RegisterBanners(const std::vector<std::string>& units) override;
@@ -130,8 +146,6 @@ private:
         Rect box;
     };
 
-    void Tick();
-    void Draw();
     void DrawCard(const std::string& title, const std::string& line);
     void DrawText(const std::string& text, glm::vec2 centre, float size, Color color);
     void After(double seconds, bool afterStart, std::function<void()> fire);
@@ -158,11 +172,10 @@ private:
     const Banner* VisibleBanner() const;
     double Now() const;
 
-    Engine& engine_;
+    Host host_;
     Mode mode_;
     Settings settings_;
     Script script_;
-    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
     std::optional<AdSdkConfig> config_;
     bool initialized_ = false;
     std::map<Kind, std::set<std::string>> registered_;

@@ -1,6 +1,7 @@
 #include "runtime/render/Camera.h"
 
-#include "runtime/engine/Engine.h"
+#include "runtime/core/Scene.h"
+#include "runtime/render/Graphics.h"
 
 namespace qt {
 
@@ -10,7 +11,7 @@ Camera* Camera::Main(Scene& scene) {
     return nullptr;
 }
 
-ScreenMapping Camera::Mapping() const { return engine().graphics().MappingFor(*this); }
+ScreenMapping Camera::Mapping() const { return services().Get<Graphics>().MappingFor(*this); }
 
 glm::vec3 Camera::ScreenToWorldPoint(glm::vec2 windowPoint) const {
     return glm::vec3(Mapping().PointToWorld(windowPoint), 0);

@@ -13,6 +13,7 @@
 
 #include "runtime/core/Log.h"
 #include "runtime/core/Scene.h"
+#include "runtime/render/AppIcon.h"
 #include "runtime/render/Camera.h"
 #include "runtime/render/Renderer.h"
 
@@ -80,9 +81,24 @@ bool Graphics::InitWindow() {
     window_ = SDL_CreateWindow(config_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, config_.width,
                                config_.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!window_) return false;
+    SetWindowIcon();
     renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
     if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
     return renderer_ != nullptr;
+}
+
+// The browser and Android show their own icons (the page's, the APK's).
+void Graphics::SetWindowIcon() {
+#if !defined(__EMSCRIPTEN__) && !defined(__ANDROID__)
+    std::string error;
+    SDL_Surface* icon = RenderAppIcon(128, IconShape::Rounded, error);
+    if (!icon) {
+        log_.Warning(error + " (the window keeps the system's icon)");
+        return;
+    }
+    SDL_SetWindowIcon(window_, icon);
+    SDL_FreeSurface(icon);
+#endif
 }
 
 bool Graphics::InitOffscreen() {
@@ -180,7 +196,7 @@ void Graphics::Render(Scene& scene) {
     painter_.Clear(Color::Black());
     if (const Camera* camera = Camera::Main(scene)) DrawWorld(scene, *camera);
     painter_.SetClip(nullptr);
-    ui_.Draw(scene, painter_);
+    for (ScreenLayer* layer : layers_) layer->Draw(scene, painter_);
     text_.EndFrame();
 }
 

@@ -2,8 +2,8 @@
 // The window and renderer (SDL2). A resizable high-DPI window, or headless an offscreen
 // surface with SDL's software renderer, through the same drawing code. Each frame clears the
 // whole back buffer, draws the main camera's view (world renderers by sorting layer, then
-// order; letterboxed in black bars unless the camera fills the screen), then the UI
-// canvases; the engine's render hooks draw on top before Present. Headless, scaled textures
+// order; letterboxed in black bars unless the camera fills the screen), then its screen
+// layers (the UI); the engine's render hooks draw on top before Present. Headless, scaled textures
 // take the nearest pixel (linear filtering doubles the software renderer's cost). Owned by
 // the Engine; main thread only.
 #include <memory>
@@ -18,7 +18,6 @@
 #include "runtime/render/Sprite.h"
 #include "runtime/render/TextRenderer.h"
 #include "runtime/render/TextureCache.h"
-#include "runtime/ui/UiSystem.h"
 
 struct SDL_Renderer;
 struct SDL_Surface;
@@ -31,6 +30,13 @@ class Camera;
 class Renderer;
 class Log;
 class Scene;
+
+// Something Graphics draws over the world each frame, in window space (the UI).
+class ScreenLayer {
+public:
+    virtual ~ScreenLayer() = default;
+    virtual void Draw(Scene& scene, Painter& painter) = 0;
+};
 
 struct GraphicsConfig {
     bool headless = false;
@@ -55,6 +61,8 @@ public:
     bool Init();
     bool Ready() const { return renderer_ != nullptr; }
     void HandleEvent(const SDL_Event& event);
+    // Drawn over the world in the order added; a layer outlives its place here.
+    void AddScreenLayer(ScreenLayer& layer) { layers_.push_back(&layer); }
     // Draws the scene into the back buffer; Present shows it.
     void Render(Scene& scene);
     void Present();
@@ -92,10 +100,10 @@ public:
     TextureCache& textures() { return textures_; }
     TextRenderer& text() { return text_; }
     Painter& painter() { return painter_; }
-    UiSystem& ui() { return ui_; }
 
 private:
     bool InitWindow();
+    void SetWindowIcon();
     bool InitOffscreen();
     void RefreshSizes();
     void DrawWorld(Scene& scene, const Camera& camera);
@@ -111,7 +119,7 @@ private:
     TextureCache textures_;
     TextRenderer text_;
     Painter painter_;
-    UiSystem ui_;
+    std::vector<ScreenLayer*> layers_;
     std::vector<std::string> unknownLayers_;
     struct Sorted {
         int layer;

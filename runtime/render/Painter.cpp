@@ -52,7 +52,7 @@ void Painter::Clear(Color color) {
 }
 
 void Painter::FillRect(const Rect& pixels, Color color) {
-    if (!renderer_ || color.a <= 0) return;
+    if (!renderer_ || color.a <= 0 || rehearsing_) return;
     const SDL_Color c = ToSdl(color);
     rec_->list.Fill({pixels.x, pixels.y, pixels.width, pixels.height}, c, rec_->clip ? &*rec_->clip : nullptr);
     ++drawCalls_;
@@ -63,6 +63,7 @@ void Painter::DrawTexture(Texture& texture, const Rect& source, const Rect& dest
     if (!renderer_ || tint.a <= 0 || dest.width == 0 || dest.height == 0 || source.width <= 0 || source.height <= 0)
         return;
     const glm::vec2 size(texture.width(), texture.height());
+    if (rehearsing_) return texture.Prepare(glm::abs(dest.Size()) * size / source.Size(), frame_);
     const Texture::Raster raster = texture.ForSize(glm::abs(dest.Size()) * size / source.Size(), frame_);
     if (!raster.handle) return;
     const glm::vec2 k = raster.size / glm::max(size, glm::vec2(1, 1));
@@ -83,10 +84,11 @@ void Painter::DrawTexture(Texture& texture, const Rect& source, const Rect& dest
 
 void Painter::DrawTriangles(Texture* texture, std::span<const Vertex> vertices, std::span<const int> indices,
                             glm::vec2 drawn) {
-    if (!renderer_ || vertices.empty()) return;
+    if (!renderer_ || vertices.empty() || (rehearsing_ && !texture)) return;
     Texture::Raster raster;
     if (texture) {
         const glm::vec2 size(texture->width(), texture->height());
+        if (rehearsing_) return texture->Prepare(drawn.x > 0 && drawn.y > 0 ? drawn : size, frame_);
         raster = texture->ForSize(drawn.x > 0 && drawn.y > 0 ? drawn : size, frame_);
         if (!raster.handle) return;
     }

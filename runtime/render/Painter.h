@@ -65,6 +65,10 @@ public:
     // pixel size the whole texture is shown at (0: its own size), for a scalable texture.
     void DrawTriangles(Texture* texture, std::span<const Vertex> vertices, std::span<const int> indices = {},
                        glm::vec2 drawn = {0, 0});
+    // While rehearsing, drawing calls draw nothing: they only make the pixels the textures
+    // would be drawn from (Texture::Prepare), so that a screen shown later draws at once.
+    void SetRehearsing(bool rehearsing) { rehearsing_ = rehearsing; }
+    bool Rehearsing() const { return rehearsing_; }
     // Limits drawing to a rectangle of pixels; null lifts the limit.
     void SetClip(const Rect* pixels);
 
@@ -96,6 +100,7 @@ private:
     std::unique_ptr<Recording> rec_;
     int drawCalls_ = 0;
     long frame_ = 0;
+    bool rehearsing_ = false;
     // The kept picture: the first keptCalls_ calls of a frame whose hash was keptHash_.
     SDL_Texture* kept_ = nullptr;
     int keptWidth_ = 0, keptHeight_ = 0;

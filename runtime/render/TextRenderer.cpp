@@ -71,21 +71,24 @@ SDL_Surface* TextRenderer::Render(const std::string& text, const TextStyle& styl
     return TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), white, Uint32(std::max(0, style.wrapWidth)));
 }
 
-std::shared_ptr<Texture> TextRenderer::Get(const std::string& text, const TextStyle& style) {
+std::shared_ptr<Texture> TextRenderer::Get(const std::string& text, const TextStyle& style, bool prepare) {
     if (!ready_ || text.empty() || style.pixelSize <= 0) return nullptr;
     std::string key = StyleKey(style) + text;
     auto it = cache_.find(key);
     if (it == cache_.end()) {
         auto texture = textures_.Make("text", [this, text, style] { return Render(text, style); });
-        it = cache_.emplace(std::move(key), Entry{texture, frame_}).first;
+        it = cache_.emplace(std::move(key), Entry{texture, frame_, 0}).first;
     }
     it->second.lastUsed = frame_;
+    if (prepare) it->second.heldBy = Texture::WarmPass();
     return it->second.texture->Handle() ? it->second.texture : nullptr;
 }
 
 void TextRenderer::EndFrame() {
     if (++frame_ % 60 != 0) return;
-    std::erase_if(cache_, [this](const auto& item) { return frame_ - item.second.lastUsed > kKeepFrames; });
+    std::erase_if(cache_, [this](const auto& item) {
+        return frame_ - item.second.lastUsed > kKeepFrames && !Texture::Held(item.second.heldBy);
+    });
 }
 
 }  // namespace qt

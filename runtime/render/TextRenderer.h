@@ -34,8 +34,9 @@ public:
     TextRenderer& operator=(const TextRenderer&) = delete;
 
     bool Init();
-    // The text in white, or null (empty text, a font that cannot be opened).
-    std::shared_ptr<Texture> Get(const std::string& text, const TextStyle& style);
+    // The text in white, or null (empty text, a font that cannot be opened). While a
+    // warm-up pass runs (Texture::BeginWarmPass) the texts it asks for are kept, shown or not.
+    std::shared_ptr<Texture> Get(const std::string& text, const TextStyle& style, bool prepare = false);
     // Forgets the textures that have not been drawn for a while. Once per frame.
     void EndFrame();
 
@@ -47,6 +48,7 @@ private:
     struct Entry {
         std::shared_ptr<Texture> texture;
         long lastUsed;
+        long heldBy = 0;  // the warm-up pass that prepared it
     };
     TTF_Font* Font(const TextStyle& style);
     std::string ResolveFont(const std::string& name) const;

@@ -67,7 +67,7 @@ bool Texture::Build(SDL_Renderer* renderer, bool smooth) {
 Texture::Raster Texture::ForSize(glm::vec2 drawn, long frame) {
     if (!sized_) return {handle_, {width_, height_}, id_};
     if (!renderer_) return {};
-    const glm::ivec2 want = glm::clamp(glm::ivec2(glm::round(glm::abs(drawn))), glm::ivec2(1), glm::ivec2(kMaxSide));
+    const glm::ivec2 want = Want(drawn);
     DropUnused(frame);
     Sized* best = Nearest(want);
     // A size drawn in frames running, about the same as when it was first asked for, is one to
@@ -83,7 +83,10 @@ Texture::Raster Texture::ForSize(glm::vec2 drawn, long frame) {
     std::erase_if(asked_, [frame](const Asked& a) { return a.frame < frame - 1; });
     asked_.push_back({want, frame, since, first});
     const bool settled = frame - since + 1 >= kSettleFrames;
-    const bool room = rasters_.size() < kMaxRasters && frame >= lastRaster_ + kRasterGap;
+    // Rasters prepared for later take no room from the sizes drawn now.
+    const auto ownRasters =
+        std::count_if(rasters_.begin(), rasters_.end(), [](const Sized& s) { return !Held(s.heldBy); });
+    const bool room = size_t(ownRasters) < kMaxRasters && frame >= lastRaster_ + kRasterGap;
     if (!best || (!Close(best->asked, want) && settled && room)) {
         lastRaster_ = frame;
         Rasterise(want, frame);
@@ -92,6 +95,23 @@ Texture::Raster Texture::ForSize(glm::vec2 drawn, long frame) {
     if (!best) return {};
     best->lastUsed = frame;
     return {best->handle, best->size, best->id};
+}
+
+glm::ivec2 Texture::Want(glm::vec2 drawn) {
+    return glm::clamp(glm::ivec2(glm::round(glm::abs(drawn))), glm::ivec2(1), glm::ivec2(kMaxSide));
+}
+
+void Texture::Prepare(glm::vec2 drawn, long frame) {
+    if (!sized_ || !renderer_) return;
+    const glm::ivec2 want = Want(drawn);
+    if (want.x < 2 || want.y < 2) return;  // closed, scaled to nothing: not the size it opens at
+    for (Sized& s : rasters_)
+        if (Close(s.asked, want)) {
+            s.heldBy = warmPass_;
+            return;
+        }
+    Rasterise(want, frame);
+    if (!rasters_.empty() && rasters_.back().asked == want) rasters_.back().heldBy = warmPass_;
 }
 
 Texture::Sized* Texture::Nearest(glm::ivec2 want) {
@@ -111,7 +131,7 @@ Texture::Sized* Texture::Nearest(glm::ivec2 want) {
 
 void Texture::DropUnused(long frame) {
     std::erase_if(rasters_, [frame](const Sized& s) {
-        if (s.lastUsed + kUnusedFrames >= frame) return false;
+        if (s.lastUsed + kUnusedFrames >= frame || Held(s.heldBy)) return false;
         SDL_DestroyTexture(s.handle);
         return true;
     });
@@ -124,7 +144,7 @@ void Texture::Rasterise(glm::ivec2 want, long frame) {
     SDL_Texture* made = Upload(surface, id);
     const glm::ivec2 size(surface->w, surface->h);
     SDL_FreeSurface(surface);
-    if (made) rasters_.push_back({made, id, size, want, frame});
+    if (made) rasters_.push_back({made, id, size, want, frame, 0});
 }
 
 void Texture::SetOpaque(bool opaque) {

@@ -47,6 +47,15 @@ public:
         std::uint64_t id = 0;  // new for every image made on the renderer, never reused
     };
     Raster ForSize(glm::vec2 drawn, long frame);
+    // Makes the raster for a size it will be drawn at before it is first drawn (a dialog not
+    // shown yet), so that showing it copies pixels. Held, drawn or not, while the warm-up pass
+    // that asked for it or the one after it runs (BeginWarmPass).
+    void Prepare(glm::vec2 drawn, long frame);
+    // A new pass of preparing starts (a scene preparing what it can show next); what the
+    // passes before the one before asked for is let go as usual once unused.
+    static long BeginWarmPass() { return ++warmPass_; }
+    static long WarmPass() { return warmPass_; }
+    static bool Held(long pass) { return pass > 0 && pass + 1 >= warmPass_; }
 
     // (Re)makes the image from its source. False when the source failed; the old image stays.
     // A null renderer only measures (the size is known, nothing is drawn). smooth: sampled
@@ -66,11 +75,14 @@ private:
         glm::ivec2 size;
         glm::ivec2 asked;
         long lastUsed;
+        long heldBy = 0;  // the warm-up pass that prepared it
     };
+    static inline long warmPass_ = 0;
     SDL_Texture* Upload(SDL_Surface* surface, std::uint64_t& id) const;
     Sized* Nearest(glm::ivec2 want);
     void DropUnused(long frame);
     void Rasterise(glm::ivec2 want, long frame);
+    static glm::ivec2 Want(glm::vec2 drawn);
 
     std::string name_;
     Source source_;

@@ -3,7 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "runtime/engine/Engine.h"
+#include "runtime/core/Scene.h"
+#include "runtime/render/Graphics.h"
 #include "runtime/ui/UIGraphic.h"
 
 namespace qt {
@@ -17,7 +18,7 @@ void Collect(const GameObject& object, std::vector<UIGraphic*>& out) {
 }
 }  // namespace
 
-glm::vec2 Canvas::OutputPixels() const { return glm::max(engine().graphics().OutputSize(), glm::vec2(1, 1)); }
+glm::vec2 Canvas::OutputPixels() const { return glm::max(services().Get<Graphics>().OutputSize(), glm::vec2(1, 1)); }
 
 float Canvas::ScaleFactor() const {
     glm::vec2 ratio = OutputPixels() / glm::max(referenceResolution, glm::vec2(1, 1));
@@ -46,12 +47,12 @@ Rect Canvas::ToPixels(const Rect& canvasRect) const {
 }
 
 glm::vec2 Canvas::FromWindowPoint(glm::vec2 windowPoint) const {
-    glm::vec2 pixel = windowPoint * engine().graphics().PixelsPerPoint();
+    glm::vec2 pixel = windowPoint * services().Get<Graphics>().PixelsPerPoint();
     return glm::vec2(pixel.x, OutputPixels().y - pixel.y) / ScaleFactor();
 }
 
 glm::vec2 Canvas::ToWindowPoint(glm::vec2 canvasPoint) const {
-    return ToPixel(canvasPoint) / engine().graphics().PixelsPerPoint();
+    return ToPixel(canvasPoint) / services().Get<Graphics>().PixelsPerPoint();
 }
 
 bool Canvas::IsRoot() const {

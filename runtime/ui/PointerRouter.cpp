@@ -3,7 +3,8 @@
 #include <cmath>
 #include <utility>
 
-#include "runtime/engine/Engine.h"
+#include "runtime/core/Scene.h"
+#include "runtime/input/Input.h"
 #include "runtime/physics/Collider2D.h"
 #include "runtime/physics/PhysicsWorld.h"
 #include "runtime/render/Camera.h"
@@ -11,40 +12,38 @@
 
 namespace qt {
 
-void PointerRouter::Route(Engine& engine) {
-    Input& input = engine.input();
+void PointerRouter::Route(Input& input, Scene& scene, UiSystem& ui) {
     if (!input.PointerDown() && !input.PointerUp()) return;
     if (input.PointerDown() && input.PointerUp()) {
         // Both in one frame: still held means a release then a new press, else a tap.
         if (input.PointerHeld()) {
-            Up(engine, input.PointerUpPosition());
-            Down(engine, input.PointerDownPosition());
+            Up(scene, ui, input.PointerUpPosition());
+            Down(scene, ui, input.PointerDownPosition());
         } else {
-            Down(engine, input.PointerDownPosition());
-            Up(engine, input.PointerUpPosition());
+            Down(scene, ui, input.PointerDownPosition());
+            Up(scene, ui, input.PointerUpPosition());
         }
         return;
     }
-    if (input.PointerDown()) Down(engine, input.PointerDownPosition());
-    if (input.PointerUp()) Up(engine, input.PointerUpPosition());
+    if (input.PointerDown()) Down(scene, ui, input.PointerDownPosition());
+    if (input.PointerUp()) Up(scene, ui, input.PointerUpPosition());
 }
 
-void PointerRouter::Down(Engine& engine, glm::vec2 windowPoint) {
+void PointerRouter::Down(Scene& scene, UiSystem& ui, glm::vec2 windowPoint) {
     // The ad SDK's screens lie over everything the game draws.
-    adsHavePress_ = engine.ads().PointerDown(windowPoint);
+    adsHavePress_ = overlayDown_ && overlayDown_(windowPoint);
     if (adsHavePress_) return;
-    Scene& scene = engine.scene();
-    uiHasPress_ = engine.graphics().ui().PointerDown(scene, windowPoint);
+    uiHasPress_ = ui.PointerDown(scene, windowPoint);
     if (uiHasPress_) return;
-    GameObject* target = ObjectAt(engine, windowPoint);
+    GameObject* target = ObjectAt(scene, windowPoint);
     pressed_ = target;
     if (target) target->ForEachLiveComponent([](Component& c) { c.OnPointerDown(); });
 }
 
-void PointerRouter::Up(Engine& engine, glm::vec2 windowPoint) {
-    if (std::exchange(adsHavePress_, false)) return engine.ads().PointerUp(windowPoint);
+void PointerRouter::Up(Scene& scene, UiSystem& ui, glm::vec2 windowPoint) {
+    if (std::exchange(adsHavePress_, false)) return overlayUp_(windowPoint);
     if (uiHasPress_) {
-        engine.graphics().ui().PointerUp(engine.scene(), windowPoint);
+        ui.PointerUp(scene, windowPoint);
         uiHasPress_ = false;
         return;
     }
@@ -66,8 +65,7 @@ Collider2D* PointerRouter::NearestGrab(Scene& scene, glm::vec2 p) {
     return best;
 }
 
-GameObject* PointerRouter::ObjectAt(Engine& engine, glm::vec2 windowPoint) const {
-    Scene& scene = engine.scene();
+GameObject* PointerRouter::ObjectAt(Scene& scene, glm::vec2 windowPoint) const {
     Camera* camera = Camera::Main(scene);
     if (!camera) return nullptr;
     glm::vec3 world = camera->ScreenToWorldPoint(windowPoint);

@@ -3,7 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "runtime/engine/Engine.h"
+#include "runtime/core/Scene.h"
+#include "runtime/render/Graphics.h"
 #include "runtime/render/Painter.h"
 #include "runtime/ui/Canvas.h"
 #include "runtime/ui/RectTransform.h"
@@ -29,9 +30,9 @@ void UIText::Draw(Painter& painter, const Canvas& canvas) {
     if (!rect || text.empty()) return;
     RectTransform::Placement place = rect->Place();
     Rect box = canvas.ToPixels(rect->WorldRect());
-    TextRenderer& renderer = engine().graphics().text();
+    TextRenderer& renderer = services().Get<Graphics>().text();
     TextStyle style = Style(canvas, place.size.x);
-    auto texture = renderer.Get(text, style);
+    auto texture = renderer.Get(text, style, painter.Rehearsing());
     if (!texture) return;
 
     glm::vec2 scale = glm::abs(place.scale);
@@ -47,7 +48,7 @@ void UIText::Draw(Painter& painter, const Canvas& canvas) {
     }
     if (outline) {
         style.outline = std::max(1, int(std::lround(outlineWidth * canvas.ScaleFactor())));
-        if (auto ring = renderer.Get(text, style)) {
+        if (auto ring = renderer.Get(text, style, painter.Rehearsing())) {
             // Outline glyphs are larger by the thickness on every side.
             glm::vec2 grow = glm::vec2(float(style.outline)) * scale;
             glm::vec2 ringSize = glm::vec2(ring->width(), ring->height()) * scale;

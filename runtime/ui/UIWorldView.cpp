@@ -12,11 +12,16 @@ namespace qt {
 
 void UIWorldView::Draw(Painter& painter, const Canvas& canvas) {
     RectTransform* rect = rectTransform();
-    if (!rect || !camera || !world || !camera->IsActiveAndEnabled()) return;
+    // Rehearsing, the view is not shown yet: every look it can show is made ready.
+    const bool all = painter.Rehearsing();
+    if (!rect || !camera || !world || (!all && !camera->IsActiveAndEnabled())) return;
     const Rect pixels = canvas.ToPixels(rect->WorldRect());
     shown_.clear();
-    for (Renderer* r : scene().Registry<Renderer>())
-        if (r->IsActiveAndEnabled() && r->transform().IsChildOf(world->transform())) shown_.push_back(r);
+    if (all)
+        shown_ = world->GetComponentsInChildren<Renderer>(true);
+    else
+        for (Renderer* r : scene().Registry<Renderer>())
+            if (r->IsActiveAndEnabled() && r->transform().IsChildOf(world->transform())) shown_.push_back(r);
     std::stable_sort(shown_.begin(), shown_.end(),
                      [](const Renderer* a, const Renderer* b) { return a->sortingOrder < b->sortingOrder; });
     const ScreenMapping outer = painter.world();

@@ -3,8 +3,9 @@
 // to UI controls. A press lands on the top-most (last drawn) raycast-target graphic under the
 // pointer; the control on that object or its nearest ancestor gets it if it is interactable.
 // Either way the UI takes the press, so a panel blocks both the controls and the world objects
-// beneath it. A click fires on release over the same control. Owned by Graphics; main thread
-// only; positions are window points (origin top-left, y down).
+// beneath it. A click fires on release over the same control. Owned by the Engine and drawn
+// by Graphics as a screen layer; main thread only; positions are window points (origin
+// top-left, y down).
 #include <optional>
 #include <string_view>
 #include <vector>
@@ -12,6 +13,7 @@
 #include <glm/glm.hpp>
 
 #include "runtime/core/Ref.h"
+#include "runtime/render/Graphics.h"
 
 namespace qt {
 
@@ -21,9 +23,9 @@ class Scene;
 class Selectable;
 class UIGraphic;
 
-class UiSystem {
+class UiSystem : public ScreenLayer {
 public:
-    void Draw(Scene& scene, Painter& painter);
+    void Draw(Scene& scene, Painter& painter) override;
 
     // True when the UI took the press (the world must then ignore it).
     bool PointerDown(Scene& scene, glm::vec2 windowPoint);

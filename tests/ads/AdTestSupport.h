@@ -52,7 +52,7 @@ inline bool PressAd(TestEngine& t, const std::string& name) {
 
 // Taps a UI object by name if it is on screen.
 inline bool PressUi(TestEngine& t, const std::string& name) {
-    std::optional<glm::vec2> at = t->graphics().ui().WindowCenterOf(t.scene(), name);
+    std::optional<glm::vec2> at = t->ui().WindowCenterOf(t.scene(), name);
     if (at) Tap(t, *at);
     return at.has_value();
 }

@@ -118,6 +118,35 @@ TEST(AdRewards, SpentStonesWithAReadyVideoOfferExtraStones) {
     EXPECT_TRUE(loaded());
 }
 
+// The last stone breaks the last prop with a video ready: the offer that its release set
+// coming is dropped, none opens over the cleared road, and the results come on time.
+TEST(AdRewards, NoOfferOpensOverAWonLevel) {
+    GamePlayRig g("fill");
+    ASSERT_TRUE(RunUntil(
+        g.t, [] { return GameConstants::isLoaded; }, 600));
+    auto& standing = g.props().CurrentLevel().LevelProps;
+    while (standing.size() > 1) {
+        Ref<GameObject> prop = standing.front();
+        g.props().RemovePropFromList(prop.Get());
+        g.t.scene().Destroy(prop.Get());
+    }
+    g.stones().TotalStones = 1;  // as if the others had been thrown
+    FireOnto(g.t, standing.front().Get());
+    ASSERT_TRUE(standing.empty());
+    EXPECT_EQ(g.stones().TotalStones, 0);
+    bool offered = false;
+    const double wonAt = g.t->time().time;
+    ASSERT_TRUE(RunUntil(g.t, [&] {
+        offered = offered || g.Offered() || GameConstants::isGamePause;
+        return g.results().gameOver_Dialog->activeSelf();
+    }));
+    EXPECT_FALSE(offered);
+    EXPECT_NEAR(g.t->time().time - wonAt, 4.0, 2.1);  // FireOnto lets up to 2 s of it go by
+    EXPECT_EQ(g.results().gameOverTitle_text->text, "Level Complete");
+    EXPECT_EQ(GameConstants::videoType, VideoType::revive) << "no extra stones were offered";
+    EXPECT_TRUE(GameConstants::isLoaded) << "the video is still there for the next level";
+}
+
 // A video that goes away unpaid ends the offer the way "no" does: the crash takes its course,
 // so the level never stays frozen or the car pushing against the prop.
 TEST(AdRewards, AVideoClosedEarlyOrFailingToPlayPaysNothingAndTheCrashFailsTheLevel) {

@@ -81,8 +81,8 @@ TEST_P(EveryCarTest, WinsAHardLevel) {
 INSTANTIATE_TEST_SUITE_P(AutoPlayTest, EveryCarTest,
                          ::testing::Values(HardLevel{1, 36}, HardLevel{2, 44}, HardLevel{3, 40}, HardLevel{4, 47},
                                            HardLevel{5, 46}, HardLevel{6, 48}),
-                         [](const auto& info) {
-                             return "Car" + std::to_string(info.param.car) + "Level" + std::to_string(info.param.level);
+                         [](const auto& row) {
+                             return "Car" + std::to_string(row.param.car) + "Level" + std::to_string(row.param.level);
                          });
 
 }  // namespace

@@ -328,6 +328,7 @@ TEST(Flow, EveryRoadThroughTheGameLeadsToTheRightLevelInPlay) {
              ASSERT_LE(price, p.Cash());
              p.earned["cash"] = std::to_string(p.Cash() - price);
              p.earned["car1"] = "1";
+             p.earned["selectedCar"] = "2";
              p.Press("CarPlayButton");
              p.StartFromMenu(4);
          },

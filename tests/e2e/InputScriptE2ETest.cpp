@@ -11,6 +11,7 @@
 #include "gameplay/GamePlayScript.h"
 #include "gameplay/PropsManagerScript.h"
 #include "gameplay/SlingShotScript.h"
+#include "runtime/engine/InputHooks.h"
 #include "runtime/input/InputRecorder.h"
 #include "runtime/input/InputScript.h"
 #include "runtime/ui/UIText.h"
@@ -101,7 +102,7 @@ void PullOnce(TestEngine& t) {
 TEST(InputScriptE2E, WaitsFollowTheScreenFromTheMenuIntoALevel) {
     MenuRun run;
     auto script = Script(kMenuToLevel);
-    InputScript::Install(*run.t.engine, script);
+    PlayInputScript(*run.t.engine, script);
     ASSERT_TRUE(RunUntil(
         run.t, [&] { return script->Finished() || !script->Failure().empty(); }, 2000));
     EXPECT_EQ(script->Failure(), "");
@@ -125,7 +126,7 @@ TEST(InputScriptE2E, AScreenshotStepSavesWhatTheScreenShowsOnceItIsShown) {
     t->LoadSceneNow("GamePlay");
     const std::string shot = files / "results.png";
     auto script = Script("wait-shown ResultsDialog timeout 2000\nwait-frames 30\nscreenshot " + shot + "\n");
-    InputScript::Install(*t.engine, script);
+    PlayInputScript(*t.engine, script);
     std::int64_t shown = 0;
     ASSERT_TRUE(RunUntil(
         t,
@@ -153,8 +154,8 @@ TEST(InputScriptE2E, ARecordedSessionReplaysTheSameGameOnAFreshStore) {
         auto recorder = std::make_shared<InputRecorder>();
         std::string error;
         ASSERT_TRUE(recorder->Open(recording, "a test session", error)) << error;
-        InputRecorder::Install(*run.t.engine, recorder);
-        InputScript::Install(*run.t.engine, Script(kMenuToLevel));
+        RecordInput(*run.t.engine, recorder);
+        PlayInputScript(*run.t.engine, Script(kMenuToLevel));
         ASSERT_TRUE(RunUntil(
             run.t, [&] { return run.t.scene().name() == "GamePlay"; }, 700));
         run.t.Frames(30);
@@ -169,7 +170,7 @@ TEST(InputScriptE2E, ARecordedSessionReplaysTheSameGameOnAFreshStore) {
     MenuRun replay;
     auto script = Script(text);
     ASSERT_TRUE(script);
-    InputScript::Install(*replay.t.engine, script);
+    PlayInputScript(*replay.t.engine, script);
     replay.t.Frames(kFrames);
     EXPECT_TRUE(script->Finished());
     Outcome again = Observe(replay.t);

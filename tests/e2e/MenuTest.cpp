@@ -41,7 +41,7 @@ struct Menu {
     }
     // A press and release at the object's centre, through the same route as a finger.
     void Tap(const std::string& name) {
-        std::optional<glm::vec2> at = t->graphics().ui().WindowCenterOf(t.scene(), name);
+        std::optional<glm::vec2> at = t->ui().WindowCenterOf(t.scene(), name);
         ASSERT_TRUE(at) << name << " is not on screen";
         qt::Input& input = t->input();
         Next([&] { input.InjectPointerDown(*at); });
@@ -257,6 +257,69 @@ TEST(MenuTest, ABoughtCarCostsExactlyItsPriceAndDrivesInTheGame) {
     ASSERT_EQ(m.t.scene().name(), "GamePlay");
     EXPECT_TRUE(m.Shown("Car 2"));
     EXPECT_FALSE(m.Shown("Car 1"));
+}
+
+// The car a player bought stays theirs to drive: through the pause dialog's way to the menu
+// (which forgets the game state's car), and in the next run of the game. A stored choice of a
+// car they do not own is no choice.
+TEST(MenuTest, TheChosenCarSurvivesTheMenuAndARestartOfTheGame) {
+    qt::test::TempDir dir;
+    qt::EngineConfig quiet = qt::test::HeadlessConfig(dir.path());
+    quiet.ads = "nofill";  // no interstitial card in front of the pause dialog
+    {
+        Menu m({{"initialvalue", "1"}, {"unlockLevelNo", "5"}, {"cash", "2500"}, {"adsConsent", "2"}}, quiet);
+        m.Tap("GarageButton");
+        m.Tap("CarNextButton");
+        m.Tap("CarBuyButton");
+        m.Tap("BuyYesButton");
+        EXPECT_EQ(m.Int("selectedCar"), 2) << "written with the purchase";
+        m.Tap("CarPlayButton");
+        m.Tap("PlayButton");
+        m.Tap("Level 3");
+        m.Tap("StartButton");
+        for (int i = 0; i < 400 && m.t.scene().name() != "GamePlay"; ++i) m.t.Frames(1);
+        m.t.Frames(2);
+        ASSERT_EQ(m.t.scene().name(), "GamePlay");
+        EXPECT_TRUE(m.t->log().Contains("Car NO :2"));
+        m.t.Frames(30);
+        m.Tap("PauseButton");
+        m.Tap("PauseMainMenuButton");
+        EXPECT_EQ(GameConstants::carNo, 1) << "the pause dialog's way out forgets the car";
+        for (int i = 0; i < 400 && m.t.scene().name() != "MainMenu"; ++i) m.t.Frames(1);
+        m.t.Frames(2);
+        EXPECT_EQ(GameConstants::carNo, 2) << "the menu takes the stored choice";
+        m.Tap("GarageButton");
+        EXPECT_TRUE(m.Shown("Hammer 2")) << "the garage opens on the chosen car";
+        EXPECT_FALSE(m.Shown("Hammer 1"));
+        EXPECT_TRUE(m.Shown("InUseBadge"));
+        EXPECT_TRUE(m.Shown("CarPlayButton"));
+        EXPECT_TRUE(Same(m.Tint("CarPrevButton"), qt::Color::White()));
+        m.Tap("CarPrevButton");  // the first car, owned: chosen by showing it
+        EXPECT_EQ(m.Int("selectedCar"), 1);
+        m.Tap("CarNextButton");
+        EXPECT_EQ(m.Int("selectedCar"), 2);
+        m.Tap("CarBackButton");
+    }
+    GameConstants::carNo = 1;  // a new process
+    Menu again({}, quiet);
+    EXPECT_EQ(GameConstants::carNo, 2);
+    again.Tap("PlayButton");
+    again.Tap("StartButton");
+    for (int i = 0; i < 400 && again.t.scene().name() != "GamePlay"; ++i) again.t.Frames(1);
+    again.t.Frames(2);
+    EXPECT_TRUE(again.Shown("Car 2"));
+    EXPECT_FALSE(again.Shown("Car 1"));
+    EXPECT_TRUE(again.t->log().Contains("Car NO :2"));
+
+    for (const Store& seed : {Store{{"initialvalue", "1"}, {"selectedCar", "3"}},  // car2 not owned
+                              Store{{"initialvalue", "1"}, {"selectedCar", "9"}, {"car8", "1"}}}) {
+        Menu m(seed);
+        EXPECT_EQ(GameConstants::carNo, 1) << seed[1].second;
+        EXPECT_EQ(m.Int("selectedCar"), 1) << "set right once, with a line in the log";
+        m.Tap("GarageButton");
+        EXPECT_TRUE(m.Shown("Hammer 1"));
+        EXPECT_TRUE(m.Shown("InUseBadge"));
+    }
 }
 
 TEST(MenuTest, TheSoundAndVibrationTogglesActAsPairs) {

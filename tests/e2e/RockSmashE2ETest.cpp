@@ -227,6 +227,6 @@ INSTANTIATE_TEST_SUITE_P(Answers, RockSmashFlow,
                                            FlowRow{"ClosedEarly", 2, Answer::Watch, true, true, false},
                                            FlowRow{"FailedToPlay", 2, Answer::Watch, false, false, false},
                                            FlowRow{"Declined", 2, Answer::Decline, true, false, false}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& row) { return std::string(row.param.name); });
 
 }  // namespace

@@ -24,7 +24,7 @@ std::vector<ReachableControl> ReachableControls(Engine& engine) {
         Canvas* canvas = rect ? rect->canvas() : nullptr;
         if (!control->IsInteractable() || !canvas) continue;
         const glm::vec2 at = canvas->ToWindowPoint(rect->WorldRect().Center());
-        if (engine.graphics().ui().ControlAt(scene, at) == control) found.push_back({control->gameObject().name, at});
+        if (engine.ui().ControlAt(scene, at) == control) found.push_back({control->gameObject().name, at});
     }
     return found;
 }

@@ -43,6 +43,9 @@ deb=$(ls "$work"/deb/quarrytrek_*.deb 2>/dev/null | head -n1)
 files=$(dpkg-deb -c "$deb")
 grep -q " ./usr/bin/quarrytrek$" <<<"$files" || fail "the package has no /usr/bin/quarrytrek"
 grep -q " ./usr/share/quarrytrek/gameplay.json$" <<<"$files" || fail "the package has no assets in /usr/share/quarrytrek"
+for f in applications/quarrytrek.desktop icons/hicolor/scalable/apps/quarrytrek.svg icons/hicolor/512x512/apps/quarrytrek.png; do
+  grep -q " ./usr/share/$f$" <<<"$files" || fail "the package has no /usr/share/$f"
+done
 depends=$(dpkg-deb -f "$deb" Depends)
 for lib in libsdl2-2.0-0 libsdl2-mixer-2.0-0 libsqlite3-0 fonts-dejavu-core; do
   [[ "$depends" == *"$lib"* ]] || fail "the package does not depend on $lib: $depends"

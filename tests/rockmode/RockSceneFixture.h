@@ -46,7 +46,7 @@ struct RockScene : ::testing::Test {
         t.Frames(2);
     }
     void Tap(const std::string& name) {
-        auto at = t->graphics().ui().WindowCenterOf(t.scene(), name);
+        auto at = t->ui().WindowCenterOf(t.scene(), name);
         ASSERT_TRUE(at) << name << " is not on screen";
         glm::vec2 p = *at;
         pending.push_back([this, p] { t->input().InjectPointerDown(p); });

@@ -93,6 +93,27 @@ TEST(LevelFlow, EveryRoadEndsInItsPhaseWithTheFlagsAndTheClockInStep) {
              f.Decline();
          },
          P::Lost, P::Lost, VideoType::revive},
+        {"no offer over a won level, paused or not",
+         [](LevelFlow& f) {
+             f.Complete();
+             f.Offer(VideoType::extrastones);
+             f.Offer(VideoType::revive);
+             f.Pause();
+             f.Offer(VideoType::extrastones);
+             f.Resume();
+         },
+         P::Won,
+         P::Won,
+         {}},
+        {"a crash's beat won by a blast offers no revive",
+         [](LevelFlow& f) {
+             f.Crash();
+             f.Complete();
+             f.Offer(VideoType::revive);
+         },
+         P::Won,
+         P::Won,
+         {}},
         {"a level ends once",
          [](LevelFlow& f) {
              f.Fail();

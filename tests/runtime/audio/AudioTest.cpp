@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include "frontend/GameClips.h"
@@ -167,6 +168,29 @@ TEST_F(AudioTest, SuspendHoldsAudioAndItsClock) {
     EXPECT_FALSE(t->audio().Paused());
     t.Seconds(0.5);
     EXPECT_FALSE(source->isPlaying());
+}
+
+// The device's own thread mixes in real time: wait (bounded) for that many more buffers.
+Audio::Heard AfterBuffers(const Audio& audio, long long more) {
+    const long long until = audio.Output().buffers + more;
+    for (int waited = 0; audio.Output().buffers < until && waited < 5000; waited += 5) SDL_Delay(5);
+    return audio.Output();
+}
+
+TEST_F(AudioTest, OutputCountsWhatReachesTheSpeakersAndPausedIsSilent) {
+    ASSERT_TRUE(t->audio().Open());
+    AudioSource* music = NewSource("GroundHitSound");
+    music->loop = true;
+    music->Play();
+    Audio::Heard playing = AfterBuffers(t->audio(), 4);
+    EXPECT_GT(playing.audible, 0) << "a looping clip is heard";
+    t->audio().SetPaused(true);
+    const Audio::Heard before = AfterBuffers(t->audio(), 2);  // a buffer mixed before the pause may still come
+    const Audio::Heard paused = AfterBuffers(t->audio(), 6);
+    EXPECT_GE(paused.buffers, before.buffers + 6) << "the device goes on mixing silence";
+    EXPECT_EQ(paused.audible, before.audible) << "nothing is heard while paused";
+    t->audio().SetPaused(false);
+    EXPECT_GT(AfterBuffers(t->audio(), 4).audible, paused.audible);
 }
 
 TEST_F(AudioTest, ChannelsGrowForManySourcesAndComeBackWhenTheyGo) {

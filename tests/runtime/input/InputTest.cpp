@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "runtime/engine/Engine.h"
+#include "runtime/engine/InputHooks.h"
 #include "runtime/input/Input.h"
 #include "runtime/input/InputScript.h"
 #include "tests/TestSupport.h"
@@ -283,7 +284,7 @@ ScriptRun RunScript(const std::string& text, int frames) {
         if (name == "PauseButton") return glm::vec2(1200, 40);
         return std::nullopt;
     });
-    InputScript::Install(*t.engine, script);
+    PlayInputScript(*t.engine, script);
     t.Frames(frames);
     EXPECT_TRUE(script->Finished());
     ScriptRun run{recorder->lines, recorder->transform().LocalPosition(), {}};
@@ -349,7 +350,7 @@ TEST(InputScriptPlay, WaitsForTheSceneAndTheButtonThenGivesUpOnWhatNeverComes) {
         if (name == "PauseButton" && engine.time().frameCount >= 8) return glm::vec2(1200, 40);
         return std::nullopt;
     });
-    InputScript::Install(engine, script);
+    PlayInputScript(engine, script);
     t.Frames(30);
     // The key waits for the press to end; the "at" line past the failed wait never runs.
     EXPECT_EQ(recorder->lines,

@@ -196,7 +196,7 @@ INSTANTIATE_TEST_SUITE_P(Orders, AttachOrderTest,
                                            AttachCase{"ChildColliderFirst", false, true, true},
                                            AttachCase{"TemplateColliderFirst", true, true, false},
                                            AttachCase{"TemplateChildColliderFirst", true, true, true}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& row) { return std::string(row.param.name); });
 
 enum class StopSpring { Remove, Disable, DestroyAnchor };
 
@@ -365,7 +365,7 @@ INSTANTIATE_TEST_SUITE_P(
         KinematicTriggerCase{"KinematicSolidsPassThrough", true, false, Other::StaticBox, false, 0, false},
         KinematicTriggerCase{"StaticAreaOverStaticBox", false, true, Other::StaticBox, false, 0, false},
         KinematicTriggerCase{"SharedNegativeGroup", true, true, Other::StaticBox, false, -1, false}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& row) { return std::string(row.param.name); });
 
 TEST_F(PhysicsTest, AKinematicAreaLetGoInsidePropsHearsEachOnceAndNothingOfADestroyedOne) {
     GameObject* kept = scene.CreateObject("Kept");

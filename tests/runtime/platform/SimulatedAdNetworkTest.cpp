@@ -136,7 +136,7 @@ TEST(SimulatedAdNetwork, FullScreenAdsTakeEveryPressUntilClosed) {
     b->AddComponent<UIImage>();
     b->AddComponent<Button>()->onClick = [&] { ++clicks; };
     f.t.Frames(1);
-    glm::vec2 centre = *f.t->graphics().ui().WindowCenterOf(f.t.scene(), "Under");
+    glm::vec2 centre = *f.t->ui().WindowCenterOf(f.t.scene(), "Under");
     Tap(f.t, centre);
     ASSERT_EQ(clicks, 1);
 

@@ -30,7 +30,7 @@ struct UiTest : ::testing::Test {
     TestEngine t;
     GameObject* root = nullptr;
     Canvas* canvas = nullptr;
-    UiSystem& ui() { return t->graphics().ui(); }
+    UiSystem& ui() { return t->ui(); }
     void SetUp() override {
         root = t.scene().CreateObject("Canvas");
         canvas = root->AddComponent<Canvas>();

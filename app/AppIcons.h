@@ -1,0 +1,26 @@
+#pragma once
+// Every PNG of the game's icon that the repository carries, for the platforms that cannot draw
+// assets/icon.svg themselves: the browser page (web/icons), Android (its launcher mipmaps) and
+// the Debian package (which installs web/icons' square ones into hicolor). app/MakeIcons writes
+// them; a test holds them to the SVG.
+#include "runtime/render/AppIcon.h"
+
+struct AppIconFile {
+    const char* path;  // from the repository's root
+    int size;
+    qt::IconShape shape;
+};
+
+inline constexpr AppIconFile kAppIconFiles[] = {
+    {"web/icons/icon-192.png", 192, qt::IconShape::Rounded},
+    {"web/icons/icon-512.png", 512, qt::IconShape::Rounded},
+    {"web/icons/icon-maskable-192.png", 192, qt::IconShape::FullBleed},
+    {"web/icons/icon-maskable-512.png", 512, qt::IconShape::FullBleed},
+    {"web/icons/favicon-48.png", 48, qt::IconShape::Rounded},
+    {"web/icons/apple-touch-icon-180.png", 180, qt::IconShape::FullBleed},  // iOS rounds it itself
+    {"android/app/src/main/res/mipmap-mdpi/ic_launcher.png", 48, qt::IconShape::Rounded},
+    {"android/app/src/main/res/mipmap-hdpi/ic_launcher.png", 72, qt::IconShape::Rounded},
+    {"android/app/src/main/res/mipmap-xhdpi/ic_launcher.png", 96, qt::IconShape::Rounded},
+    {"android/app/src/main/res/mipmap-xxhdpi/ic_launcher.png", 144, qt::IconShape::Rounded},
+    {"android/app/src/main/res/mipmap-xxxhdpi/ic_launcher.png", 192, qt::IconShape::Rounded},
+};

@@ -1,0 +1,73 @@
+#include "runtime/ui/ScreenWarmer.h"
+
+#include "runtime/engine/Engine.h"
+#include "runtime/render/Texture.h"
+#include "runtime/ui/Canvas.h"
+#include "runtime/ui/UIGraphic.h"
+
+namespace qt {
+
+namespace {
+using Clock = std::chrono::steady_clock;
+
+bool Drawing(const Engine& engine) { return !engine.config().headless || !engine.config().skipRender; }
+
+void CollectTree(GameObject& object, Canvas& canvas, std::vector<Ref<Canvas>>& canvases,
+                 std::vector<Ref<UIGraphic>>& graphics) {
+    for (UIGraphic* g : object.GetComponents<UIGraphic>()) {
+        canvases.emplace_back(&canvas);
+        graphics.emplace_back(g);
+    }
+    for (Transform* child : object.transform().Children()) {
+        // A canvas inside draws as part of this one.
+        CollectTree(child->gameObject(), canvas, canvases, graphics);
+    }
+}
+}  // namespace
+
+void ScreenWarmer::Start() {
+    if (!Drawing(engine())) {
+        collected_ = true;
+        return;
+    }
+    Texture::BeginWarmPass();
+}
+
+void ScreenWarmer::Collect(Scene& scene) {
+    collected_ = true;
+    std::vector<Ref<Canvas>> canvases;
+    std::vector<Ref<UIGraphic>> graphics;
+    for (const auto& object : scene.Objects()) {
+        if (!object || object->transform().Parent()) continue;
+        for (Canvas* canvas : object->GetComponentsInChildren<Canvas>(true))
+            if (canvas->IsRoot()) CollectTree(canvas->gameObject(), *canvas, canvases, graphics);
+    }
+    items_.reserve(graphics.size());
+    for (size_t i = 0; i < graphics.size(); ++i) items_.push_back({canvases[i], graphics[i]});
+}
+
+void ScreenWarmer::Update() {
+    if (Done() || ++frames_ <= delayFrames) return;
+    const auto start = Clock::now();
+    if (!collected_) {
+        if (next) {
+            aside_ = std::make_unique<Scene>(engine());
+            aside_->BeginConstruction();  // never closed: nothing in it wakes
+            next(*aside_);
+        }
+        Collect(aside_ ? *aside_ : scene());
+    }
+    Painter& painter = engine().graphics().painter();
+    painter.SetRehearsing(true);
+    const auto budget = std::chrono::duration<float, std::milli>(budgetMs);
+    while (at_ < items_.size() && Clock::now() - start < budget) {
+        const Item& item = items_[at_++];
+        if (UIGraphic* g = item.graphic.Get(); g && item.canvas) g->Draw(painter, *item.canvas.Get());
+    }
+    painter.SetRehearsing(false);
+    if (Done()) aside_.reset();
+}
+
+void ScreenWarmer::OnDestroy() { aside_.reset(); }
+
+}  // namespace qt

@@ -1,0 +1,48 @@
+#pragma once
+// Makes the pictures of the screens a player can open next before they open: walks the UI of
+// this scene, hidden panels and dialogs included (or of another scene, built aside and never
+// woken, so none of its hooks run), and has every picture and text rasterised at the size it
+// will be drawn at, a few milliseconds of each frame. A first opening then copies pixels
+// instead of freezing on them. What it made is held while this pass and the next one run
+// (Texture::BeginWarmPass), so the splash can make the menu's. Does nothing under --skip-render.
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "runtime/core/Component.h"
+#include "runtime/core/Ref.h"
+
+namespace qt {
+
+class Canvas;
+class Scene;
+class UIGraphic;
+
+class ScreenWarmer : public Component {
+public:
+    // Builds the scene to warm for; empty: this scene's own UI.
+    std::function<void(Scene&)> next;
+    float budgetMs = 4;  // per frame; one picture may run over it
+    int delayFrames = 2;  // the scene's own first frames draw first
+
+    bool Done() const { return collected_ && at_ >= items_.size(); }
+    void Start() override;
+    void Update() override;
+    void OnDestroy() override;
+
+private:
+    struct Item {
+        Ref<Canvas> canvas;
+        Ref<UIGraphic> graphic;
+    };
+    void Collect(Scene& scene);
+
+    std::unique_ptr<Scene> aside_;
+    std::vector<Item> items_;
+    size_t at_ = 0;
+    int frames_ = 0;
+    bool collected_ = false;
+};
+
+}  // namespace qt
