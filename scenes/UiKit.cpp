@@ -87,6 +87,7 @@ qt::UIText* Label(qt::GameObject* parent, const std::string& name, const Place& 
     label->alignment = alignment;
     label->bold = true;
     label->wrap = true;
+    label->bestFit = true;  // never spills off its plate, whatever the number
     label->shadow = true;
     label->shadowColor = {0, 0, 0, 0.35f};
     label->shadowOffset = {2, -2};

@@ -29,7 +29,7 @@ float Canvas::ScaleFactor() const {
 glm::vec2 Canvas::Size() const { return OutputPixels() / ScaleFactor(); }
 
 Rect Canvas::SafeRect() const {
-    const Insets in = engine().graphics().SafeAreaPixels() * (1 / ScaleFactor());
+    const Insets in = services().Get<Graphics>().SafeAreaPixels() * (1 / ScaleFactor());
     const glm::vec2 size = Size();
     return {in.left, in.bottom, std::max(0.0f, size.x - in.left - in.right),
             std::max(0.0f, size.y - in.top - in.bottom)};

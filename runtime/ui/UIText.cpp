@@ -25,20 +25,56 @@ TextStyle UIText::Style(const Canvas& canvas, float width) const {
     return style;
 }
 
-void UIText::Draw(Painter& painter, const Canvas& canvas) {
+// The largest size from the style's down to minFontSize at which the lines fit the box.
+int UIText::FittedPixels(TextRenderer& renderer, TextStyle style, glm::vec2 box, bool prepare) {
+    if (fittedText_ == text && fittedBox_ == box && fittedFrom_ == style.pixelSize) return fitted_;
+    const int from = style.pixelSize;
+    const int least = std::min(from, std::max(1, int(std::lround(from * float(minFontSize) / float(fontSize)))));
+    for (int tries = 0; tries < 8 && style.pixelSize > least; ++tries) {
+        auto texture = renderer.Get(text, style, prepare);
+        if (!texture) break;
+        const float k = std::min(box.x / float(texture->width()), box.y / (float(texture->height()) * kInkShare));
+        if (k >= 1) break;
+        // Wrapped lines change as the size does: step down and look again.
+        style.pixelSize = std::max(least, std::min(style.pixelSize - 1, int(std::floor(style.pixelSize * k))));
+    }
+    fittedText_ = text;
+    fittedBox_ = box;
+    fittedFrom_ = from;
+    fitted_ = style.pixelSize;
+    return fitted_;
+}
+
+std::optional<UIText::Layout> UIText::Lay(const Canvas& canvas, bool prepare) {
     RectTransform* rect = rectTransform();
-    if (!rect || text.empty()) return;
+    if (!rect || text.empty()) return std::nullopt;
     RectTransform::Placement place = rect->Place();
     Rect box = canvas.ToPixels(rect->WorldRect());
     TextRenderer& renderer = services().Get<Graphics>().text();
     TextStyle style = Style(canvas, place.size.x);
-    auto texture = renderer.Get(text, style, painter.Rehearsing());
-    if (!texture) return;
-
+    if (bestFit) style.pixelSize = FittedPixels(renderer, style, place.size * canvas.ScaleFactor(), prepare);
+    auto texture = renderer.Get(text, style, prepare);
+    if (!texture) return std::nullopt;
     glm::vec2 scale = glm::abs(place.scale);
     glm::vec2 size = glm::vec2(texture->width(), texture->height()) * scale;
     int column = int(alignment) % 3, row = int(alignment) / 3;
     glm::vec2 at{box.x + (box.width - size.x) * 0.5f * column, box.y + (box.height - size.y) * 0.5f * row};
+    return Layout{std::move(texture), style, {at.x, at.y, size.x, size.y}, scale};
+}
+
+Rect UIText::DrawnRect(const Canvas& canvas) {
+    const std::optional<Layout> lay = Lay(canvas, false);
+    return lay ? lay->at : Rect{};
+}
+
+void UIText::Draw(Painter& painter, const Canvas& canvas) {
+    std::optional<Layout> lay = Lay(canvas, painter.Rehearsing());
+    if (!lay) return;
+    TextRenderer& renderer = services().Get<Graphics>().text();
+    const std::shared_ptr<Texture>& texture = lay->texture;
+    TextStyle& style = lay->style;
+    const glm::vec2 scale = lay->scale;
+    const glm::vec2 at = lay->at.Min(), size = lay->at.Size();
     Rect source{0, 0, float(texture->width()), float(texture->height())};
 
     if (shadow) {
