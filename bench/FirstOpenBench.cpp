@@ -57,7 +57,7 @@ struct Player {
     }
     void Hook() {
         if (pressing.empty()) return;
-        auto at = engine.graphics().ui().WindowCenterOf(engine.scene(), pressing);
+        auto at = engine.ui().WindowCenterOf(engine.scene(), pressing);
         if (at && step == 0) engine.input().InjectPointerDown(*at);
         if (at && step == 1) engine.input().InjectPointerUp(*at);
         if (!at || ++step == 2) pressing.clear();

@@ -32,6 +32,9 @@ constexpr double kVideoSeconds = 5.6;  // a little over the video's countdown
 constexpr float kSureShot = 0.75f;  // m/s of error a throw at a later prop must survive
 constexpr float kSecondsPerStone = 0.8f;  // to load the next stone, draw it and throw
 constexpr float kSpringSeconds = 0.19f;  // from the let-go until the bands let the stone fly
+constexpr float kNoCall = 99;
+constexpr float kRowReach = 2.5f;  // metres behind a prop within which the next ones come too soon to wait for  // the
+                                   // closest call of a level that has had none yet
 
 // The level's road in world points, left to right.
 std::vector<glm::vec2> RoadOf(const qt::GameObject& path, const qt::ChainCollider2D& chain) {
@@ -112,12 +115,15 @@ void AutoPlayer::EnterLevel() {
     shots_.clear();
     dragStone_.Reset();
     pressCooldown_ = 30;
+    standing_.clear();
+    closest_ = closestSeconds_ = kNoCall;
 }
 
 void AutoPlayer::LevelStep() {
     const LevelView& view = *view_;
     if (stonesGiven_ < 0 && view.StonesLeft() > 0) stonesGiven_ = view.StonesLeft();
     Watch();
+    if (view.Flow().InPlay()) Measure();
     if (levelEnd_ < 0 && !view.Flow().InPlay() && !view.Flow().Crashing()) levelEnd_ = engine_.time().time;
     if (state_ == State::Drawing) return Drag();
     if (state_ == State::Unsticking) return Unstick();
@@ -226,7 +232,14 @@ bool AutoPlayer::PressUi(const std::string& objectName) {
 }
 
 LevelResult AutoPlayer::Result(bool won) const {
-    return {currentLevel_, won, releases_, std::max(stonesGiven_, 0), levelEnd_ - levelStart_};
+    // A lost level ran into its prop (or never got to it).
+    return {currentLevel_,
+            won,
+            releases_,
+            std::max(stonesGiven_, 0),
+            levelEnd_ - levelStart_,
+            won ? closest_ : 0,
+            won ? closestSeconds_ : 0};
 }
 
 void AutoPlayer::HandleResults() {
@@ -255,8 +268,10 @@ void AutoPlayer::GoOn(bool won) {
 
 void AutoPlayer::Report(const LevelResult& r, const char* why) {
     results_.push_back(r);
-    std::string line = fmt::format("level {}: {}, stones {}/{}, {:.1f} s{}", r.level, r.won ? "won" : "lost",
-                                   r.stonesUsed, r.stonesGiven, r.seconds, *why ? std::string(" (") + why + ")" : "");
+    std::string line =
+        fmt::format("level {}: {}, stones {}/{}, {:.1f} s, margin {} stones, {:.1f} m, {:.1f} s{}", r.level,
+                    r.won ? "won" : "lost", r.stonesUsed, r.stonesGiven, r.seconds, r.stonesGiven - r.stonesUsed,
+                    r.closest, r.closestSeconds, *why ? std::string(" (") + why + ")" : "");
     std::printf("%s\n", line.c_str());
     std::fflush(stdout);
     engine_.log().Info("autoplay " + line);
@@ -409,11 +424,12 @@ std::optional<AutoPlayer::Aim> AutoPlayer::ChooseShot(const StoneView& sling, qt
         if (!shot) continue;  // out of reach for now: the next one may not be
         float need = 0;  // the tolerance a throw must have to be taken now
         if (!only) {
-            // Wait for a surer shot while there is time; take what there is when not. A stack
-            // needs a stone for each prop in it, and each stone takes its time to load and throw.
+            // Wait for a surer shot while there is time; take what there is when not. A stack, or
+            // a row of props close behind this one, needs a stone for each, and each stone takes
+            // its time to load and throw.
             // With stones to spare a miss costs less; with none, it ends the level.
             size_t queue = i;
-            while (queue < field.props.size() && field.boxes[queue].center.x < at.x + 0.3f) ++queue;
+            while (queue < field.props.size() && field.boxes[queue].center.x < at.x + kRowReach) ++queue;
             float slack = arrival - kSecondsPerStone * float(queue - i - 1);
             need = std::clamp(0.25f * (slack - 0.8f), 0.0f, 0.75f);
             if (need > 0 && spare <= 0) need += 0.15f;
@@ -460,6 +476,24 @@ std::optional<AutoPlayer::Aim> AutoPlayer::ChooseShot(const StoneView& sling, qt
         return aim;
     }
     return std::nullopt;
+}
+
+// Each prop that has gone since the last frame was taken this far ahead of the car's nose.
+void AutoPlayer::Measure() {
+    const qt::Rigidbody2D* body = view_->CarBody();
+    if (!body) return;
+    const float nose = body->transform().Position().x + NoseOf(body->gameObject());
+    const float speed = std::max(body->velocity().x, 0.5f);
+    const std::vector<TargetView> now = view_->Targets();
+    for (const auto& [prop, edge] : standing_)
+        if (std::none_of(now.begin(), now.end(), [&](const TargetView& t) { return t.object == prop; })) {
+            const float room = std::max(edge - nose, 0.0f);
+            closest_ = std::min(closest_, room);
+            closestSeconds_ = std::min(closestSeconds_, room / speed);
+        }
+    standing_.clear();
+    for (const TargetView& t : now)
+        if (t.position.x + t.half.x > nose) standing_.push_back({t.object, t.position.x - t.half.x});
 }
 
 std::vector<qt::GameObject*> AutoPlayer::Covered() const {

@@ -26,6 +26,10 @@ struct LevelResult {
     int stonesUsed = 0;
     int stonesGiven = 0;
     double seconds = 0;
+    // The closest call: how near the car's nose came to a prop before a stone took it (0 for
+    // the prop it ran into), in metres and in seconds at the car's speed then.
+    float closest = 0;
+    float closestSeconds = 0;
 };
 
 class AutoPlayer {
@@ -102,6 +106,7 @@ private:
     const std::vector<glm::vec2>& Road();
     void Learn(Shot& shot);
     void Foresee();
+    void Measure();
     void Drag();
     void RecordShot(const StoneView& stone);
     std::optional<StoneView> LoadedStone();
@@ -123,6 +128,8 @@ private:
     int releases_ = 0;
     int pressCooldown_ = 0;
     double watchVideoUntil_ = -1;
+    std::vector<std::pair<qt::Ref<qt::GameObject>, float>> standing_;  // the props ahead and their near edges
+    float closest_ = 0, closestSeconds_ = 0;  // the level's closest call so far
 
     // The drag in progress.
     qt::Ref<qt::GameObject> dragStone_;

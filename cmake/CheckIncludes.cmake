@@ -1,7 +1,8 @@
-# Fails when a source file includes a folder its layer may not use, or when code outside the
-# runtime includes SDL, Box2D or SQLite. Run by the build (cmake -P) with
+# Fails when a source file includes a folder its layer may not use, or SDL, Box2D or SQLite
+# where its rule does not name them. Run by the build (cmake -P) with
 #   -DROOT=<source dir> -DSTAMP=<file to touch> -DRULES=<folder=allowed,allowed|folder=...>
-# Each rule names a folder and every folder it may include (itself included).
+# Each rule names a folder and every folder it may include (itself included), and <SDL>,
+# <box2d> or <sqlite3> where it may include that library.
 cmake_minimum_required(VERSION 3.25)
 
 set(problems "")
@@ -27,9 +28,12 @@ foreach(rule IN LISTS RULES)
           file(RELATIVE_PATH where "${ROOT}" "${source}")
           list(APPEND problems "${where}: ${folder}/ may not include ${target}/ (it may use ${allowedText})")
         endif()
-      elseif(NOT folder MATCHES "^runtime" AND line MATCHES "#[ \t]*include[ \t]*<(SDL|box2d/|sqlite3)")
-        file(RELATIVE_PATH where "${ROOT}" "${source}")
-        list(APPEND problems "${where}: only runtime/ includes SDL, Box2D and SQLite")
+      elseif(line MATCHES "#[ \t]*include[ \t]*<(SDL|box2d|sqlite3)[/._]")
+        set(library "<${CMAKE_MATCH_1}>")
+        if(NOT library IN_LIST allowed)
+          file(RELATIVE_PATH where "${ROOT}" "${source}")
+          list(APPEND problems "${where}: ${folder}/ may not include ${library} (it may use ${allowedText})")
+        endif()
       endif()
     endforeach()
   endforeach()

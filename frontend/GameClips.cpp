@@ -95,6 +95,16 @@ Synth SuccessfullyPurchased() {
     return Finish(s);
 }
 
+// A bright two-note chime with a glitter of high bells; played a step higher for each star.
+Synth StarEarned() {
+    Synth s(0.45f);  // rings out before the next star's
+    Bell(s, Synth::NoteFrequency("E6"), 0, 0.45f, 0.25f, 2.76f);
+    Bell(s, Synth::NoteFrequency("B6"), 0.07f, 0.4f, 0.3f, 2.76f);
+    for (int i = 0; i < 4; ++i) Bell(s, Synth::NoteFrequency("E7") * (1 + 0.12f * i), 0.1f + 0.04f * i, 0.07f, 0.2f);
+    Hit(s, NoiseBurst(0.12f, 0.05f, 12000, 0, 6000, 41), 0, 0.02f);
+    return Finish(s);
+}
+
 Synth Splash() {
     Synth s(2.6f);
     const char* arpeggio[] = {"G4", "C5", "E5", "G5"};
@@ -391,6 +401,7 @@ constexpr Recipe kRecipes[] = {
     {{Sounds::timerWarning, false}, TimerWarning},
     {{Sounds::successfullyPurchased, false}, SuccessfullyPurchased},
     {{Sounds::hammerHit, false}, HammerHit},
+    {{Sounds::starEarned, false}, StarEarned},
 };
 
 struct Cache {

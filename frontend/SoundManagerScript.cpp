@@ -13,6 +13,8 @@ namespace {
 // Impacts never sound twice alike in a row: up to two semitones either side of the clip, in an
 // order that neither climbs nor falls.
 constexpr float kHitPitches[] = {1.0f, 0.93f, 1.08f, 0.97f, 1.13f, 1.04f, 0.9f};
+// A major triad's steps, so three stars ring as a chord going up.
+constexpr float kStarPitches[] = {1.0f, 1.26f, 1.5f};
 }  // namespace
 
 void SoundManagerScript::Start() {
@@ -21,6 +23,8 @@ void SoundManagerScript::Start() {
     for (const Clip& clip : {BarrelBreakingSound, BombHit, GroundHitSound})
         if (clip)
             for (float pitch : kHitPitches) clip->AtPitch(pitch);
+    if (starEarned_Clip)
+        for (float pitch : kStarPitches) starEarned_Clip->AtPitch(pitch);
     if (CarSound_AudioSource) {
         CarSound_AudioSource->clip = CarSound;
         CarSound_AudioSource->Play();
@@ -49,6 +53,8 @@ void SoundManagerScript::PlayAudioClip(const std::string& currentClipName) {
         PlayHit(BarrelBreakingSound);
     } else if (currentClipName == Sounds::CarCrashSound) {
         PlayEffect(CarCrashSound);
+    } else if (currentClipName == Sounds::starEarned) {
+        PlayEffect(starEarned_Clip, kStarPitches[stars_++ % std::size(kStarPitches)]);  // over the jingle
     }
 }
 

@@ -30,6 +30,7 @@ public:
     Clip GroundHitSound;
     Clip ThrowingSound;
     Clip CarSound;
+    Clip starEarned_Clip;
     qt::Ref<qt::Toggle> SoundEnableToggle;
     qt::Ref<qt::Toggle> MusicEnableToggle;
     qt::Ref<qt::Toggle> SoundDisableToggle;
@@ -50,6 +51,7 @@ public:
 private:
     Clip timerWarning_Clip;
     std::size_t hits_ = 0;  // impacts played: each takes the next pitch of a short round
+    std::size_t stars_ = 0;  // stars sounded in this scene: each a step up the scale
     void PlayEffect(const Clip& clip, float pitch = 1);
     void PlayHit(const Clip& clip);
     void PlayEnding(const Clip& clip);

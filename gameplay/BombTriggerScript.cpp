@@ -19,10 +19,12 @@ glm::vec2 BombTriggerScript::BlastPush(glm::vec3 prop) const {
     return d > 1e-3f ? away / d * 9.0f : glm::vec2(0, 9);
 }
 
-void BombTriggerScript::DestroyTheProps() {
+int BombTriggerScript::DestroyTheProps() {
+    int standing = 0;
     for (size_t i = 0; i < PropsInRangeOfBomb.size(); ++i) {
         qt::GameObject* prop = PropsInRangeOfBomb[i].Get();
         if (!prop) continue;
+        standing += propsManager->Standing(prop);
         glm::vec3 at = prop->transform().Position();
         if (PropsCollisionParticles) scene().Instantiate(PropsCollisionParticles, glm::vec3(at.x, at.y, -1));
         if (auto* script = prop->GetComponent<PropsScript>()) script->Shatter(BlastPush(at));
@@ -30,4 +32,5 @@ void BombTriggerScript::DestroyTheProps() {
         if (auto* sprite = prop->GetComponent<qt::SpriteRenderer>()) sprite->SetEnabled(false);
         scene().Destroy(prop, 0.1f);
     }
+    return standing;
 }

@@ -19,7 +19,8 @@ public:
 
     void Start() override;
     void OnTriggerEnter2D(qt::Collider2D& other) override;
-    void DestroyTheProps();
+    // Breaks every prop it noted; returns how many of them were still standing.
+    int DestroyTheProps();
 
 private:
     glm::vec2 BlastPush(glm::vec3 prop) const;

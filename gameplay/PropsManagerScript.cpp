@@ -37,6 +37,11 @@ void PropsManagerScript::Update() {
     gamePlay->levelFillbar->SetFillAmount(1 - float(CurrentLevel().LevelProps.size()) / TotalProps);
 }
 
+bool PropsManagerScript::Standing(const qt::GameObject* obj) {
+    const auto& list = CurrentLevel().LevelProps;
+    return std::any_of(list.begin(), list.end(), [obj](const qt::Ref<qt::GameObject>& p) { return p.Get() == obj; });
+}
+
 void PropsManagerScript::RemovePropFromList(qt::GameObject* obj) {
     auto& list = CurrentLevel().LevelProps;
     auto it =
@@ -79,6 +84,10 @@ void PropsManagerScript::CheckLevelFailed(float delay) {
     if (!flow.InPlay() && !flow.Crashing()) return;
     log().Info("PropsManagerLevelFailed");
     flow.Fail();
+    // A car stopped by a prop that no stone was left for ran out of stones, not of aim.
+    const bool stonesLeft = stoneManager && stoneManager->TotalStones > 0;
+    gamePlay->gameOverScript->failReason =
+        stonesLeft ? GameOverScript::Ending::Crashed : GameOverScript::Ending::OutOfStones;
     StartCoroutine(gamePlay->CallFailed(delay));
 }
 
@@ -140,5 +149,6 @@ void PropsManagerScript::ReviveFromCollision() {
         RemovePropFromList(p);
         scene().DestroyImmediate(p);
     }
+    gamePlay->gameOverScript->revives += 1;
     gamePlay->flow->Continue();
 }

@@ -39,6 +39,8 @@ public:
     void Start() override;
     void Update() override;
     void RemovePropFromList(qt::GameObject* obj);
+    // `obj` is one of the current level's props still standing.
+    bool Standing(const qt::GameObject* obj);
     void SettleAbove(qt::GameObject* broken);
     void CheckLevelComplete();
     void CheckLevelFailed(float delay = 2);

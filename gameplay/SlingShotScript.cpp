@@ -12,6 +12,7 @@
 #include "runtime/render/Camera.h"
 #include "runtime/render/SpriteRenderer.h"
 #include "state/ClipNames.h"
+#include "state/LevelFlow.h"
 #include "state/Tags.h"
 
 namespace {
@@ -122,7 +123,10 @@ void SlingShotScript::Release() {
     } else {
         stoneManager->Stone_Ins_Index = 0;
     }
-    if (GameOverScript* results = stoneManager->gamePlayScript->gameOverScript.Get()) results->stonesUsed += 1;
+    if (GameOverScript* results = stoneManager->gamePlayScript->gameOverScript.Get()) {
+        results->stonesUsed += 1;
+        if (stoneManager->gamePlayScript->flow->InPlay()) results->throwsInPlay += 1;
+    }
     stoneManager->NextStone();
 }
 
@@ -158,7 +162,10 @@ void SlingShotScript::OnCollisionEnter2D(const qt::Collision2D& collision) {
     if (onProp) stoneManager->BombCounter += 1;
     if (onPath) stoneManager->BombCounter = 0;
     if (stoneManager->BombCounter < 0) stoneManager->BombCounter = 0;
-    if (bombScript) bombScript->DestroyTheProps();
+    // On target when it broke a prop: the one it struck, or any its blast took.
+    const int blasted = bombScript ? bombScript->DestroyTheProps() : 0;
+    if (onProp || blasted > 0)
+        if (GameOverScript* results = stoneManager->gamePlayScript->gameOverScript.Get()) results->throwsOnTarget += 1;
     if (onProp)
         stoneManager->soundManager->PlayAudioClip(stoneManager->StoneSoundEffect[bombScript ? 1 : 0]);
     else

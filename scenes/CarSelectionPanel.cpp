@@ -9,11 +9,10 @@
 #include "runtime/render/SpriteRenderer.h"
 #include "runtime/ui/UIWorldView.h"
 #include "scenes/Bind.h"
+#include "scenes/CameraRig.h"
 #include "scenes/GameplayTemplates.h"
 #include "scenes/MenuPanels.h"
 #include "scenes/UiKit.h"
-#include "tools/CameraSmoothRotation.h"
-#include "tools/OrbitCamera.h"
 #include "tools/ShowcaseTurntable.h"
 
 using ui::At;
@@ -68,23 +67,12 @@ void BuildShowcaseRig(qt::GameObject* showcase, qt::GameObject* stage, qt::UITex
     qt::Scene& scene = showcase->scene();
     qt::GameObject* rig = scene.CreateObject("ShowcaseRig", showcase);
     rig->transform().SetLocalPosition(kStageAt + glm::vec3(0, 0, -kOrbitDistance));
-    auto* orbit = rig->AddComponent<OrbitCamera>();
-    orbit->target = stage;
-    orbit->autoRotateOn = true;
-    orbit->autoRotateSpeed = 0.8f;
-    orbit->distance = kOrbitDistance;
+    OrbitCamera* orbit = AddOrbit(rig, stage, 0.8f, kOrbitDistance);
     orbit->distanceMin = 1.5f;
-    orbit->yMinLimit = -10;
-    orbit->yMaxLimit = 25;
     qt::GameObject* camera = scene.CreateObject("ShowcaseCamera", showcase);
     camera->transform().SetLocalPosition(kStageAt);
     auto* view = camera->AddComponent<qt::Camera>();
-    auto* look = camera->AddComponent<CameraSmoothRotation>();
-    look->playerCamera = camera;
-    look->rotationSpeed = 2;
-    look->smoothValue = 0.08f;
-    look->y_MinLimit = -25;
-    look->y_MaxLimit = 25;
+    AddDragLook(camera, 25);
     auto* turntable = showcase->AddComponent<ShowcaseTurntable>();
     turntable->orbit = orbit;
     turntable->stage = stage;

@@ -1,5 +1,6 @@
 #include "scenes/GamePlayScene.h"
 
+#include <algorithm>
 #include <memory>
 
 #include "ads/AdsManager.h"
@@ -25,6 +26,7 @@
 #include "scenes/SoundRig.h"
 #include "scenes/UiKit.h"
 #include "state/ClipNames.h"
+#include "state/GameConstants.h"
 #include "state/LevelFlow.h"
 
 namespace {
@@ -116,7 +118,9 @@ void BuildGamePlayScene(qt::Scene& scene) {
         stones->stonesData.push_back(car.slingshot);
         LoadFirstStone(scene, car.slingshot, *stones, stones->Stones[0]);
     }
-    BuildGameplayHud(scene, *gamePlay, *results, *sound, settings, cameraObject);
+    const size_t car = size_t(std::clamp(GameConstants::carNo, 1, int(data.cars.size())) - 1);
+    BuildGameplayHud(scene, *gamePlay, *results, *sound, settings, cameraObject,
+                     data.cars.empty() ? "" : data.cars[car].bodySprite);
     AddAdListener(scene, stones, props, flow);
     ui::WarmScreens(scene);
 }

@@ -16,6 +16,7 @@
 #include "scenes/GameplayTemplates.h"
 #include "scenes/UiKit.h"
 #include "state/GameConstants.h"
+#include "state/GameCounts.h"
 #include "state/GameUtilities.h"
 
 using ui::At;
@@ -118,6 +119,21 @@ void BuildObjective(qt::GameObject* canvas, GamePlayScript& gp) {
     gp.objectiveHand = hand;
 }
 
+// Three stars under the title, dim until the level's stars pop in; the note under them.
+void BuildStarsRow(qt::GameObject* panel, GameOverScript& go) {
+    for (int i = 0; i < 3; ++i) {
+        qt::UIImage* star = ui::Image(panel, fmt::format("ResultStar {}", i + 1),
+                                      At({0.5f, 0.5f}, {(i - 1) * 84.0f, i == 1 ? 156.0f : 146.0f}, {68, 68}),
+                                      "ui/icon_star.svg", go.missingStar);
+        AddPulse(&star->gameObject(), "StarPop", 0.5f, false);
+        go.star_Images.emplace_back(star);
+    }
+    go.earnedStar = ui::palette::gold;
+    go.starNote_Text =
+        ui::Label(panel, "StarNote", At({0.5f, 0.5f}, {0, 94}, {660, 40}), "", 26, {0.75f, 0.3f, 0.1f, 1});
+    go.starNote_Text->gameObject().SetActive(false);
+}
+
 void BuildResults(qt::GameObject* canvas, GameOverScript& go) {
     qt::GameObject* dialog = ui::Dialog(canvas, "ResultsDialog", "", {720, 520});
     dialog->GetComponent<qt::UIImage>()->color = {0.05f, 0.04f, 0.08f, 0.35f};
@@ -127,18 +143,19 @@ void BuildResults(qt::GameObject* canvas, GameOverScript& go) {
     go.gameOverTitle_text = ui::Label(panel, "ResultsTitle", At({0.5f, 1}, {0, -2}, {460, 70}), "", 40);
     go.gameOverTitle_text->outline = true;
     go.gameOverTitle_text->outlineColor = {0.35f, 0.1f, 0.05f, 0.8f};
+    BuildStarsRow(panel, go);
     go.summary_Text =
-        ui::Label(panel, "ResultsSummary", At({0.5f, 0.5f}, {0, -40}, {660, 44}), "", 28, ui::palette::panelText);
-    ui::Label(panel, "EarnedCaption", At({0.5f, 0.5f}, {-150, 95}, {260, 50}), "EARNED", 30, ui::palette::panelText,
+        ui::Label(panel, "ResultsSummary", At({0.5f, 0.5f}, {0, -75}, {660, 44}), "", 28, ui::palette::panelText);
+    ui::Label(panel, "EarnedCaption", At({0.5f, 0.5f}, {-150, 45}, {260, 50}), "EARNED", 30, ui::palette::panelText,
               Align::MiddleRight);
-    ui::Image(panel, "EarnedIcon", At({0.5f, 0.5f}, {20, 95}, {56, 56}), "ui/icon_cash.svg", {0.3f, 0.7f, 0.3f, 1});
-    go.Cash_Text = ui::Label(panel, "Cash_Text", At({0.5f, 0.5f}, {155, 95}, {190, 56}), "0", 40, ui::palette::gold,
+    ui::Image(panel, "EarnedIcon", At({0.5f, 0.5f}, {20, 45}, {56, 56}), "ui/icon_cash.svg", {0.3f, 0.7f, 0.3f, 1});
+    go.Cash_Text = ui::Label(panel, "Cash_Text", At({0.5f, 0.5f}, {155, 45}, {190, 56}), "0", 40, ui::palette::gold,
                              Align::MiddleLeft);
     go.Cash_Text->outline = true;
-    ui::Label(panel, "TotalCaption", At({0.5f, 0.5f}, {-150, 30}, {260, 50}), "TOTAL", 30, ui::palette::panelText,
+    ui::Label(panel, "TotalCaption", At({0.5f, 0.5f}, {-150, -15}, {260, 50}), "TOTAL", 30, ui::palette::panelText,
               Align::MiddleRight);
-    ui::Image(panel, "TotalIcon", At({0.5f, 0.5f}, {20, 30}, {56, 56}), "ui/icon_cash.svg", {0.3f, 0.7f, 0.3f, 1});
-    go.TotalCash_Text = ui::Label(panel, "TotalCash_Text", At({0.5f, 0.5f}, {170, 30}, {220, 56}), "0", 40,
+    ui::Image(panel, "TotalIcon", At({0.5f, 0.5f}, {20, -15}, {56, 56}), "ui/icon_cash.svg", {0.3f, 0.7f, 0.3f, 1});
+    go.TotalCash_Text = ui::Label(panel, "TotalCash_Text", At({0.5f, 0.5f}, {170, -15}, {220, 56}), "0", 40,
                                   ui::palette::panelText, Align::MiddleLeft);
     qt::Button* next = ui::MakeButton(panel, "NextButton", At({0.5f, 0}, {170, 110}, {250, 92}), "ui/button_green.svg",
                                       "NEXT", Bind(&go, &GameOverScript::NextButton_OnClick));
@@ -150,6 +167,24 @@ void BuildResults(qt::GameObject* canvas, GameOverScript& go) {
     go.restart_Button = &restart->gameObject();
     ui::IconButton(panel, "ResultsMenuButton", At({0, 0}, {72, 72}, {100, 100}), "ui/button_round_orange.svg",
                    "ui/icon_home.svg", Bind(&go, &GameOverScript::MainMenuButton_OnClick));
+}
+
+// The top of the climb, before the last level's results: the finish flag on the peak, the
+// player's car driving up to it, and every star of the climb.
+void BuildSummit(qt::GameObject* canvas, GameOverScript& go, const std::string& carSprite) {
+    qt::GameObject* dialog = ui::Dialog(canvas, "SummitDialog", "THE SUMMIT!", {760, 500});
+    qt::GameObject* panel = ui::DialogPanel(dialog);
+    ui::Image(panel, "SummitPeak", At({0.5f, 0.5f}, {0, 20}, {640, 200}), "scenery/mountains_near.svg");
+    ui::Image(panel, "SummitFlag", At({0.5f, 0.5f}, {150, 120}, {90, 110}), "scenery/flag_finish.svg");
+    if (!carSprite.empty())
+        go.summitCar = &ui::Image(panel, "SummitCar", At({0.5f, 0.5f}, {-40, 60}, {220, 94}), carSprite)->gameObject();
+    ui::Label(panel, "SummitText", At({0.5f, 0.5f}, {0, -105}, {680, 44}),
+              fmt::format("ALL {} LEVELS CLEARED", GameCounts::levels), 32, ui::palette::panelText);
+    ui::Image(panel, "SummitStarIcon", At({0.5f, 0.5f}, {-95, -170}, {60, 60}), "ui/icon_star.svg", ui::palette::gold);
+    go.summitStars_Text = ui::Label(panel, "SummitStars", At({0.5f, 0.5f}, {45, -170}, {200, 60}), "", 40,
+                                    ui::palette::gold, Align::MiddleLeft);
+    go.summitStars_Text->outline = true;
+    go.summit_Dialog = dialog;
 }
 
 void BuildRateUs(qt::GameObject* canvas, GameOverScript& go) {
@@ -225,7 +260,7 @@ qt::GameObject* BuildLoadingOverlay(qt::GameObject* canvas) {
 }
 
 void BuildGameplayHud(qt::Scene& scene, GamePlayScript& gp, GameOverScript& go, SoundManagerScript& sound,
-                      const GameplaySettings& settings, qt::GameObject* camera) {
+                      const GameplaySettings& settings, qt::GameObject* camera, const std::string& carSprite) {
     qt::GameObject* canvas = ui::MakeCanvas(scene, "HudCanvas", 0);
     qt::GameObject* hud = ui::SafePanel(canvas, "GamePlayUI");
     go.gamePlay_UI = hud;
@@ -242,6 +277,7 @@ void BuildGameplayHud(qt::Scene& scene, GamePlayScript& gp, GameOverScript& go, 
     BuildObjective(canvas, gp);
     gp.pauseDialog_UI = BuildPause(canvas, gp);
     BuildResults(canvas, go);
+    BuildSummit(canvas, go, carSprite);
     BuildRateUs(canvas, go);
     BuildRevive(canvas, go);
     BuildCelebration(go, camera, settings.cameraSize);

@@ -21,6 +21,7 @@
 #include "runtime/render/PolygonRenderer.h"
 #include "runtime/render/SpriteRenderer.h"
 #include "scenes/AdRig.h"
+#include "scenes/CameraRig.h"
 #include "scenes/GameplayHud.h"
 #include "scenes/GameplayTemplates.h"
 #include "scenes/RockSmashHud.h"
@@ -32,8 +33,6 @@
 #include "state/GameCounts.h"
 #include "state/LevelFlow.h"
 #include "state/Tags.h"
-#include "tools/CameraSmoothRotation.h"
-#include "tools/OrbitCamera.h"
 
 namespace {
 
@@ -211,21 +210,10 @@ CameraRig BuildCamera(qt::Scene& scene, qt::GameObject* focus) {
     follow->AddComponent<CameraCustomFollow2d>();
     qt::GameObject* pivot = scene.CreateObject("LookPivot", follow);
     pivot->transform().SetLocalPosition(kViewCentre);
-    auto* look = pivot->AddComponent<CameraSmoothRotation>();
-    look->playerCamera = pivot;
-    look->rotationSpeed = 2;
-    look->smoothValue = 0.08f;
-    look->y_MinLimit = -3;
-    look->y_MaxLimit = 3;
+    AddDragLook(pivot, 3);
     qt::GameObject* showcase = scene.CreateObject("ShowcaseRig", pivot);
     showcase->transform().SetLocalPosition(kRockPlayOffset);
-    auto* orbit = showcase->AddComponent<OrbitCamera>();
-    orbit->target = focus;
-    orbit->autoRotateOn = true;
-    orbit->autoRotateSpeed = 0.4f;
-    orbit->distance = 2;
-    orbit->yMinLimit = -10;
-    orbit->yMaxLimit = 25;
+    AddOrbit(showcase, focus, 0.4f, 2);
     qt::GameObject* o = scene.CreateObject("RockCamera", showcase);
     auto* camera = o->AddComponent<qt::Camera>();
     camera->orthographicSize = 4.6f;

@@ -40,5 +40,6 @@ SoundManagerScript* BuildSoundRig(qt::Scene& scene, const std::string& music) {
     sound->CarCrashSound = MakeGameClip(Sounds::CarCrashSound);
     sound->GroundHitSound = MakeGameClip(Sounds::GroundHitSound);
     sound->ThrowingSound = MakeGameClip(Sounds::ThrowingSound);
+    sound->starEarned_Clip = MakeGameClip(Sounds::starEarned);
     return sound;
 }

@@ -5,7 +5,7 @@
 #include "runtime/engine/Engine.h"
 #include "runtime/render/Graphics.h"
 #include "runtime/ui/Canvas.h"
-#include "runtime/ui/ScreenWarmer.h"
+#include "runtime/engine/ScreenWarmer.h"
 #include "tools/BannerClearance.h"
 #include "tools/PanelMotion.h"
 

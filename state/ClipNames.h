@@ -22,6 +22,7 @@ inline constexpr const char* splash = "splash";
 inline constexpr const char* timerWarning = "timerWarning";
 inline constexpr const char* successfullyPurchased = "successfullyPurchased";
 inline constexpr const char* hammerHit = "hammerHit";
+inline constexpr const char* starEarned = "starEarned";  // one per star on the results, each a step higher
 
 }  // namespace Sounds
 

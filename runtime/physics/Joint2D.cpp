@@ -33,6 +33,26 @@ void Joint2D::Sync() {
     if (joint_) Refresh(*joint_);
 }
 
+b2Joint* Joint2D::Create(b2JointDef& def, b2Body& own, b2Body& other, float& stiffness, float& damping) {
+    def.bodyA = &own;
+    def.bodyB = &other;
+    b2LinearStiffness(stiffness, damping, frequency_, dampingRatio_, &own, &other);
+    def.userData.pointer = reinterpret_cast<uintptr_t>(this);
+    return own.GetWorld()->CreateJoint(&def);
+}
+
+// Box2D's sprung joints share no base that has the setters.
+void Joint2D::Refresh(b2Joint& joint) const {
+    float stiffness = 0, damping = 0;
+    b2LinearStiffness(stiffness, damping, frequency_, dampingRatio_, joint.GetBodyA(), joint.GetBodyB());
+    auto set = [&](auto& sprung) {
+        sprung.SetStiffness(stiffness);
+        sprung.SetDamping(damping);
+    };
+    if (joint.GetType() == e_distanceJoint) set(static_cast<b2DistanceJoint&>(joint));
+    if (joint.GetType() == e_wheelJoint) set(static_cast<b2WheelJoint&>(joint));
+}
+
 void Joint2D::Connect() {
     if (joint_) return;
     Rigidbody2D* own = GetComponent<Rigidbody2D>();

@@ -25,8 +25,6 @@ void SpringJoint2D::SetDistance(float metres) {
 
 b2Joint* SpringJoint2D::MakeJoint(b2Body& own, b2Body& other) {
     b2DistanceJointDef def;
-    def.bodyA = &own;
-    def.bodyB = &other;
     def.localAnchorA.Set(anchor_.x, anchor_.y);
     def.localAnchorB.Set(connectedAnchor_.x, connectedAnchor_.y);
     if (autoConfigureDistance_) {
@@ -37,18 +35,7 @@ b2Joint* SpringJoint2D::MakeJoint(b2Body& own, b2Body& other) {
     def.minLength = 0;
     // Box2D's own default (FLT_MAX) turns into NaN between two kinematic bodies.
     def.maxLength = kNoLimit;
-    b2LinearStiffness(def.stiffness, def.damping, frequency_, dampingRatio_, &own, &other);
-    def.userData.pointer = reinterpret_cast<uintptr_t>(static_cast<Joint2D*>(this));
-    return own.GetWorld()->CreateJoint(&def);
-}
-
-// Stiffness follows the masses: a kinematic stone that turns dynamic gets its pull.
-void SpringJoint2D::Refresh(b2Joint& joint) {
-    float stiffness = 0, damping = 0;
-    b2LinearStiffness(stiffness, damping, frequency_, dampingRatio_, joint.GetBodyA(), joint.GetBodyB());
-    auto& spring = static_cast<b2DistanceJoint&>(joint);
-    spring.SetStiffness(stiffness);
-    spring.SetDamping(damping);
+    return Create(def, own, other, def.stiffness, def.damping);
 }
 
 }  // namespace qt

@@ -12,6 +12,7 @@ class Rigidbody2D;
 
 class SpringJoint2D : public Joint2D {
 public:
+    SpringJoint2D() : Joint2D(1, 0) {}
     // Where the spring is fixed, in each body's own frame.
     glm::vec2 anchor() const { return anchor_; }
     void SetAnchor(glm::vec2 local);
@@ -22,23 +23,14 @@ public:
     void SetDistance(float metres);
     bool autoConfigureDistance() const { return autoConfigureDistance_; }
     void SetAutoConfigureDistance(bool automatic) { autoConfigureDistance_ = automatic; }
-    // Oscillation frequency of the spring with the bodies' masses (must be above 0), and
-    // damping: 0 oscillates freely, 1 settles without overshoot.
-    float frequency() const { return frequency_; }
-    void SetFrequency(float hertz) { frequency_ = hertz; }
-    float dampingRatio() const { return dampingRatio_; }
-    void SetDampingRatio(float ratio) { dampingRatio_ = ratio; }
 
 protected:
     b2Joint* MakeJoint(b2Body& own, b2Body& other) override;
-    void Refresh(b2Joint& joint) override;
 
 private:
     glm::vec2 anchor_{0, 0};
     glm::vec2 connectedAnchor_{0, 0};
     float distance_ = 0;
-    float frequency_ = 1;
-    float dampingRatio_ = 0;
     bool autoConfigureDistance_ = false;
 };
 

@@ -21,23 +21,11 @@ float WheelJoint2D::Translation() const {
 
 b2Joint* WheelJoint2D::MakeJoint(b2Body& own, b2Body& other) {
     b2WheelJointDef def;
-    def.bodyA = &own;
-    def.bodyB = &other;
     def.localAnchorA.Set(anchor_.x, anchor_.y);
     def.localAnchorB.SetZero();
     def.localAxisA.Set(axis_.x, axis_.y);
     def.collideConnected = false;
-    b2LinearStiffness(def.stiffness, def.damping, frequency_, dampingRatio_, &own, &other);
-    def.userData.pointer = reinterpret_cast<uintptr_t>(static_cast<Joint2D*>(this));
-    return own.GetWorld()->CreateJoint(&def);
-}
-
-void WheelJoint2D::Refresh(b2Joint& joint) {
-    float stiffness = 0, damping = 0;
-    b2LinearStiffness(stiffness, damping, frequency_, dampingRatio_, joint.GetBodyA(), joint.GetBodyB());
-    auto& wheel = static_cast<b2WheelJoint&>(joint);
-    wheel.SetStiffness(stiffness);
-    wheel.SetDamping(damping);
+    return Create(def, own, other, def.stiffness, def.damping);
 }
 
 }  // namespace qt

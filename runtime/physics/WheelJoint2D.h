@@ -10,23 +10,19 @@ namespace qt {
 
 class WheelJoint2D : public Joint2D {
 public:
+    WheelJoint2D() : Joint2D(4, 0.7f) {}
     glm::vec2 anchor() const { return anchor_; }
     void SetAnchor(glm::vec2 local);  // on this body, where the wheel's centre rests
     void SetAxis(glm::vec2 local);  // the suspension's direction in this body's axes
-    void SetFrequency(float hertz) { frequency_ = hertz; }
-    void SetDampingRatio(float ratio) { dampingRatio_ = ratio; }
     // The suspension's travel from rest, metres (for tests and effects).
     float Translation() const;
 
 protected:
     b2Joint* MakeJoint(b2Body& own, b2Body& other) override;
-    void Refresh(b2Joint& joint) override;
 
 private:
     glm::vec2 anchor_{0, 0};
     glm::vec2 axis_{0, 1};
-    float frequency_ = 4;
-    float dampingRatio_ = 0.7f;
 };
 
 }  // namespace qt

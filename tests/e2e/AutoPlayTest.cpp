@@ -6,8 +6,10 @@
 #include <gtest/gtest.h>
 
 #include "bot/AutoPlayer.h"
+#include "runtime/core/Log.h"
 #include "runtime/engine/Engine.h"
 #include "scenes/GameScenes.h"
+#include "scenes/LevelData.h"
 #include "state/GameConstants.h"
 #include "state/LevelConstants.h"
 #include "state/PersistentKeys.h"
@@ -34,36 +36,43 @@ struct BotRun {
     }
 };
 
+// A level gives as many stones as it has props, plus two.
+int StonesOf(int level) {
+    qt::Log log;
+    log.SetEcho(false);
+    return int(LoadGameData(log).levels[size_t(level - 1)].props.size()) + 2;
+}
+
 TEST(AutoPlayTest, WinsTheFirstLevelsAndIsPaidForEach) {
     BotRun run(1, 3);
     ASSERT_TRUE(run.bot->Finished());
     ASSERT_EQ(run.bot->Results().size(), 3u);
     for (const LevelResult& r : run.bot->Results()) {
         EXPECT_TRUE(r.won) << "level " << r.level;
-        EXPECT_EQ(r.stonesGiven, int(r.level == 1 ? 5 : r.level == 2 ? 5 : 6)) << "props + 2 on level " << r.level;
+        EXPECT_EQ(r.stonesGiven, StonesOf(r.level)) << "props + 2 on level " << r.level;
         EXPECT_LE(r.stonesUsed, r.stonesGiven);
+        // The first levels forgive: no prop is taken with the car right on it.
+        EXPECT_GT(r.closest, 2.0f) << "level " << r.level;
     }
     EXPECT_EQ(run.t->store().GetInt(PersistentKeys::cash), 100 + 500 + 1000 + 1500);  // first-run cash + rewards
     EXPECT_EQ(run.t->store().GetInt(PersistentKeys::unlockLevelNo), 4);
 }
 
-// The last level (most props, stacks of three, the steepest road) from a fresh start, with
-// nothing learned on easier levels first.
+// The last level (most props, towers of four, blind crests, the steepest road) from a fresh
+// start, with nothing learned on easier levels first.
 TEST(AutoPlayTest, WinsTheLastLevelFromAFreshStart) {
     BotRun run(50, 50);
     ASSERT_TRUE(run.bot->Finished());
     ASSERT_EQ(run.bot->Results().size(), 1u);
     EXPECT_TRUE(run.bot->Results()[0].won);
-    EXPECT_EQ(run.bot->Results()[0].stonesGiven, 20);
+    EXPECT_EQ(run.bot->Results()[0].stonesGiven, StonesOf(50));
     EXPECT_EQ(run.t->store().GetInt(PersistentKeys::cash), 100 + LevelConstants::levelReward[49]);
     EXPECT_EQ(GameConstants::levelNo, 50);
 }
 
 // Every car, not only the first, wins one of the hardest levels from a fresh start, with
-// nothing learned before: stacks of three, one on a crest after a dip (47), reached soonest by
-// the fast cars. Each pairing but car 1's was lost once, to a stone glancing off a prop
-// unheard, a throw from a car turning in a dip, a stack dropping away from a stone on its way
-// or a stone let go while the camera shook it off its pull. One level a car keeps the cost small.
+// nothing learned before: the tightest closest calls of each car's run (towers of five, deep
+// dips, blind crests), reached soonest by the fast cars. One level a car keeps the cost small.
 struct HardLevel {
     int car;
     int level;
@@ -79,8 +88,8 @@ TEST_P(EveryCarTest, WinsAHardLevel) {
 }
 
 INSTANTIATE_TEST_SUITE_P(AutoPlayTest, EveryCarTest,
-                         ::testing::Values(HardLevel{1, 36}, HardLevel{2, 44}, HardLevel{3, 40}, HardLevel{4, 47},
-                                           HardLevel{5, 46}, HardLevel{6, 48}),
+                         ::testing::Values(HardLevel{1, 45}, HardLevel{2, 39}, HardLevel{3, 40}, HardLevel{4, 42},
+                                           HardLevel{5, 46}, HardLevel{6, 50}),
                          [](const auto& row) {
                              return "Car" + std::to_string(row.param.car) + "Level" + std::to_string(row.param.level);
                          });

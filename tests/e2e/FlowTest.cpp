@@ -131,6 +131,9 @@ struct Player {
         EXPECT_EQ(results().gameOverTitle_text->text, "Level Complete");
         earned["cash"] = std::to_string(Cash() + LevelConstants::levelReward[size_t(level - 1)]);
         earned["unlockLevelNo"] = std::to_string(std::max(std::stoi(earned["unlockLevelNo"]), level + 1));
+        const std::string stars = PersistentKeys::StarsKey(level);
+        earned[stars] =
+            std::to_string(std::max(earned.count(stars) ? std::stoi(earned[stars]) : 0, results().starsEarned));
         if (Shown(results().rateUs_Dialog)) {
             earned["rateus"] = "1";
             Press("RateUsNoButton");

@@ -32,6 +32,7 @@
 #include "scenes/GameScenes.h"
 #include "scenes/LevelData.h"
 #include "state/GameConstants.h"
+#include "state/LevelConstants.h"
 #include "state/LevelFlow.h"
 #include "state/PersistentKeys.h"
 #include "tests/ads/AdTestSupport.h"
@@ -359,8 +360,23 @@ TEST(GamePlay, ABombNotesThePropsOverItWhileItWaitsAndBreaksThemAtItsImpact) {
     EXPECT_EQ(g.standing().size(), total - 2);
 }
 
+// The first level with a stack of three props.
+int FirstLevelWithATowerOfThree() {
+    Log log;
+    log.SetEcho(false);
+    const GameData data = LoadGameData(log);
+    for (size_t i = 0; i < data.levels.size(); ++i) {
+        std::map<float, int> perX;
+        for (const PropPlacement& p : data.levels[i].props)
+            if (++perX[p.position.x] == 3) return int(i) + 1;
+    }
+    return 0;
+}
+
 TEST(GamePlay, PropsOfAStackDropIntoThePlacesOfTheBrokenOnes) {
-    GamePlayRig g(31);  // with stacks of three
+    const int level = FirstLevelWithATowerOfThree();
+    ASSERT_GT(level, 0) << "no level has a stack of three";
+    GamePlayRig g(level);
     std::map<float, int> perX;
     for (auto& p : g.standing()) ++perX[p->transform().Position().x];
     float stack = std::find_if(perX.begin(), perX.end(), [](auto& e) { return e.second == 3; })->first;
@@ -474,6 +490,36 @@ TEST(GamePlay, ACrashWithNoVideoFailsTwoSecondsLater) {
     EXPECT_EQ(g.t->store().GetInt(PersistentKeys::unlockLevelNo), 1);
 }
 
+// The fail card says in one line why the level ended, and shows no stars.
+TEST(GamePlay, TheFailCardSaysWhyTheLevelEnded) {
+    struct Case {
+        const char* name;
+        std::function<void(GamePlayRig&)> end;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"a crash with stones left", [](GamePlayRig&) {}, "The car crashed into a prop."},
+        {"a crash with the last stone spent", [](GamePlayRig& g) { g.stones().TotalStones = 0; },
+         "Out of stones with props still on the road."},
+        {"the clock run out", [](GamePlayRig& g) { g.t.scene().FindObjectOfType<Countdown>()->timeLeft = 0.05f; },
+         "Time ran out before the road was clear."},
+    };
+    for (const Case& c : cases) {
+        GamePlayRig g;
+        c.end(g);
+        ASSERT_TRUE(RunUntil(
+            g.t, [&] { return g.ResultsShown(); }, 2400))
+            << c.name;
+        EXPECT_EQ(g.results().gameOverTitle_text->text, "Game Over") << c.name;
+        UIText& note = *g.results().starNote_Text;
+        EXPECT_TRUE(note.gameObject().activeInHierarchy()) << c.name;
+        EXPECT_EQ(note.text, c.reason) << c.name;
+        for (const Ref<UIImage>& star : g.results().star_Images)
+            EXPECT_FALSE(star->gameObject().activeInHierarchy()) << c.name;
+        EXPECT_EQ(g.t->store().GetInt(PersistentKeys::StarsKey(1)), 0) << c.name;
+    }
+}
+
 TEST(GamePlay, TheLastPropCompletesTheLevelFourSecondsLater) {
     struct Case {
         int level;
@@ -483,8 +529,8 @@ TEST(GamePlay, TheLastPropCompletesTheLevelFourSecondsLater) {
         int unlock;
         const char* summary;
     };
-    for (const Case& c : {Case{1, 500, true, 2, 2, "LEVEL 1   STONES 1/"},
-                          Case{50, 0, false, 50, 50, "THE SUMMIT! ALL 50 LEVELS CLEARED - STONES 1/"}}) {
+    for (const Case& c :
+         {Case{1, 500, true, 2, 2, "LEVEL 1   STONES 1/"}, Case{50, 0, false, 50, 50, "LEVEL 50   STONES 1/"}}) {
         GamePlayRig g(c.level);
         const int given = g.stones().TotalStones;
         g.Pull({-1.2f, -0.6f});
@@ -495,6 +541,17 @@ TEST(GamePlay, TheLastPropCompletesTheLevelFourSecondsLater) {
         g.t.Seconds(3.9);
         EXPECT_FALSE(g.ResultsShown()) << c.level;
         g.t.Seconds(0.2);
+        GameObject& summit = *g.results().summit_Dialog;
+        if (c.level == 50) {
+            // The climb's end has its own short ending first, paid already, then the results.
+            EXPECT_TRUE(summit.activeInHierarchy());
+            EXPECT_FALSE(g.ResultsShown());
+            EXPECT_EQ(g.t->store().GetInt(PersistentKeys::StarsKey(50)), 2) << "the one stone thrown broke nothing";
+            EXPECT_EQ(g.results().summitStars_Text->text, "2/150");
+            g.t.Seconds(g.results().summitSeconds);
+            EXPECT_FALSE(summit.activeInHierarchy());
+        }
+        EXPECT_FALSE(summit.activeInHierarchy()) << c.level;
         ASSERT_TRUE(g.ResultsShown()) << c.level;
         EXPECT_EQ(g.results().gameOverTitle_text->text, "Level Complete");
         const int reward = std::stoi(g.results().Cash_Text->text);
@@ -508,6 +565,67 @@ TEST(GamePlay, TheLastPropCompletesTheLevelFourSecondsLater) {
         EXPECT_EQ(g.results().NextButton->activeInHierarchy(), c.next) << c.level;
         EXPECT_TRUE(g.results().restart_Button->activeInHierarchy());
         EXPECT_EQ(g.results().summary_Text->text, c.summary + std::to_string(given)) << c.level;
+    }
+}
+
+// A level's stars come from the stones it wasted, pop in one by one with a sound each, and the
+// store keeps the best: a better replay raises them (and says so), a worse one keeps them.
+// Each run is the same level again through the results' own Retry.
+TEST(GamePlay, TheStarsOfALevelAreItsBestRunsAndAReplayNeverLowersThem) {
+    constexpr int kLevel = 12;  // past the first band, which forgives a wasted stone
+    struct Run {
+        int wasted;
+        int stars;  // this run's
+        int kept;  // in the store afterwards
+        bool newBest;
+    };
+    GamePlayRig g(kLevel, 1, true, kLevel);
+    int cash = 100, runs = 0;
+    for (const Run& run : {Run{2, 1, 1, false}, Run{0, 3, 3, true}, Run{1, 2, 3, false}}) {
+        SCOPED_TRACE(runs);
+        if (runs++ > 0) {
+            if (g.results().rateUs_Dialog->activeInHierarchy()) {
+                ASSERT_TRUE(PressUi(g.t, "RateUsNoButton"));
+            }
+            ASSERT_TRUE(PressUi(g.t, "RestartButton"));
+            int loads = g.t->SceneLoadCount();
+            ASSERT_TRUE(RunUntil(
+                g.t, [&] { return g.t->SceneLoadCount() > loads; }, 300));
+            g.t.Frames(2);
+            ASSERT_EQ(GameConstants::levelNo, kLevel);
+        }
+        for (int i = 0; i < run.wasted; ++i) {  // onto the road behind the car
+            Ref<SlingShotScript> stone = g.Pull({-1.2f, -0.6f});
+            ASSERT_TRUE(stone);
+            glm::vec3 behind = g.car().transform().Position() + glm::vec3(-2.5f, 1.5f, 0);
+            stone->transform().SetPosition(behind);
+            stone->rigidbody2d->SetVelocity({0, -6});
+            ASSERT_TRUE(RunUntil(
+                g.t, [&] { return !stone; }, 200));
+        }
+        while (!g.standing().empty()) g.FireOnto(g.standing().front().Get());
+        ASSERT_TRUE(RunUntil(
+            g.t, [&] { return g.ResultsShown(); }, 400));
+        cash += LevelConstants::levelReward[kLevel - 1];
+        EXPECT_EQ(g.results().StonesWasted(), run.wasted);
+        EXPECT_EQ(g.results().starsEarned, run.stars);
+        // In the store with the reward, whatever the dialog still has to show.
+        EXPECT_EQ(g.t->store().GetInt(PersistentKeys::StarsKey(kLevel)), run.kept);
+        EXPECT_EQ(g.t->store().GetInt(PersistentKeys::cash), cash);
+        auto lit = [&] {
+            int n = 0;
+            for (const Ref<UIImage>& star : g.results().star_Images) n += star->color.a == 1;
+            return n;
+        };
+        EXPECT_EQ(lit(), 0) << "the stars pop in after the dialog";
+        g.t.Seconds(0.5);
+        EXPECT_EQ(lit(), std::min(1, run.stars));
+        g.t.Seconds(1.2);
+        EXPECT_EQ(lit(), run.stars);
+        const auto& played = g.stones().soundManager->GameEffects_AudioSource->played();
+        EXPECT_EQ(std::count(played.begin(), played.end(), "starEarned"), run.stars) << "a sound for each star";
+        UIText& note = *g.results().starNote_Text;
+        EXPECT_EQ(note.gameObject().activeInHierarchy() && note.text == "NEW BEST!", run.newBest);
     }
 }
 
@@ -529,7 +647,7 @@ TEST(GamePlay, RestartAndMenuLoadTwoSecondsAfterThePress) {
         GamePlayRig g(c.level);
         if (c.complete) {
             g.BreakAll();
-            g.t.Seconds(4.1);
+            g.t.Seconds(c.level == 50 ? 4.1 + g.results().summitSeconds : 4.1);  // the climb's end first
             ASSERT_TRUE(g.ResultsShown()) << c.button;
             PressUi(g.t, "RateUsNoButton");  // the rate-us question may stand in front
         } else {

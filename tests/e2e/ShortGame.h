@@ -72,9 +72,19 @@ struct ShortGame {
     static std::string Inconsistency(const Pairs& save) {
         std::map<std::string, std::string> v(save.begin(), save.end());
         const auto number = [&](const char* key) { return v.count(key) ? std::stoi(v[key]) : -1; };
-        static const std::set<std::string> kKnown = {
-            "LastSelectedHammer", "ShowTutorial", "adsConsent",   "car0",          "car1",    "cash",
-            "initialvalue",       "rateus",       "steeringmode", "unlockLevelNo", "xplevel", "selectedCar"};
+        static const std::set<std::string> kKnown = {"LastSelectedHammer",
+                                                     "ShowTutorial",
+                                                     "adsConsent",
+                                                     "car0",
+                                                     "car1",
+                                                     "cash",
+                                                     "initialvalue",
+                                                     "rateus",
+                                                     "steeringmode",
+                                                     "unlockLevelNo",
+                                                     "xplevel",
+                                                     "selectedCar",
+                                                     "stars5"};
         for (const auto& [key, value] : save)
             if (!kKnown.count(key)) return "an unknown key " + key;
         const Pairs firstRun = {{"LastSelectedHammer", "1"},
@@ -92,6 +102,8 @@ struct ShortGame {
         const bool won = unlock == kLevel + 1, bought = number("car1") == 1;
         if (!won && unlock != 1) return "an unlocked level of " + std::to_string(unlock);
         if (won != (v.count("rateus") > 0)) return "the rate-us answer without the level, or the level without it";
+        if (won != (number("stars5") >= 1 && number("stars5") <= 3))
+            return "the level's stars without the level, or the level without them";
         if (bought != (number("selectedCar") == kCar + 1))
             return "the car bought without being chosen, or the other way";
         const int cash = 100 + (won ? Reward() : 0) - (bought ? kPrice : 0);

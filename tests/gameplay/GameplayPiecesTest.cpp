@@ -198,13 +198,14 @@ TEST(Countdown, WarnsInOrangeInTheLastElevenSeconds) {
         EXPECT_EQ(c.timer->text->color.b, expected.b) << k.left;
         EXPECT_EQ(c.WarningAnimation()->enabled(), k.warning) << k.left;
     }
-    // Running out stops the clock at 0:00 with the warning on, and the level goes on.
+    // Running out stops the clock at 0:00 with the warning on, and ends the level.
     c.TickTo(0.1f);
     c.t.Seconds(0.5);
     EXPECT_TRUE(c.timer->stop);
     EXPECT_EQ(c.timer->text->text, "0:00");
     EXPECT_TRUE(c.timer->WarningOn());
-    EXPECT_TRUE(GameConstants::isGameStarted);
+    EXPECT_FALSE(GameConstants::isGameStarted);
+    EXPECT_TRUE(GameConstants::timeup);
 }
 
 TEST(SoundManagerScript, PlaysEachNameOnItsSource) {

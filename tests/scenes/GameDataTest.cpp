@@ -4,6 +4,7 @@
 #include <functional>
 #include <string>
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
@@ -86,6 +87,11 @@ struct Case {
 };
 
 TEST(GameData, AWrongValueIsOneLineAndAStandIn) {
+    const GameData shipped = [] {
+        Log log;
+        log.SetEcho(false);
+        return LoadGameData(log);
+    }();
     const LevelSpec plain = [] {
         Log log;
         log.SetEcho(false);
@@ -111,8 +117,9 @@ TEST(GameData, AWrongValueIsOneLineAndAStandIn) {
         {"a finish off the road",
          "levels/level02.json",
          [](json& j) { j["finish"] = 5000; },
-         {"level file levels/level02.json is broken (finish is 5000, allowed -20 to 115.5); playing a plain level "
-          "instead"},
+         {fmt::format("level file levels/level02.json is broken (finish is 5000, allowed -20 to {}); playing a plain "
+                      "level instead",
+                      shipped.levels[1].path.back().x)},
          [&](const GameData& d) { return d.levels[1].props.size() == plain.props.size(); }},
         {"a prop of no known kind",
          "levels/level03.json",

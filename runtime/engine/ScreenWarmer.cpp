@@ -1,4 +1,4 @@
-#include "runtime/ui/ScreenWarmer.h"
+#include "runtime/engine/ScreenWarmer.h"
 
 #include "runtime/engine/Engine.h"
 #include "runtime/render/Texture.h"
@@ -51,7 +51,7 @@ void ScreenWarmer::Update() {
     const auto start = Clock::now();
     if (!collected_) {
         if (next) {
-            aside_ = std::make_unique<Scene>(engine());
+            aside_ = engine().MakeSceneAside();
             aside_->BeginConstruction();  // never closed: nothing in it wakes
             next(*aside_);
         }

@@ -1,0 +1,3 @@
+#pragma once
+// The UI may use the renderer.
+#include "runtime/render/DrawsUi.h"
