@@ -153,7 +153,7 @@ float Graphics::UnitScale() const {
 
 void Graphics::SetSafeArea(Insets points) {
     const glm::vec2 most = windowSize_ * 0.25f;
-    auto clamp = [](float v, float most) { return std::clamp(std::isfinite(v) ? v : 0.0f, 0.0f, most); };
+    auto clamp = [](float v, float limit) { return std::clamp(std::isfinite(v) ? v : 0.0f, 0.0f, limit); };
     safeArea_ = {clamp(points.left, most.x), clamp(points.top, most.y), clamp(points.right, most.x),
                  clamp(points.bottom, most.y)};
 }

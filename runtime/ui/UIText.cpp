@@ -25,6 +25,12 @@ TextStyle UIText::Style(const Canvas& canvas, float width) const {
     return style;
 }
 
+// The lines' height less the space the first line keeps above and below its letters.
+float UIText::InkHeight(float linesHeight, int pixelSize) {
+    constexpr float kLineBox = 1.17f;  // a DejaVu line's box, in font sizes
+    return std::max(1.0f, linesHeight - (1 - kInkShare) * kLineBox * float(pixelSize));
+}
+
 // The largest size from the style's down to minFontSize at which the lines fit the box.
 int UIText::FittedPixels(TextRenderer& renderer, TextStyle style, glm::vec2 box, bool prepare) {
     if (fittedText_ == text && fittedBox_ == box && fittedFrom_ == style.pixelSize) return fitted_;
@@ -33,7 +39,9 @@ int UIText::FittedPixels(TextRenderer& renderer, TextStyle style, glm::vec2 box,
     for (int tries = 0; tries < 8 && style.pixelSize > least; ++tries) {
         auto texture = renderer.Get(text, style, prepare);
         if (!texture) break;
-        const float k = std::min(box.x / float(texture->width()), box.y / (float(texture->height()) * kInkShare));
+        // A wrapped text's lines are as wide as the box: only their height can overflow.
+        const float across = wrap ? 1 : box.x / float(texture->width());
+        const float k = std::min(across, box.y / InkHeight(float(texture->height()), style.pixelSize));
         if (k >= 1) break;
         // Wrapped lines change as the size does: step down and look again.
         style.pixelSize = std::max(least, std::min(style.pixelSize - 1, int(std::floor(style.pixelSize * k))));
@@ -64,7 +72,9 @@ std::optional<UIText::Layout> UIText::Lay(const Canvas& canvas, bool prepare) {
 
 Rect UIText::DrawnRect(const Canvas& canvas) {
     const std::optional<Layout> lay = Lay(canvas, false);
-    return lay ? lay->at : Rect{};
+    if (!lay) return {};
+    const float trim = (lay->at.height - InkHeight(lay->at.height, lay->style.pixelSize) * lay->scale.y) / 2;
+    return {lay->at.x, lay->at.y + trim, lay->at.width, lay->at.height - 2 * trim};
 }
 
 void UIText::Draw(Painter& painter, const Canvas& canvas) {

@@ -45,14 +45,15 @@ public:
     glm::vec2 shadowOffset{1, -1};  // canvas units, y up
     bool bestFit = false;
     int minFontSize = 10;
-    // Of a line's box, the height its letters reach: a text fits when that part of its lines
-    // (and the whole width) lies inside its rectangle.
+    // Of a line's box, the height its letters reach: a text fits when its lines, less what the
+    // first keeps free above and below (and the whole width), lie inside its rectangle.
     static constexpr float kInkShare = 0.8f;
 
     UIText() { raycastTarget = false; }
     void Draw(Painter& painter, const Canvas& canvas) override;
-    // Where the string's lines land this frame, back-buffer pixels, after wrapping, fitting and
-    // alignment (a wrapped text's box is as wide as its rectangle); empty when nothing is drawn.
+    // Where the string's letters land this frame, back-buffer pixels, after wrapping, fitting
+    // and alignment: its lines' box less the space a line keeps above and below its letters (a
+    // wrapped text's box is as wide as its rectangle); empty when nothing is drawn.
     Rect DrawnRect(const Canvas& canvas);
 
 private:
@@ -63,6 +64,7 @@ private:
         glm::vec2 scale;
     };
     TextStyle Style(const Canvas& canvas, float width) const;
+    static float InkHeight(float linesHeight, int pixelSize);
     std::optional<Layout> Lay(const Canvas& canvas, bool prepare);
     int FittedPixels(TextRenderer& renderer, TextStyle style, glm::vec2 box, bool prepare);
 

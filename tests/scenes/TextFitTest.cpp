@@ -66,12 +66,6 @@ const GameObject* Layer(const GameObject& object) {
     return &t->gameObject();
 }
 
-// The part of a text's lines that its glyphs reach: a line box is taller than its letters.
-Rect Ink(const Rect& drawn) {
-    const float trim = drawn.height * (1 - UIText::kInkShare) / 2;
-    return {drawn.x, drawn.y + trim, drawn.width, drawn.height - 2 * trim};
-}
-
 struct Screen {
     TestEngine t;
     explicit Screen(Size size) : t(Config(size)) {
@@ -112,7 +106,7 @@ struct Screen {
         for (UIText* text : t.scene().FindObjectsOfType<UIText>()) {
             RectTransform* rect = text->GetComponent<RectTransform>();
             if (!text->IsActiveAndEnabled() || text->text.empty() || !rect || !rect->canvas()) continue;
-            const Rect drawn = Ink(text->DrawnRect(*rect->canvas()));
+            const Rect drawn = text->DrawnRect(*rect->canvas());
             if (drawn.width <= 0) continue;
             const std::string name = text->gameObject().name + " \"" + text->text + "\"";
             if (const Rect box = Pixels(*rect); !Inside(drawn, box, slack))
