@@ -9,8 +9,10 @@
 
 #include "bot/AutoPlayer.h"
 #include "gameplay/LevelView.h"
+#include "runtime/audio/Audio.h"
 #include "runtime/engine/Engine.h"
 #include "runtime/ui/UiSystem.h"
+#include "state/GameConstants.h"
 
 namespace {
 
@@ -77,6 +79,12 @@ std::string Answer(qt::Engine& engine, const std::string& question) {
         for (const qt::LogEntry& e : engine.log().Entries())
             if (e.text.find(arg) != std::string::npos) lines += e.text + "\n";
         return lines;
+    }
+    if (what == "shown") return scene.Find(arg) ? "1" : "0";  // a UI object, active on the screen
+    if (what == "paused") return GameConstants::isGamePause && engine.time().timeScale == 0 ? "1" : "0";
+    if (what == "audio") {  // buffers mixed, and how many held a sound, since the start
+        const qt::Audio::Heard heard = engine.audio().Output();
+        return std::to_string(heard.buffers) + " " + std::to_string(heard.audible);
     }
     if (what == "store")
         return engine.store().HasKey(arg) ? engine.store().GetString(arg, std::to_string(engine.store().GetInt(arg)))

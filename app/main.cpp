@@ -87,6 +87,9 @@ int main(int argc, char** argv) {
     RegisterGameScenes(engine);
 #ifdef __EMSCRIPTEN__
     InstallBrowserHooks(engine);
+    // Run hands the frames to the page and unwinds main's stack, running its destructors (with
+    // WebAssembly's exceptions): the engine lives as long as the page.
+    owner.release();
 #endif
     if (script) qt::PlayInputScript(engine, script);
     if (!config.recordFile.empty()) qt::RecordInput(engine, recorder);

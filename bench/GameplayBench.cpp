@@ -9,6 +9,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "bench/AllocationCount.h"
 #include "gameplay/CarControllerScript.h"
 #include "gameplay/DebrisPool.h"
 #include "gameplay/PropsManagerScript.h"
@@ -83,6 +84,32 @@ void Frames(qt::Engine& engine, int count) {
     for (int i = 0; i < count; ++i) engine.Frame();
 }
 
+// Frames timed one by one, with the allocations and new rasters they made.
+struct MeasuredFrames {
+    std::vector<double> seconds;
+    long allocations = 0, rasters = 0;
+
+    void Frame(qt::Engine& engine) {
+        const long before = engine.graphics().textures().rasterisedCount();
+        const long allocated = AllocationsSoFar();
+        const auto start = Clock::now();
+        engine.Frame();
+        seconds.push_back(SecondsSince(start));
+        allocations += AllocationsSoFar() - allocated;
+        rasters += engine.graphics().textures().rasterisedCount() - before;
+    }
+    void Report(benchmark::State& state) {
+        state.counters["allocs_per_frame"] = double(allocations) / double(seconds.size());
+        // Pictures are rasterised when first drawn at a size, then only copied.
+        state.counters["svg_rasters_measured"] = double(rasters);
+        std::vector<double> sorted = seconds;
+        std::sort(sorted.begin(), sorted.end());
+        state.counters["p50_ms"] = sorted[sorted.size() / 2] * 1e3;
+        state.counters["p99_ms"] = sorted[std::min(sorted.size() - 1, sorted.size() * 99 / 100)] * 1e3;
+        state.counters["worst_ms"] = sorted.back() * 1e3;
+    }
+};
+
 // One empty scene's frame, measured once per process for each render setting.
 double EmptyFrameSeconds(bool skipRender) {
     static std::map<bool, double> measured;
@@ -134,31 +161,22 @@ void BM_GamePlayFrame(benchmark::State& state) {
     const double emptyFrame = EmptyFrameSeconds(skipRender);
     auto engine = GameEngine(config, kFrameLevel);
     int inPlay = kFramesInPlay;
-    std::vector<double> frames;
-    long rasters = 0;
+    MeasuredFrames frames;
     for (auto _ : state) {
         // In play the level is reloaded before the car reaches a prop; the dialogs stay up.
-        if (screen == Screen::Play ? inPlay++ == kFramesInPlay : frames.empty()) {
+        if (screen == Screen::Play ? inPlay++ == kFramesInPlay : frames.seconds.empty()) {
             state.PauseTiming();
             StartScreen(*engine, screen);
             inPlay = 1;
             state.ResumeTiming();
         }
-        const long before = engine->graphics().textures().rasterisedCount();
-        const auto start = Clock::now();
-        engine->Frame();
-        frames.push_back(SecondsSince(start));
-        rasters += engine->graphics().textures().rasterisedCount() - before;
+        frames.Frame(*engine);
     }
-    // Pictures are rasterised when first drawn at a size, then only copied.
-    state.counters["svg_rasters_measured"] = double(rasters);
+    frames.Report(state);
     state.counters["empty_frame_us"] = emptyFrame * 1e6;
     double wall = 0;
-    for (double f : frames) wall += f;
-    state.counters["ratio_to_empty"] = wall / double(frames.size()) / emptyFrame;
-    std::sort(frames.begin(), frames.end());
-    state.counters["p50_ms"] = frames[frames.size() / 2] * 1e3;
-    state.counters["p99_ms"] = frames[std::min(frames.size() - 1, frames.size() * 99 / 100)] * 1e3;
+    for (double f : frames.seconds) wall += f;
+    state.counters["ratio_to_empty"] = wall / double(frames.seconds.size()) / emptyFrame;
 }
 // Whole stretches of play: for the drawn frames two loads (or one dialog), ten for the simulated ones.
 BENCHMARK(BM_GamePlayFrame)
@@ -230,15 +248,9 @@ void BM_MenuFrame(benchmark::State& state) {
     Frames(*engine, kWarmUpFrames);
     if (state.range(2)) Press(*engine, kButtons[state.range(2)]);
     Frames(*engine, kWarmUpFrames);
-    std::vector<double> frames;
-    for (auto _ : state) {
-        const auto start = Clock::now();
-        engine->Frame();
-        frames.push_back(SecondsSince(start));
-    }
-    std::sort(frames.begin(), frames.end());
-    state.counters["p50_ms"] = frames[frames.size() / 2] * 1e3;
-    state.counters["p99_ms"] = frames[std::min(frames.size() - 1, frames.size() * 99 / 100)] * 1e3;
+    MeasuredFrames frames;
+    for (auto _ : state) frames.Frame(*engine);
+    frames.Report(state);
 }
 BENCHMARK(BM_MenuFrame)
     ->ArgNames({"w", "h", "screen"})
@@ -289,5 +301,32 @@ void BM_LoadGamePlay(benchmark::State& state) {
     state.counters["data_files_ms"] = SecondsSince(start) * 1e3;
 }
 BENCHMARK(BM_LoadGamePlay)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+}  // namespace
+
+namespace {
+
+// Rock-smash as it is played: the start panel's Play pressed, then its waves of rocks (nobody
+// swings, so the castle is hit and the offers come up as they do). Args: width, height.
+void BM_RockSmashFrame(benchmark::State& state) {
+    qt::EngineConfig config = BenchConfig(false);
+    config.width = int(state.range(0));
+    config.height = int(state.range(1));
+    auto engine = GameEngine(config, 1);
+    engine->LoadSceneNow("RockSmash");
+    Frames(*engine, kWarmUpFrames);
+    Press(*engine, "PlayButton");
+    Frames(*engine, kWarmUpFrames);
+    MeasuredFrames frames;
+    for (auto _ : state) frames.Frame(*engine);
+    frames.Report(state);
+}
+BENCHMARK(BM_RockSmashFrame)
+    ->ArgNames({"w", "h"})
+    ->Args({1280, 720})
+    ->Args({2400, 1080})
+    ->Iterations(1200)
+    ->UseRealTime()
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -97,7 +97,9 @@ void BM_HeaviestLevelSimulation(benchmark::State& state) {
 BENCHMARK(BM_HeaviestLevelSimulation)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // The physics layer (transform sync, contact recording, event delivery) against the Box2D step
-// it wraps, timed step by step in the same play; the game's collision hooks are neither.
+// it wraps, timed step by step in the same play; the game's collision hooks are neither. The
+// layer's contact listener runs inside Box2D's step but is the layer's work: it is counted on
+// the layer's side, as bare Box2D has none.
 // Arg: 1 the bot plays, 0 the car only drives (fewer contacts: the layer's fixed cost shows).
 void HeaviestLevel_RuntimeVsBare(benchmark::State& state) {
     const int level = HeaviestLevel();
@@ -108,6 +110,7 @@ void HeaviestLevel_RuntimeVsBare(benchmark::State& state) {
         total.totalSeconds += play.physics.totalSeconds;
         total.box2dSeconds += play.physics.box2dSeconds;
         total.hookSeconds += play.physics.hookSeconds;
+        total.listenerSeconds += play.physics.listenerSeconds;
         total.steps += play.physics.steps;
     }
     const double steps = double(total.steps);
@@ -118,6 +121,7 @@ void HeaviestLevel_RuntimeVsBare(benchmark::State& state) {
     state.counters["bare_us_per_step"] = 1e6 * total.box2dSeconds / steps;
     state.counters["layer_us_per_step"] = 1e6 * total.LayerSeconds() / steps;
     state.counters["hooks_us_per_step"] = 1e6 * total.hookSeconds / steps;
+    state.counters["listener_us_per_step"] = 1e6 * total.listenerSeconds / steps;
 }
 BENCHMARK(HeaviestLevel_RuntimeVsBare)
     ->ArgName("bot")

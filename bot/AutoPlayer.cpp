@@ -30,11 +30,10 @@ constexpr double kStuckSeconds = 10;  // game seconds without half a metre of pr
 constexpr float kSteadyDegreesPerSecond = 12;  // a car pitching faster than this throws wild
 constexpr double kVideoSeconds = 5.6;  // a little over the video's countdown
 constexpr float kSureShot = 0.75f;  // m/s of error a throw at a later prop must survive
-constexpr float kSecondsPerStone = 0.8f;  // to load the next stone, draw it and throw
+constexpr float kSecondsPerStone = 1.0f;  // to load the next stone, draw it and throw, with its aim
 constexpr float kSpringSeconds = 0.19f;  // from the let-go until the bands let the stone fly
-constexpr float kNoCall = 99;
-constexpr float kRowReach = 2.5f;  // metres behind a prop within which the next ones come too soon to wait for  // the
-                                   // closest call of a level that has had none yet
+constexpr float kNoCall = 99;  // the closest call of a level that has had none yet
+constexpr float kRowReach = 2.5f;  // metres: props this close behind a prop come too soon to wait for
 
 // The level's road in world points, left to right.
 std::vector<glm::vec2> RoadOf(const qt::GameObject& path, const qt::ChainCollider2D& chain) {
@@ -239,7 +238,8 @@ LevelResult AutoPlayer::Result(bool won) const {
             std::max(stonesGiven_, 0),
             levelEnd_ - levelStart_,
             won ? closest_ : 0,
-            won ? closestSeconds_ : 0};
+            won ? closestSeconds_ : 0,
+            won ? view_->Stars() : 0};
 }
 
 void AutoPlayer::HandleResults() {
@@ -269,9 +269,9 @@ void AutoPlayer::GoOn(bool won) {
 void AutoPlayer::Report(const LevelResult& r, const char* why) {
     results_.push_back(r);
     std::string line =
-        fmt::format("level {}: {}, stones {}/{}, {:.1f} s, margin {} stones, {:.1f} m, {:.1f} s{}", r.level,
+        fmt::format("level {}: {}, stones {}/{}, {:.1f} s, margin {} stones, {:.1f} m, {:.1f} s, stars {}{}", r.level,
                     r.won ? "won" : "lost", r.stonesUsed, r.stonesGiven, r.seconds, r.stonesGiven - r.stonesUsed,
-                    r.closest, r.closestSeconds, *why ? std::string(" (") + why + ")" : "");
+                    r.closest, r.closestSeconds, r.stars, *why ? std::string(" (") + why + ")" : "");
     std::printf("%s\n", line.c_str());
     std::fflush(stdout);
     engine_.log().Info("autoplay " + line);
@@ -287,7 +287,9 @@ void AutoPlayer::Finish() {
 std::string AutoPlayer::Summary() const {
     int won =
         static_cast<int>(std::count_if(results_.begin(), results_.end(), [](const LevelResult& r) { return r.won; }));
-    return fmt::format("autoplay: won {} of {} levels", won, results_.size());
+    int stars = 0;
+    for (const LevelResult& r : results_) stars += r.stars;
+    return fmt::format("autoplay: won {} of {} levels, stars {}", won, results_.size(), stars);
 }
 
 void AutoPlayer::PlayLevel() {
@@ -485,11 +487,13 @@ void AutoPlayer::Measure() {
     const float nose = body->transform().Position().x + NoseOf(body->gameObject());
     const float speed = std::max(body->velocity().x, 0.5f);
     const std::vector<TargetView> now = view_->Targets();
-    for (const auto& [prop, edge] : standing_)
-        if (std::none_of(now.begin(), now.end(), [&](const TargetView& t) { return t.object == prop; })) {
-            const float room = std::max(edge - nose, 0.0f);
-            closest_ = std::min(closest_, room);
-            closestSeconds_ = std::min(closestSeconds_, room / speed);
+    for (const auto& gone : standing_)  // no structured binding: clang 14 cannot capture one
+        if (std::none_of(now.begin(), now.end(), [&](const TargetView& t) { return t.object == gone.first; })) {
+            const float room = std::max(gone.second - nose, 0.0f);
+            if (room < closest_) {
+                closest_ = room;
+                closestSeconds_ = room / speed;
+            }
         }
     standing_.clear();
     for (const TargetView& t : now)
@@ -562,7 +566,7 @@ std::optional<StoneView> AutoPlayer::LoadedStone() {
 std::optional<glm::vec2> AutoPlayer::Advise(int framesToLetGo) {
     std::optional<StoneView> sling = LoadedStone();
     if (!sling) return std::nullopt;
-    dragFrame_ = kDragFrames - std::clamp(framesToLetGo, 0, kDragFrames);  // how far ChooseShot leads the car
+    dragFrame_ = kDragFrames - std::max(framesToLetGo, 0);  // how far ChooseShot leads the car
     std::optional<Aim> aim = ChooseShot(*sling);
     dragFrame_ = 0;
     if (!aim) return std::nullopt;

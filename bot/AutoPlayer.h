@@ -30,6 +30,7 @@ struct LevelResult {
     // the prop it ran into), in metres and in seconds at the car's speed then.
     float closest = 0;
     float closestSeconds = 0;
+    int stars = 0;  // what the results gave a won level
 };
 
 class AutoPlayer {
@@ -48,8 +49,9 @@ public:
     void Tick();
 
     // For a player outside the engine who drags by touch (the browser test), the bot's aim and
-    // never its hands: the world point to pull the loaded stone to, let go that many frames from
-    // now; nothing while it would wait for a surer shot.
+    // never its hands: the world point to pull the loaded stone to, let go that many 60ths of a
+    // second from now (a slow browser needs more than a drag's frames); nothing while it would
+    // wait for a surer shot.
     std::optional<glm::vec2> Advise(int framesToLetGo);
     // That player lets go of the loaded stone now: its flight teaches the bot, as its own do,
     // and marks the prop it will take. Watch follows the flights; once a frame.

@@ -30,27 +30,30 @@ qt_web_target(fmt::fmt INCLUDES "${QT_WEB_HEADERS}" DEFINES FMT_HEADER_ONLY=1)
 qt_web_target(glm::glm INCLUDES "${QT_WEB_HEADERS}")
 
 # The game reads JSON defensively with exceptions; Emscripten turns them off unless asked.
-add_compile_options(-fexceptions)
-add_link_options(-fexceptions)
+# WebAssembly's own exceptions (browsers since 2021-22) rather than JavaScript's: no JavaScript
+# trampoline around every call that may throw, and 6% less code.
+add_compile_options(-fwasm-exceptions)
+add_link_options(-fwasm-exceptions)
 # LLVM 14 finds coroutines only in std::experimental (runtime/core/Coroutine.h) and says so each time.
 add_compile_options(-Wno-deprecated-experimental-coroutine)
 
-# Called once the game's target exists: the page, the preloaded assets and the browser's needs.
+# Called once the game's target exists: the script, code and preloaded assets that
+# web/publish.py turns into the site with the page of web/ (scripts/web).
 function(qt_web_page target)
-  set_target_properties(${target} PROPERTIES OUTPUT_NAME index SUFFIX ".html")
+  set_target_properties(${target} PROPERTIES OUTPUT_NAME index SUFFIX ".js")
   target_sources(${target} PRIVATE ${CMAKE_SOURCE_DIR}/app/BrowserHooks.cpp)
   set(font /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf)
   target_link_options(${target} PRIVATE
-    "SHELL:--shell-file ${CMAKE_SOURCE_DIR}/web/shell.html"
     "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/assets@/assets"
     "SHELL:--preload-file ${font}@/assets/fonts/DejaVuSans.ttf"
+    # The page shows the icon from its own files; nobody reads the sprites' notes.
+    "SHELL:--exclude-file *.md" "SHELL:--exclude-file *icon.svg"
     -lidbfs.js
+    "SHELL:-s ENVIRONMENT=web"
     "SHELL:-s ALLOW_MEMORY_GROWTH=1"
     "SHELL:-s INITIAL_MEMORY=67108864"
     "SHELL:-s EXPORTED_RUNTIME_METHODS=['FS','ccall']"
-    "SHELL:-s MINIFY_HTML=0"
     # SDL's audio asks for these; autoResumeAudioContext starts the sound on the first touch,
     # click or key, as browsers allow it only from a gesture.
-    "SHELL:-s DEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_SOURCE_DIR}/web/library-funcs.json")  # Debian's emcc calls its HTML minifier wrongly
-  set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS "${CMAKE_SOURCE_DIR}/web/shell.html")
+    "SHELL:-s DEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_SOURCE_DIR}/web/library-funcs.json")
 endfunction()

@@ -12,6 +12,7 @@
 #include "state/GameCounts.h"
 #include "state/LevelSelectionMark.h"
 #include "state/PersistentKeys.h"
+#include "state/SavedProgress.h"
 #include "state/SceneNames.h"
 
 namespace {
@@ -25,6 +26,7 @@ void LevelSelectionScript::Start() {
     lockDialog->SetActive(false);
     InitialValue();
     RemoveLockImages();
+    ShowStars();
 }
 
 LevelSelectionScript::Choice LevelSelectionScript::Current() const {
@@ -55,6 +57,19 @@ void LevelSelectionScript::InitialValue() {
 void LevelSelectionScript::RemoveLockImages() {
     for (int i = 0; i + 1 <= UnLockedLevelNumber && i < int(locked_Images.size()); ++i)
         locked_Images[size_t(i)]->SetActive(false);
+}
+
+void LevelSelectionScript::ShowStars() {
+    const int perLevel = PersistentKeys::maxStars;
+    for (size_t i = 0; i < levelStars.size(); ++i) {
+        const int level = int(i) / perLevel + 1;
+        levelStars[i]->gameObject().SetActive(level <= UnLockedLevelNumber);
+        const bool earned = int(i) % perLevel < SavedProgress::LevelStars(store(), level);
+        levelStars[i]->color = earned ? earnedStar : missingStar;
+    }
+    if (starsTotal_Text)
+        starsTotal_Text->text =
+            std::to_string(SavedProgress::TotalStars(store())) + "/" + std::to_string(GameCounts::levels * perLevel);
 }
 
 void LevelSelectionScript::PressedLeveButton_OnClick(int pressedLeveNumber) {

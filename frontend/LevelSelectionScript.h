@@ -9,6 +9,7 @@
 #include "runtime/render/Sprite.h"
 #include "runtime/ui/RectTransform.h"
 #include "runtime/ui/UIImage.h"
+#include "runtime/ui/UIText.h"
 
 class SoundManagerScript;
 
@@ -38,6 +39,11 @@ public:
     float speed = 8;
     bool clicked = false;
     int globalIndex = 0;
+    // Three per level, in level order: lit for the stars earned, shown on unlocked tiles.
+    std::vector<qt::Ref<qt::UIImage>> levelStars;
+    qt::Ref<qt::UIText> starsTotal_Text;  // "87/150" on the board
+    qt::Color earnedStar{1, 0.98f, 0.78f, 1};  // bright on the gold tile
+    qt::Color missingStar{0.45f, 0.27f, 0.1f, 1};  // opaque: the board's fade sets every alpha
 
     // What the panel shows, read-only (for the bot).
     struct Choice {
@@ -56,6 +62,7 @@ public:
 
     void InitialValue();
     void RemoveLockImages();
+    void ShowStars();
     void PressedLeveButton_OnClick(int pressedLeveNumber);
     void Locked_OKBUtton_OnClick();
     void NextButton_OnClick();

@@ -7,7 +7,9 @@
 #include "runtime/input/Input.h"
 #include "state/ClipNames.h"
 #include "state/GameConstants.h"
+#include "state/GameCounts.h"
 #include "state/GameUtilities.h"
+#include "state/PersistentKeys.h"
 #include "state/SavedProgress.h"
 
 bool MainMenuScript::needToShow = true;
@@ -19,6 +21,7 @@ void MainMenuScript::InitialValues() { SavedProgress::WriteFirstRunValues(store(
 
 void MainMenuScript::Start() {
     exit_Dialog->SetActive(false);
+    ShowEarnings();
     qt::GameObject* audio22 = scene().Find("Audio Source22");
     qt::GameObject* manager = scene().FindWithTag("soundmanager");
     for (qt::GameObject* o : {audio22, manager})
@@ -26,7 +29,15 @@ void MainMenuScript::Start() {
             if (auto* source = o->GetComponent<qt::AudioSource>()) source->SetEnabled(GameConstants::isSound);
 }
 
+// Stars are earned only in levels; cash is also spent in the garage, so it is read every frame.
+void MainMenuScript::ShowEarnings() {
+    if (stars_Text)
+        stars_Text->text = std::to_string(SavedProgress::TotalStars(store())) + "/" +
+                           std::to_string(GameCounts::levels * PersistentKeys::maxStars);
+}
+
 void MainMenuScript::Update() {
+    if (cash_Text) cash_Text->text = std::to_string(store().GetInt(PersistentKeys::cash));
     if (engine().input().GetKeyDown(qt::Key::Escape)) Exit_Button();
 }
 

@@ -3,6 +3,7 @@
 // store and privacy links, and the back key as the exit dialog.
 #include "runtime/core/Component.h"
 #include "runtime/core/GameObject.h"
+#include "runtime/ui/UIText.h"
 
 class SoundManagerScript;
 
@@ -15,6 +16,9 @@ public:
     qt::Ref<qt::GameObject> HammerSelection_UI;
     qt::Ref<qt::GameObject> exit_Dialog;
     qt::Ref<qt::GameObject> SettingPannel;
+    // What the player has earned so far, on the main panel.
+    qt::Ref<qt::UIText> cash_Text;
+    qt::Ref<qt::UIText> stars_Text;
 
     // Not read anywhere; kept with the class for the game's data model.
     static bool needToShow;
@@ -37,4 +41,5 @@ public:
 
 private:
     void Click();
+    void ShowEarnings();
 };

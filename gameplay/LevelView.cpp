@@ -105,3 +105,5 @@ bool LevelView::ResultsOpen() const { return Shown(gamePlay_->gameOverScript->ga
 bool LevelView::RateUsOpen() const { return Shown(gamePlay_->gameOverScript->rateUs_Dialog); }
 
 bool LevelView::Won() const { return Flow().Completed(); }
+
+int LevelView::Stars() const { return Won() ? gamePlay_->gameOverScript->starsEarned : 0; }

@@ -69,6 +69,7 @@ public:
     bool ResultsOpen() const;
     bool RateUsOpen() const;
     bool Won() const;  // the level-complete results (rather than the failed ones)
+    int Stars() const;  // what a won level earned (0 before)
 
 private:
     static StoneView ViewOf(const SlingShotScript& sling);

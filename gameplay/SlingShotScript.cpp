@@ -164,8 +164,11 @@ void SlingShotScript::OnCollisionEnter2D(const qt::Collision2D& collision) {
     if (stoneManager->BombCounter < 0) stoneManager->BombCounter = 0;
     // On target when it broke a prop: the one it struck, or any its blast took.
     const int blasted = bombScript ? bombScript->DestroyTheProps() : 0;
-    if (onProp || blasted > 0)
+    // Counted once: in the tenth of a second before it goes, a stone may touch a second prop.
+    if ((onProp || blasted > 0) && !onTarget_) {
+        onTarget_ = true;
         if (GameOverScript* results = stoneManager->gamePlayScript->gameOverScript.Get()) results->throwsOnTarget += 1;
+    }
     if (onProp)
         stoneManager->soundManager->PlayAudioClip(stoneManager->StoneSoundEffect[bombScript ? 1 : 0]);
     else

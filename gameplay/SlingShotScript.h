@@ -66,6 +66,7 @@ private:
     // The car's velocity at the stone when prevVelocity was measured: the release gives the
     // stone back the very velocity it had at its peak.
     glm::vec2 prevCarVelocity_{0, 0};
+    bool onTarget_ = false;  // it broke a prop
     void UpdateBands();
     glm::vec3 AnchorPosition() const;
 };

@@ -30,11 +30,15 @@ qt::GameObject* LevelTile(qt::GameObject* page, int n, int rows, LevelSelectionS
     qt::Button* tile =
         ui::MakeButton(page, fmt::format("Level {}", n), At({0.5f, 0.5f}, at, {kTile, kTile}), "ui/level_button.svg",
                        "", Bind(&levels, &LevelSelectionScript::PressedLeveButton_OnClick, n));
-    qt::UIText* number = ui::Label(&tile->gameObject(), "Number", At({0.5f, 0.5f}, {0, 4}, {kTile, 60}),
+    qt::UIText* number = ui::Label(&tile->gameObject(), "Number", At({0.5f, 0.5f}, {0, 10}, {kTile, 60}),
                                    std::to_string(n), 38, ui::palette::cream);
     number->outline = true;
     number->outlineColor = {0.55f, 0.3f, 0.05f, 0.9f};
     number->outlineWidth = 2;
+    for (int i = 0; i < 3; ++i)  // under the number, lit as they are earned
+        levels.levelStars.emplace_back(ui::Image(&tile->gameObject(), fmt::format("Star {}", i + 1),
+                                                 At({0.5f, 0}, {(i - 1) * 23.0f, i == 1 ? 15.0f : 13.0f}, {25, 25}),
+                                                 "ui/icon_star.svg", levels.missingStar));
     // A locked tile: the same tile greyed, its number dimmed and a padlock in the corner, all
     // drawn over the bright one. It takes no press, so a locked tile still reaches the script.
     qt::UIImage* lock = ui::Image(&tile->gameObject(), "Lock", Fill(), "ui/level_button.svg", {0.5f, 0.5f, 0.56f, 1});
@@ -165,6 +169,8 @@ LevelSelectionScript* BuildLevelSelectionPanel(qt::GameObject* canvas, MainMenuS
                                      Bind(levels, &LevelSelectionScript::BackButton_OnClick)));
     ui::Image(panel, "TitleBanner", At({0.5f, 1}, {0, -62}, {520, 104}), "ui/title_banner.svg");
     ui::Label(panel, "Title", At({0.5f, 1}, {0, -58}, {400, 64}), "SELECT LEVEL", 40)->outline = true;
+    levels->starsTotal_Text =
+        ui::StatPlate(panel, "StarsPlate", At({1, 1}, {-150, -62}, {240, 84}), "ui/icon_star.svg", ui::palette::gold);
     qt::UIImage* board = ui::Image(panel, "Board", At({0.5f, 0.5f}, kBoardCentre, {580, 440}), "ui/panel.svg");
     qt::UIImage* ring = ui::Image(panel, "SelectedLevelRing", At({0.5f, 0.5f}, {0, 0}, {kTile + 30, kTile + 30}),
                                   "ui/ring.svg", ui::palette::gold);

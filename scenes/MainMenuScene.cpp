@@ -61,6 +61,11 @@ qt::GameObject* BuildMainPanel(qt::GameObject* canvas, MainMenuScript& menu) {
     ui::Image(&garage->gameObject(), "Icon", At({0, 0.5f}, {58, 4}, {60, 60}), "ui/icon_car.svg");
     ui::Label(&garage->gameObject(), "Label", At({0.5f, 0.5f}, {30, 4}, {180, 60}), "GARAGE", 36)->outline = true;
 
+    menu.cash_Text = ui::StatPlate(panel, "MenuCashPlate", At({1, 1}, {-300, -66}, {300, 84}), "ui/icon_cash.svg",
+                                   {0.45f, 0.85f, 0.4f, 1});
+    menu.stars_Text = ui::StatPlate(panel, "MenuStarsPlate", At({1, 1}, {-300, -160}, {300, 84}), "ui/icon_star.svg",
+                                    ui::palette::gold);
+
     const glm::vec2 round{96, 96};
     ui::ClearOfBanner(ui::IconButton(panel, "ExitButton", At({0, 1}, {70, -66}, round), "ui/button_round_red.svg",
                                      "ui/icon_exit.svg", Bind(&menu, &MainMenuScript::Exit_Button)));

@@ -5,7 +5,7 @@
 #include "runtime/engine/Engine.h"
 #include "runtime/render/Graphics.h"
 #include "runtime/ui/Canvas.h"
-#include "runtime/engine/ScreenWarmer.h"
+#include "runtime/ui/ScreenWarmer.h"
 #include "tools/BannerClearance.h"
 #include "tools/PanelMotion.h"
 
@@ -62,6 +62,18 @@ qt::UIImage* Image(qt::GameObject* parent, const std::string& name, const Place&
     image->color = color;
     image->raycastTarget = false;
     return image;
+}
+
+qt::UIText* StatPlate(qt::GameObject* parent, const std::string& name, const Place& place, const std::string& icon,
+                      qt::Color iconColor, qt::Color textColor) {
+    qt::GameObject* plate = &Image(parent, name, place, "ui/button_grey.svg")->gameObject();
+    Image(plate, name + "Icon", At({0, 0.5f}, {46, 4}, {58, 58}), icon, iconColor);
+    const float width = place.size.x - 96;
+    qt::UIText* value =
+        Label(plate, name + "Text", At({0, 0.5f}, {80 + width / 2, 4}, {width, 60}), "0", 34, textColor);
+    value->wrap = false;
+    value->outline = true;
+    return value;
 }
 
 qt::UIImage* Backdrop(qt::GameObject* parent, const std::string& name, const std::string& sprite, qt::Color color) {

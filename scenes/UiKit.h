@@ -59,6 +59,10 @@ qt::UIText* Label(qt::GameObject* parent, const std::string& name, const Place& 
                   qt::UIText::Alignment alignment = qt::UIText::Alignment::MiddleCenter);
 // A dark rim round a label's letters, so it reads over any picture; width in canvas units.
 void Outline(qt::UIText* label, float width = 2);
+// A grey plate with an icon at its left and a value beside it (cash, stars); returns the value,
+// which never wraps.
+qt::UIText* StatPlate(qt::GameObject* parent, const std::string& name, const Place& place, const std::string& icon,
+                      qt::Color iconColor, qt::Color textColor = palette::gold);
 // A sprite button with an optional centred label or icon.
 qt::Button* MakeButton(qt::GameObject* parent, const std::string& name, const Place& place, const std::string& sprite,
                        const std::string& label, std::function<void()> onClick, int labelSize = 34);

@@ -47,12 +47,18 @@ inline EngineConfig HeadlessConfig(const std::string& dataDir) {
     return config;
 }
 
+// Headless tests draw only the frames that are looked at (a screenshot, a PixelProbe), which
+// makes the suite several times faster; one that wants the drawing code run on every frame
+// asks for EveryFrame.
+enum class Drawing { WhenLookedAt, EveryFrame };
+
 // A headless engine with its own data folder.
 struct TestEngine {
     TempDir dir;
     std::unique_ptr<Engine> engine;
-    explicit TestEngine(EngineConfig config = {}) {
+    explicit TestEngine(EngineConfig config = {}, Drawing drawing = Drawing::WhenLookedAt) {
         config.headless = true;
+        config.skipRender = drawing == Drawing::WhenLookedAt;
         if (!config.dataDir) config.dataDir = dir.path();
         engine = std::make_unique<Engine>(config);
         engine->log().SetEcho(false);

@@ -49,6 +49,8 @@ qt::UIGraphic* CopyText(const qt::UIText& from, qt::GameObject& to) {
     text->bold = from.bold;
     text->alignment = from.alignment;
     text->wrap = from.wrap;
+    text->bestFit = from.bestFit;
+    text->minFontSize = from.minFontSize;
     text->outline = from.outline;
     text->outlineColor = from.outlineColor;
     text->outlineWidth = from.outlineWidth;

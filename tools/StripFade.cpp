@@ -13,9 +13,21 @@ float StripFade::Visibility(const qt::RectTransform& item) const {
 }
 
 void StripFade::LateUpdate() {
-    for (const qt::Ref<qt::GameObject>& item : items) {
-        const float alpha = Visibility(*item->GetComponent<qt::RectTransform>());
-        for (qt::UIGraphic* graphic : item->GetComponentsInChildren<qt::UIGraphic>(true)) graphic->color.a = alpha;
-        if (auto* face = item->GetComponent<qt::UIGraphic>()) face->raycastTarget = alpha > 0;
+    if (!collected_ || collectedItems_ != items.size()) {
+        graphics_.clear();
+        for (size_t i = 0; i < items.size(); ++i)
+            if (items[i])
+                for (qt::UIGraphic* graphic : items[i]->GetComponentsInChildren<qt::UIGraphic>(true))
+                    graphics_.push_back({i, graphic});
+        collected_ = true;
+        collectedItems_ = items.size();
     }
+    alphas_.resize(items.size());
+    for (size_t i = 0; i < items.size(); ++i) {
+        const qt::Ref<qt::GameObject>& item = items[i];
+        alphas_[i] = Visibility(*item->GetComponent<qt::RectTransform>());
+        if (auto* face = item->GetComponent<qt::UIGraphic>()) face->raycastTarget = alphas_[i] > 0;
+    }
+    for (const Faded& f : graphics_)
+        if (qt::UIGraphic* graphic = f.graphic.Get()) graphic->color.a = alphas_[f.item];
 }

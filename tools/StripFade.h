@@ -7,6 +7,7 @@
 #include "runtime/core/Component.h"
 #include "runtime/core/GameObject.h"
 #include "runtime/ui/RectTransform.h"
+#include "runtime/ui/UIGraphic.h"
 
 class StripFade : public qt::Component {
 public:
@@ -18,4 +19,14 @@ public:
 
 private:
     float Visibility(const qt::RectTransform& item) const;
+    // The graphics under each item, found once (the tiles' trees do not change; a destroyed
+    // one reads as null).
+    struct Faded {
+        size_t item;
+        qt::Ref<qt::UIGraphic> graphic;
+    };
+    std::vector<Faded> graphics_;
+    std::vector<float> alphas_;
+    size_t collectedItems_ = 0;
+    bool collected_ = false;
 };

@@ -98,7 +98,8 @@ private:
     template <class T>
     void CollectInChildren(std::vector<T*>& out, bool includeInactive) const {
         if (!includeInactive && !activeInHierarchy_) return;
-        for (T* t : GetComponents<T>()) out.push_back(t);
+        for (const auto& c : components_)
+            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->removed_) out.push_back(t);
         for (Transform* child : transform_.Children()) child->gameObject().CollectInChildren(out, includeInactive);
     }
 

@@ -8,9 +8,11 @@
 
 namespace qt {
 
-Scene::Scene(Services& services, PhysicsMaker makePhysics)
+Scene::Scene(const Services& services, PhysicsMaker makePhysics)
     : services_(services), log_(services.Get<Log>()), time_(services.Get<Time>()), makePhysics_(makePhysics),
-      physics_(makePhysics(*this)) {}
+      physics_(MakePhysics()) {}
+
+PhysicsPtr Scene::MakePhysics() { return makePhysics_ ? makePhysics_(*this) : PhysicsPtr(nullptr, nullptr); }
 
 Scene::~Scene() {
     // Tear down with every hook, as a scene load would, so systems release what they hold.
@@ -395,7 +397,7 @@ void Scene::Clear(std::string newName) {
     removals_.clear();
     componentRemovals_.clear();
     Compact();
-    physics_ = makePhysics_(*this);
+    physics_ = MakePhysics();
     name_ = std::move(newName);
 }
 

@@ -40,8 +40,9 @@ using ObjectTemplate = std::function<GameObject*(Scene&)>;
 
 class Scene {
 public:
-    // The services must provide the Log and the Time (and the Engine, for engine()).
-    Scene(Services& services, PhysicsMaker makePhysics);
+    // The services must provide the Log and the Time (and the Engine, for engine()); with no
+    // maker the scene has no physics world (a test of the core alone).
+    Scene(const Services& services, PhysicsMaker makePhysics);
     ~Scene();
     Scene(const Scene&) = delete;
     Scene& operator=(const Scene&) = delete;
@@ -52,6 +53,8 @@ public:
     Time& time() const { return time_; }
     const std::string& name() const { return name_; }
     PhysicsWorld& physics() { return *physics_; }
+    // An empty scene on the same services, beside this one (one built only to be looked at).
+    std::unique_ptr<Scene> Sibling() const { return std::make_unique<Scene>(services_, makePhysics_); }
 
     GameObject* CreateObject(std::string name, GameObject* parent = nullptr);
     // Builds a copy of the template and places it. Awake hooks of the copy run after the
@@ -182,8 +185,9 @@ private:
     bool RoutineAlive(const RoutineEntry& entry) const;
     void DestroyTree(GameObject& object);
     void Compact();
+    PhysicsPtr MakePhysics();
 
-    Services& services_;
+    const Services& services_;
     Log& log_;
     Time& time_;
     PhysicsMaker makePhysics_;

@@ -95,8 +95,6 @@ Engine::~Engine() {
     if (sdlReady_) SDL_Quit();
 }
 
-std::unique_ptr<Scene> Engine::MakeSceneAside() { return std::make_unique<Scene>(services_, MakePhysics); }
-
 void Engine::RegisterScene(const std::string& name, SceneBuilder builder) { scenes_[name] = std::move(builder); }
 
 std::vector<std::string> Engine::SceneNames() const {

@@ -40,8 +40,6 @@ public:
     Graphics& graphics() { return *graphics_; }
     Audio& audio() { return *audio_; }
     Scene& scene() { return *scene_; }
-    // A scene with the engine's services that is never run (builds looked at but not played).
-    std::unique_ptr<Scene> MakeSceneAside();
     UiSystem& ui() { return ui_; }
     PointerRouter& pointer() { return pointer_; }
     // The ad SDK: on desktop the simulated network in the --ads mode.

@@ -114,8 +114,8 @@ public:
 class PhysicsWorld::Listener : public b2ContactListener, public b2DestructionListener {
 public:
     explicit Listener(PhysicsWorld& world) : world_(world) {}
-    void BeginContact(b2Contact* contact) override { world_.Record(contact, true); }
-    void EndContact(b2Contact* contact) override { world_.Record(contact, false); }
+    void BeginContact(b2Contact* contact) override { Timed(contact, true); }
+    void EndContact(b2Contact* contact) override { Timed(contact, false); }
     // A joint goes with one of its bodies: its component must not free it a second time.
     void SayGoodbye(b2Joint* joint) override {
         if (auto* owner = reinterpret_cast<Joint2D*>(joint->GetUserData().pointer)) owner->JointLost();
@@ -124,6 +124,12 @@ public:
     void SayGoodbye(b2Fixture*) override {}
 
 private:
+    void Timed(b2Contact* contact, bool began) {
+        if (!world_.times_) return world_.Record(contact, began);
+        const Clock::time_point start = Clock::now();
+        world_.Record(contact, began);
+        world_.times_->listenerSeconds += SecondsSince(start);
+    }
     PhysicsWorld& world_;
 };
 
@@ -153,9 +159,10 @@ void PhysicsWorld::Step(float dt) {
     if (times_) stepStart_ = Clock::now();
     PrepareWorld();
     if (times_) {
+        const double listenerBefore = times_->listenerSeconds;
         const Clock::time_point box2dStart = Clock::now();
         world_->Step(dt, kVelocityIterations, kPositionIterations);
-        times_->box2dSeconds += SecondsSince(box2dStart);
+        times_->box2dSeconds += SecondsSince(box2dStart) - (times_->listenerSeconds - listenerBefore);
         ++times_->steps;
     } else {
         world_->Step(dt, kVelocityIterations, kPositionIterations);

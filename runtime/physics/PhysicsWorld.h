@@ -34,11 +34,14 @@ struct RaycastHit2D {
 };
 
 // Where the time of the steps goes, for benchmarks: all of Step and DeliverEvents, and inside it
-// Box2D's own b2World::Step and the game's collision and trigger hooks. The rest is the layer.
+// Box2D's own b2World::Step and the game's collision and trigger hooks. The rest is the layer,
+// its contact listener included: Box2D calls it from inside its step, but bare Box2D has none,
+// so its time is taken out of box2dSeconds (listenerSeconds says how much).
 struct PhysicsTimes {
     double totalSeconds = 0;
     double box2dSeconds = 0;
     double hookSeconds = 0;
+    double listenerSeconds = 0;
     long steps = 0;
     double LayerSeconds() const { return totalSeconds - box2dSeconds - hookSeconds; }
 };

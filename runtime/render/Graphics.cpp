@@ -191,6 +191,8 @@ int Graphics::SortingLayerIndex(std::string_view name) {
 
 void Graphics::Render(Scene& scene) {
     if (!renderer_) return;
+    drawn_ = true;
+    ++framesDrawn_;
     RefreshSizes();
     painter_.BeginFrame();
     painter_.Clear(Color::Black());
@@ -204,9 +206,11 @@ void Graphics::DrawWorld(Scene& scene, const Camera& camera) {
     const ScreenMapping view = MappingFor(camera);
     sorted_.clear();
     for (Renderer* r : scene.Registry<Renderer>())
-        if (r->IsActiveAndEnabled()) sorted_.push_back({SortingLayerIndex(r->sortingLayerName), r->sortingOrder, r});
-    std::stable_sort(sorted_.begin(), sorted_.end(), [](const Sorted& a, const Sorted& b) {
-        return a.layer != b.layer ? a.layer < b.layer : a.order < b.order;
+        if (r->IsActiveAndEnabled())
+            sorted_.push_back({SortingLayerIndex(r->sortingLayerName), r->sortingOrder, int(sorted_.size()), r});
+    // Ties keep the registry's order through the index: a stable sort would take a buffer.
+    std::sort(sorted_.begin(), sorted_.end(), [](const Sorted& a, const Sorted& b) {
+        return a.layer != b.layer ? a.layer < b.layer : a.order != b.order ? a.order < b.order : a.index < b.index;
     });
     Color background = camera.backgroundColor;
     background.a = 1;
@@ -220,11 +224,16 @@ void Graphics::Present() {
     if (!renderer_) return;
     painter_.Finish();
     SDL_RenderPresent(renderer_);
+    drawn_ = false;
 }
 
 bool Graphics::SaveScreenshot(const std::string& path) {
     if (!renderer_) {
         log_.Warning("could not write screenshot " + path + ": no renderer");
+        return false;
+    }
+    if (!drawn_) {
+        log_.Error("screenshot " + path + " refused: this frame was not drawn");
         return false;
     }
     painter_.Finish();

@@ -66,8 +66,10 @@ public:
     // Draws the scene into the back buffer; Present shows it.
     void Render(Scene& scene);
     void Present();
-    // Writes the back buffer as it is now as PNG.
+    // Writes the frame drawn since the last Present as PNG. Refused, with an error line, when
+    // this frame was not drawn: the back buffer then holds an old frame or nothing.
     bool SaveScreenshot(const std::string& path);
+    int FramesDrawn() const { return framesDrawn_; }
 
     glm::vec2 WindowSize() const { return windowSize_; }  // points
     glm::vec2 OutputSize() const { return outputSize_; }  // pixels
@@ -124,9 +126,12 @@ private:
     struct Sorted {
         int layer;
         int order;
+        int index;  // in the registry
         Renderer* renderer;
     };
     std::vector<Sorted> sorted_;
+    bool drawn_ = false;  // this frame was drawn and not yet presented
+    int framesDrawn_ = 0;
 };
 
 }  // namespace qt

@@ -28,10 +28,10 @@ void LineRenderer::Draw(Painter& painter) {
     if (positions_.size() < 2) return;
     points_.clear();
     for (const glm::vec3& p : positions_) points_.emplace_back(useWorldSpace ? p : transform().TransformPoint(p));
-    std::vector<float> along{0};
+    along_.assign(1, 0.0f);
     for (size_t i = 1; i < points_.size(); ++i)
-        along.push_back(along.back() + glm::distance(points_[i - 1], points_[i]));
-    const float total = std::max(along.back(), 1e-6f);
+        along_.push_back(along_.back() + glm::distance(points_[i - 1], points_[i]));
+    const float total = std::max(along_.back(), 1e-6f);
     const ScreenMapping& view = painter.world();
     vertices_.clear();
     indices_.clear();
@@ -43,7 +43,7 @@ void LineRenderer::Draw(Painter& painter) {
         float len = glm::length(n);
         n = len > 1e-6f ? n / len : (glm::length(before) > 0 ? before : after);
         float cosHalf = std::max(glm::dot(n, glm::length(after) > 0 ? after : before), 0.5f);  // cap sharp mitres
-        float t = along[i] / total;
+        float t = along_[i] / total;
         glm::vec2 offset = n * (glm::mix(startWidth, endWidth, t) * 0.5f / cosHalf);
         Color c = Lerp(startColor, endColor, t);
         vertices_.push_back({view.WorldToPixel(points_[i] + offset), c});

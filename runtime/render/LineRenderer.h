@@ -39,6 +39,7 @@ public:
 private:
     std::vector<glm::vec3> positions_;
     std::vector<glm::vec2> points_;
+    std::vector<float> along_;  // distance along the line to each point
     std::vector<Vertex> vertices_;
     std::vector<int> indices_;
 };

@@ -68,6 +68,7 @@ public:
     // While rehearsing, drawing calls draw nothing: they only make the pixels the textures
     // would be drawn from (Texture::Prepare), so that a screen shown later draws at once.
     void SetRehearsing(bool rehearsing) { rehearsing_ = rehearsing; }
+    long frame() const { return frame_; }  // frames drawn so far
     bool Rehearsing() const { return rehearsing_; }
     // Limits drawing to a rectangle of pixels; null lifts the limit.
     void SetClip(const Rect* pixels);

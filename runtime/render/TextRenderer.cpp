@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <iterator>
 
 #include <SDL_ttf.h>
+#include <fmt/format.h>
 
 #include "runtime/core/Assets.h"
 #include "runtime/core/Log.h"
@@ -15,9 +17,12 @@ namespace {
 constexpr const char* kSystemFonts = "/usr/share/fonts/truetype/dejavu";
 constexpr long kKeepFrames = 120;  // a text hidden longer than this is rendered again when shown
 
-std::string StyleKey(const TextStyle& s) {
-    return s.font + '|' + std::to_string(s.pixelSize) + '|' + (s.bold ? "b" : "") + '|' + std::to_string(s.outline) +
-           '|' + std::to_string(s.wrapWidth) + '|' + std::to_string(s.align) + '|';
+// Into a buffer kept from text to text, so that looking a text up allocates nothing.
+void StyleKey(const TextStyle& s, const std::string& text, std::string& key) {
+    key.clear();
+    fmt::format_to(std::back_inserter(key), "{}|{}|{}|{}|{}|{}|{:08x}|", s.font, s.pixelSize, s.bold ? "b" : "",
+                   s.outline, s.wrapWidth, s.align, s.ink);
+    key += text;
 }
 }  // namespace
 
@@ -67,17 +72,17 @@ SDL_Surface* TextRenderer::Render(const std::string& text, const TextStyle& styl
     TTF_SetFontWrappedAlign(font, style.align == 1   ? TTF_WRAPPED_ALIGN_CENTER
                                   : style.align == 2 ? TTF_WRAPPED_ALIGN_RIGHT
                                                      : TTF_WRAPPED_ALIGN_LEFT);
-    SDL_Color white{255, 255, 255, 255};
-    return TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), white, Uint32(std::max(0, style.wrapWidth)));
+    const SDL_Color ink{Uint8(style.ink >> 24), Uint8(style.ink >> 16), Uint8(style.ink >> 8), Uint8(style.ink)};
+    return TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), ink, Uint32(std::max(0, style.wrapWidth)));
 }
 
 std::shared_ptr<Texture> TextRenderer::Get(const std::string& text, const TextStyle& style, bool prepare) {
     if (!ready_ || text.empty() || style.pixelSize <= 0) return nullptr;
-    std::string key = StyleKey(style) + text;
-    auto it = cache_.find(key);
+    StyleKey(style, text, key_);
+    auto it = cache_.find(key_);
     if (it == cache_.end()) {
         auto texture = textures_.Make("text", [this, text, style] { return Render(text, style); });
-        it = cache_.emplace(std::move(key), Entry{texture, frame_, 0}).first;
+        it = cache_.emplace(key_, Entry{texture, frame_, 0}).first;
     }
     it->second.lastUsed = frame_;
     if (prepare) it->second.heldBy = Texture::WarmPass();

@@ -1,8 +1,9 @@
 #pragma once
-// Text to textures with SDL2_ttf. Each distinct string and style is rendered once, in white,
-// and the texture is reused for as long as it keeps being drawn; colour is applied when
-// drawing, so a colour change renders nothing. Owned by Graphics; main thread only. Sizes in
+// Text to textures with SDL2_ttf. Each distinct string and style (its ink included) is rendered
+// once and the texture reused for as long as it keeps being drawn; white ink can be tinted when
+// drawn, so a changing colour renders nothing. Owned by Graphics; main thread only. Sizes in
 // back-buffer pixels. Fonts are looked up in the assets' fonts/, then in the system's DejaVu folder.
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
@@ -24,6 +25,9 @@ struct TextStyle {
     int outline = 0;  // > 0: the texture holds the glyphs' outline this many pixels thick
     int wrapWidth = 0;  // pixels; 0 breaks lines only at '\n'
     int align = 0;  // lines of a wrapped text: 0 left, 1 centre, 2 right
+    // The glyphs' colour and opacity, 0xRRGGBBAA. A text drawn in its own colour is a plain
+    // copy; a white one tinted when drawn goes through the renderer's much slower modulating copy.
+    std::uint32_t ink = 0xffffffff;
 };
 
 class TextRenderer {
@@ -59,6 +63,7 @@ private:
     bool ready_ = false;
     std::map<std::string, TTF_Font*> fonts_;
     std::unordered_map<std::string, Entry> cache_;
+    std::string key_;  // the key being looked up
     long frame_ = 0;
     long renderCount_ = 0;
 };

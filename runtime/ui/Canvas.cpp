@@ -12,8 +12,8 @@ namespace qt {
 namespace {
 void Collect(const GameObject& object, std::vector<UIGraphic*>& out) {
     if (!object.activeInHierarchy()) return;
-    for (UIGraphic* g : object.GetComponents<UIGraphic>())
-        if (g->IsActiveAndEnabled()) out.push_back(g);
+    for (const auto& c : object.Components())
+        if (auto* g = dynamic_cast<UIGraphic*>(c.get()); g && g->IsActiveAndEnabled()) out.push_back(g);
     for (const Transform* child : object.transform().Children()) Collect(child->gameObject(), out);
 }
 }  // namespace

@@ -57,21 +57,19 @@ public:
     Rect DrawnRect(const Canvas& canvas);
 
 private:
-    struct Layout {
-        std::shared_ptr<Texture> texture;
-        TextStyle style;
-        Rect at;  // back-buffer pixels
-        glm::vec2 scale;
-    };
     TextStyle Style(const Canvas& canvas, float width) const;
     static float InkHeight(float linesHeight, int pixelSize);
-    std::optional<Layout> Lay(const Canvas& canvas, bool prepare);
     int FittedPixels(TextRenderer& renderer, TextStyle style, glm::vec2 box, bool prepare);
+    TextStyle FittedStyle(const Canvas& canvas, glm::vec2 size, bool prepare);
 
     // The last fit, kept while the string, its box and its size stay the same.
     std::string fittedText_;
     glm::vec2 fittedBox_{0, 0};
     int fittedFrom_ = 0, fitted_ = 0;
+    // A colour that has held a few frames is drawn from glyphs made in it (a plain copy); one
+    // that keeps changing (a fade, a pulse) tints white glyphs as they are copied.
+    Color lastColor_ = Color::White();
+    int steadyFrames_ = 0;
 };
 
 }  // namespace qt

@@ -22,8 +22,10 @@ void UIWorldView::Draw(Painter& painter, const Canvas& canvas) {
     else
         for (Renderer* r : scene().Registry<Renderer>())
             if (r->IsActiveAndEnabled() && r->transform().IsChildOf(world->transform())) shown_.push_back(r);
-    std::stable_sort(shown_.begin(), shown_.end(),
-                     [](const Renderer* a, const Renderer* b) { return a->sortingOrder < b->sortingOrder; });
+    // A few renderers, sorted in place (a stable sort takes a buffer each frame).
+    for (size_t i = 1; i < shown_.size(); ++i)
+        for (size_t j = i; j > 0 && shown_[j - 1]->sortingOrder > shown_[j]->sortingOrder; --j)
+            std::swap(shown_[j - 1], shown_[j]);
     const ScreenMapping outer = painter.world();
     painter.SetWorld(ScreenMapping::InViewport(pixels, outer.PixelsPerPoint(),
                                                glm::vec2(camera->transform().Position()), camera->orthographicSize));

@@ -11,16 +11,25 @@
 
 namespace qt {
 
-std::vector<Canvas*> UiSystem::RootCanvases(Scene& scene) {
-    std::vector<Canvas*> out;
+void UiSystem::CollectRoots(Scene& scene, std::vector<Canvas*>& out) {
+    out.clear();
     for (Canvas* c : scene.Registry<Canvas>())
         if (c->IsActiveAndEnabled() && c->IsRoot()) out.push_back(c);
-    std::stable_sort(out.begin(), out.end(), [](Canvas* a, Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+    // A handful of canvases, sorted in place: equal orders stay as made, and nothing is
+    // allocated in a frame (a stable sort takes a buffer).
+    for (size_t i = 1; i < out.size(); ++i)
+        for (size_t j = i; j > 0 && out[j - 1]->sortingOrder > out[j]->sortingOrder; --j) std::swap(out[j - 1], out[j]);
+}
+
+std::vector<Canvas*> UiSystem::RootCanvases(Scene& scene) {
+    std::vector<Canvas*> out;
+    CollectRoots(scene, out);
     return out;
 }
 
 void UiSystem::Draw(Scene& scene, Painter& painter) {
-    for (Canvas* canvas : RootCanvases(scene)) {
+    CollectRoots(scene, canvases_);
+    for (Canvas* canvas : canvases_) {
         graphics_.clear();
         canvas->CollectGraphics(graphics_);
         for (UIGraphic* g : graphics_) g->Draw(painter, *canvas);

@@ -39,6 +39,7 @@ public:
     std::optional<glm::vec2> WindowCenterOf(Scene& scene, std::string_view objectName) const;
 
     static std::vector<Canvas*> RootCanvases(Scene& scene);
+    static void CollectRoots(Scene& scene, std::vector<Canvas*>& out);
 
 private:
     static Selectable* ControlOf(const UIGraphic& graphic);
@@ -46,6 +47,7 @@ private:
     Ref<Selectable> pressed_;
     bool pressTaken_ = false;
     std::vector<UIGraphic*> graphics_;
+    std::vector<Canvas*> canvases_;
 };
 
 }  // namespace qt

@@ -11,6 +11,7 @@
 #include "scenes/GameScenes.h"
 #include "scenes/LevelData.h"
 #include "state/GameConstants.h"
+#include "state/GameCounts.h"
 #include "state/LevelConstants.h"
 #include "state/PersistentKeys.h"
 #include "tests/TestSupport.h"
@@ -26,13 +27,13 @@ struct BotRun {
         return config;
     }()};
     std::shared_ptr<AutoPlayer> bot;
-    BotRun(int first, int last, int car = 1) {
+    BotRun(int first, int last, int car = 1, int frames = 20000) {
         RegisterGameScenes(*t.engine);
         GameConstants::levelNo = first;
         GameConstants::carNo = car;
         bot = AutoPlayer::Install(*t.engine, AutoPlayer::Mode::EveryLevel, last);
         EXPECT_TRUE(t->LoadSceneNow("GamePlay"));
-        for (int frame = 0; frame < 20000 && !bot->Finished(); ++frame) t.Frames(1);
+        for (int frame = 0; frame < frames && !bot->Finished(); ++frame) t.Frames(1);
     }
 };
 
@@ -56,6 +57,22 @@ TEST(AutoPlayTest, WinsTheFirstLevelsAndIsPaidForEach) {
     }
     EXPECT_EQ(run.t->store().GetInt(PersistentKeys::cash), 100 + 500 + 1000 + 1500);  // first-run cash + rewards
     EXPECT_EQ(run.t->store().GetInt(PersistentKeys::unlockLevelNo), 4);
+}
+
+// The whole climb, as scripts/bot-all-cars plays it with each car: every level won, and the save
+// keeps stars for each, the ones the results gave.
+TEST(AutoPlayTest, WinsTheWholeClimbAndLeavesStarsOnEveryLevel) {
+    BotRun run(1, GameCounts::levels, 1, 250000);  // some 1,800 game seconds
+    ASSERT_TRUE(run.bot->Finished());
+    ASSERT_EQ(run.bot->Results().size(), size_t(GameCounts::levels));
+    int total = 0;
+    for (const LevelResult& r : run.bot->Results()) {
+        EXPECT_TRUE(r.won) << "level " << r.level;
+        EXPECT_GE(r.stars, 1) << "level " << r.level;
+        EXPECT_EQ(run.t->store().GetInt(PersistentKeys::StarsKey(r.level)), r.stars) << "level " << r.level;
+        total += r.stars;
+    }
+    EXPECT_TRUE(run.bot->Summary().ends_with("stars " + std::to_string(total)));
 }
 
 // The last level (most props, towers of four, blind crests, the steepest road) from a fresh

@@ -322,6 +322,34 @@ TEST(MenuTest, TheChosenCarSurvivesTheMenuAndARestartOfTheGame) {
     }
 }
 
+// The stars kept in the store on the board (each unlocked tile's, and the total) and, with the
+// cash, on the main menu. A value outside 0 to 3 is brought into range.
+TEST(MenuTest, TheBoardAndTheMenuShowTheStarsEarned) {
+    Menu m({{"initialvalue", "1"},
+            {"unlockLevelNo", "4"},
+            {"cash", "137600"},
+            {"stars1", "3"},
+            {"stars2", "1"},
+            {"stars3", "7"}});
+    EXPECT_EQ(m.Int("stars3"), 3);
+    EXPECT_EQ(m.Text("MenuCashPlateText"), "137600");
+    EXPECT_EQ(m.Text("MenuStarsPlateText"), "7/150");
+    m.Tap("PlayButton");
+    EXPECT_EQ(m.Text("StarsPlateText"), "7/150");
+    const LevelSelectionScript& board = m.Get<LevelSelectionScript>();
+    const auto& stars = board.levelStars;
+    ASSERT_EQ(stars.size(), 150u);
+    const int earned[] = {3, 1, 3, 0};
+    for (int level = 1; level <= 5; ++level)
+        for (int i = 0; i < 3; ++i) {
+            const qt::UIImage& star = *stars[size_t((level - 1) * 3 + i)];
+            EXPECT_EQ(star.gameObject().activeInHierarchy(), level <= 4) << "level " << level;
+            if (level <= 4) {
+                EXPECT_EQ(Same(star.color, board.earnedStar), i < earned[level - 1]) << "level " << level << " star " << i;
+            }
+        }
+}
+
 TEST(MenuTest, TheSoundAndVibrationTogglesActAsPairs) {
     Menu m;
     m.Tap("SettingsButton");

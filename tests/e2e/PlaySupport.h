@@ -9,8 +9,11 @@
 #include <gtest/gtest.h>
 
 #include "gameplay/GamePlayScript.h"
+#include "gameplay/PropsManagerScript.h"
 #include "gameplay/SlingShotScript.h"
 #include "runtime/engine/Engine.h"
+#include "scenes/GameScenes.h"
+#include "state/GameConstants.h"
 #include "tests/ads/AdTestSupport.h"
 
 namespace qt::test {
@@ -76,6 +79,25 @@ inline void FireOnto(TestEngine& t, GameObject* prop) {
     stone->transform().SetPosition({at.x, at.y + 1.2f, 0});
     stone->rigidbody2d->SetVelocity({0, -6});
     for (int i = 0; i < 120 && stone; ++i) t.Frames(1);
+}
+
+// The GamePlay scene of `level` with `car`, started straight from a fresh game, two frames in.
+inline void StartLevel(TestEngine& t, int level, int car = 1) {
+    GameConstants::ResetAllStatic();
+    RegisterGameScenes(*t.engine);
+    GameConstants::levelNo = level;
+    GameConstants::carNo = car;
+    t->LoadSceneNow("GamePlay");
+    t.Frames(2);
+}
+
+// Every prop of the level gone as if broken: the level is complete a few seconds later.
+inline void ClearLevel(TestEngine& t) {
+    auto& props = *t.scene().FindObjectOfType<PropsManagerScript>();
+    for (Ref<GameObject> prop : std::vector<Ref<GameObject>>(props.CurrentLevel().LevelProps)) {
+        props.RemovePropFromList(prop.Get());
+        t.scene().Destroy(prop.Get(), 0.1f);
+    }
 }
 
 }  // namespace qt::test

@@ -19,6 +19,7 @@
 #include "state/GameConstants.h"
 #include "state/LevelConstants.h"
 #include "tests/ads/AdTestSupport.h"
+#include "tests/e2e/PlaySupport.h"
 
 namespace qt::test {
 
@@ -39,18 +40,9 @@ struct ShortGame {
         const auto step = [&] {
             if (during) during(*t.engine);
         };
-        GameConstants::ResetAllStatic();
-        RegisterGameScenes(*t.engine);
-        GameConstants::levelNo = kLevel;
-        GameConstants::carNo = 1;
-        t->LoadSceneNow("GamePlay");
-        t.Frames(2);
+        StartLevel(t, kLevel);
         step();
-        auto& props = *t.scene().FindObjectOfType<PropsManagerScript>();
-        for (Ref<GameObject> prop : std::vector<Ref<GameObject>>(props.CurrentLevel().LevelProps)) {
-            props.RemovePropFromList(prop.Get());
-            t.scene().Destroy(prop.Get(), 0.1f);
-        }
+        ClearLevel(t);
         t.Seconds(4.2);
         step();
         t->LoadSceneNow("MainMenu");

@@ -163,8 +163,8 @@ SoakOutcome SoakRun(std::uint32_t seed, long frames, double stuckSeconds) {
     Platform::SetOpenUrlHandler([](const std::string&) {});
     EngineConfig config;
     config.ads = mode;
-    config.skipRender = roll(4) != 0;  // every fourth run draws each frame
-    TestEngine t(config);
+    const Drawing drawing = roll(4) != 0 ? Drawing::WhenLookedAt : Drawing::EveryFrame;  // a fourth of the runs
+    TestEngine t(config, drawing);
     GameConstants::ResetAllStatic();
     GameConstants::isLoaded = false;
     GameConstants::isGamePause = false;

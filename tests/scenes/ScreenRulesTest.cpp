@@ -3,6 +3,7 @@
 // dialog's contents inside its panel, no black bars beside the game's view, and the ad
 // network's consent card and banner as large in game units on a dense phone as anywhere.
 #include <algorithm>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -207,8 +208,7 @@ float ConsentShare(Size size) {
     GameConstants::ResetAllStatic();
     RegisterGameScenes(*run.engine);
     run->LoadSceneNow("MainMenu");
-    for (int i = 0; i < 300 && static_cast<SimulatedAdNetwork&>(run->ads()).Overlay() != "consent"; ++i)
-        run.Frames(1);
+    for (int i = 0; i < 300 && static_cast<SimulatedAdNetwork&>(run->ads()).Overlay() != "consent"; ++i) run.Frames(1);
     EXPECT_EQ(static_cast<SimulatedAdNetwork&>(run->ads()).Overlay(), "consent");
     const std::optional<glm::vec2> yes = run->ads().WindowCenterOf("AdConsentYes");
     EXPECT_TRUE(yes && yes->x > 0 && yes->y > 0 && yes->x < size.width && yes->y < size.height);
@@ -226,6 +226,29 @@ TEST(ScreenRulesTest, TheConsentCardIsAsLargeOnADensePhoneAsOnAPlainScreenOfItsS
     EXPECT_NEAR(dense, ConsentShare({2402, 1082}), 0.01f);
     EXPECT_GT(dense, 0.3f);
     EXPECT_LT(dense, 0.6f);  // it was 0.79 when points were scaled by the density
+}
+
+// Headless tests draw a frame only when they look at it: a real screen plays without drawing,
+// pixels are read only from a frame drawn for it, and a read of an undrawn frame fails loudly.
+TEST(ScreenRulesTest, AScreenIsDrawnOnlyForTheFramesATestLooksAt) {
+    Screen screen(kSizes[0], "GamePlay");
+    Graphics& graphics = screen.t->graphics();
+    screen.t.Frames(30);
+    EXPECT_EQ(graphics.FramesDrawn(), 0);
+    const std::string undrawn = screen.t.dir / "undrawn.png";
+    EXPECT_FALSE(graphics.SaveScreenshot(undrawn));
+    EXPECT_FALSE(std::filesystem::exists(undrawn));
+    const std::vector<LogEntry>& log = screen.t->log().Entries();
+    EXPECT_TRUE(std::any_of(log.begin(), log.end(), [&](const LogEntry& e) {
+        return e.level == LogLevel::Error && e.text == "screenshot " + undrawn + " refused: this frame was not drawn";
+    }));
+
+    PixelProbe shot(*screen.t.engine, screen.t.dir / "shot.png");
+    EXPECT_EQ(graphics.FramesDrawn(), 1);
+    EXPECT_LE(WidestBlackColumns(shot), 3);  // the level itself, not an empty buffer
+    screen.t.Frames(1);  // once presented, that frame is gone too
+    EXPECT_FALSE(graphics.SaveScreenshot(undrawn));
+    EXPECT_EQ(graphics.FramesDrawn(), 1);
 }
 
 }  // namespace

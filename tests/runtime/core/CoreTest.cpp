@@ -311,3 +311,33 @@ TEST_F(CoreTest, FixedStepsFollowScaledTimeWithACatchUpCap) {
 }
 
 }  // namespace
+
+// The core needs no engine: a scene given only a log and a clock runs its hooks, routines and
+// delayed removals by that clock, and its components log into that log.
+TEST(CoreAlone, SceneRunsOnTheLogAndClockItIsGiven) {
+    Log log;
+    Time time;
+    Services services;
+    services.Provide(log);
+    services.Provide(time);
+    Scene scene(services, nullptr);
+    GameObject* o = scene.CreateObject("w");
+    auto* waiter = o->AddComponent<Waiter>();
+    waiter->StartCoroutine(waiter->WaitTwice(0.5f));
+    waiter->log().Info("alone");
+    scene.Destroy(scene.CreateObject("doomed"), 0.75f);
+    for (int frame = 1; frame <= 60; ++frame) {
+        time.time = frame / 60.0;
+        time.frameCount = frame;
+        scene.RunStartAndUpdate();
+        scene.RunRoutines();
+        scene.RunRemovals();
+        if (frame == 44) {
+            EXPECT_NE(scene.Find("doomed"), nullptr);
+        }
+    }
+    EXPECT_EQ(waiter->resumedAt, (std::vector<double>{30 / 60.0, 60 / 60.0}));
+    EXPECT_EQ(scene.Find("doomed"), nullptr);
+    ASSERT_FALSE(log.Entries().empty());
+    EXPECT_EQ(log.Entries().back().text, "alone");
+}

@@ -4,6 +4,7 @@
 #include <string>
 
 #include <SDL_image.h>
+#include <gtest/gtest.h>
 
 #include "runtime/engine/Engine.h"
 #include "tests/TestSupport.h"
@@ -21,9 +22,13 @@ inline std::ostream& operator<<(std::ostream& os, const Rgb& c) {
 
 class PixelProbe {
 public:
-    // Writes the current back buffer and loads it again.
+    // Runs one frame, drawn because it is screenshotted, and loads what it showed. Headless
+    // tests draw no other frame (TestEngine).
     PixelProbe(Engine& engine, const std::string& path) {
-        if (engine.graphics().SaveScreenshot(path)) Open(path);
+        engine.RequestScreenshot(path);
+        engine.Frame();
+        Open(path);
+        if (!ok()) ADD_FAILURE() << "no drawn frame to read at " << path;
     }
     explicit PixelProbe(const std::string& path) { Open(path); }
     ~PixelProbe() {

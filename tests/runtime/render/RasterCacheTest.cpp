@@ -102,7 +102,7 @@ TEST(RasterCache, WithoutADataFolderThereIsNoDiskCache) {
     qt::test::WriteFile(svg, Svg("#ff0000"));
     EngineConfig config;
     config.dataDir = "";  // progress in memory only
-    qt::test::TestEngine t(config);
+    qt::test::TestEngine t(config, qt::test::Drawing::EveryFrame);  // it counts what drawing does
     t.scene().CreateObject("camera")->AddComponent<Camera>();
     t.scene().CreateObject("picture")->AddComponent<SpriteRenderer>()->sprite = t->graphics().LoadSprite(svg);
     t.Frames(1);

@@ -40,7 +40,8 @@ constexpr Rgb kBlack{0, 0, 0}, kBlue{0, 0, 255}, kRed{255, 0, 0}, kGreen{0, 255,
 // A 300 x 100 window and a camera of aspect 1.5 and half height 5: the view is the 150 x 100
 // pixels from x = 75, ten pixels per world unit, world (0, 0) at pixel (150, 50).
 struct RenderTest : ::testing::Test {
-    TestEngine t{SizedConfig(300, 100)};
+    // These tests are about what drawing does, frame by frame.
+    TestEngine t{SizedConfig(300, 100), qt::test::Drawing::EveryFrame};
     Camera* camera = nullptr;
     void SetUp() override {
         GameObject* o = t.scene().CreateObject("Main Camera");
@@ -421,16 +422,25 @@ TEST_F(RenderTest, TextIsRenderedOncePerChange) {
     EXPECT_EQ(first, 1);
     t.Frames(10);
     EXPECT_EQ(renderer.renderCount(), first);
-    text->color = Color::Bytes(255, 0, 0);  // colour is applied when drawing
+    // A colour that keeps changing (a pulse) tints the white glyphs as they are copied.
+    for (int i = 0; i < 10; ++i) {
+        text->color = Color::Bytes(255, 0, std::uint8_t(20 * i));
+        t.Frames(1);
+    }
+    EXPECT_EQ(renderer.renderCount(), first);
+    text->color = Color::Bytes(255, 0, 0);
     label->transform().SetLocalScale({1.5f, 1.5f, 1});
     t.Frames(1);
     EXPECT_EQ(renderer.renderCount(), first);
+    // One that holds is drawn from glyphs made in it, once: a plain copy from then on.
+    t.Frames(10);
+    EXPECT_EQ(renderer.renderCount(), first + 1);
     text->text = "Stones: 4";
     t.Frames(3);
-    EXPECT_EQ(renderer.renderCount(), first + 1);
+    EXPECT_EQ(renderer.renderCount(), first + 2);
     text->outline = true;  // the outline is one more texture, made once
     t.Frames(3);
-    EXPECT_EQ(renderer.renderCount(), first + 2);
+    EXPECT_EQ(renderer.renderCount(), first + 3);
 }
 
 TEST_F(RenderTest, TextDrawsInItsColourWhereItsAlignmentPutsIt) {

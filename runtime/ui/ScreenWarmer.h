@@ -42,6 +42,7 @@ private:
     std::vector<Item> items_;
     size_t at_ = 0;
     int frames_ = 0;
+    long drawnAtStart_ = 0;
     bool collected_ = false;
 };
 

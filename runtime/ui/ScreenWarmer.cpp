@@ -1,6 +1,8 @@
-#include "runtime/engine/ScreenWarmer.h"
+#include "runtime/ui/ScreenWarmer.h"
 
-#include "runtime/engine/Engine.h"
+#include "runtime/core/Scene.h"
+#include "runtime/render/Graphics.h"
+#include "runtime/render/Painter.h"
 #include "runtime/render/Texture.h"
 #include "runtime/ui/Canvas.h"
 #include "runtime/ui/UIGraphic.h"
@@ -9,8 +11,6 @@ namespace qt {
 
 namespace {
 using Clock = std::chrono::steady_clock;
-
-bool Drawing(const Engine& engine) { return !engine.config().headless || !engine.config().skipRender; }
 
 void CollectTree(GameObject& object, Canvas& canvas, std::vector<Ref<Canvas>>& canvases,
                  std::vector<Ref<UIGraphic>>& graphics) {
@@ -26,11 +26,8 @@ void CollectTree(GameObject& object, Canvas& canvas, std::vector<Ref<Canvas>>& c
 }  // namespace
 
 void ScreenWarmer::Start() {
-    if (!Drawing(engine())) {
-        collected_ = true;
-        return;
-    }
     Texture::BeginWarmPass();
+    drawnAtStart_ = services().Get<Graphics>().painter().frame();
 }
 
 void ScreenWarmer::Collect(Scene& scene) {
@@ -48,16 +45,20 @@ void ScreenWarmer::Collect(Scene& scene) {
 
 void ScreenWarmer::Update() {
     if (Done() || ++frames_ <= delayFrames) return;
+    Painter& painter = services().Get<Graphics>().painter();
+    if (painter.frame() == drawnAtStart_) {  // nothing is drawn (--skip-render): nothing to make
+        collected_ = true;
+        return;
+    }
     const auto start = Clock::now();
     if (!collected_) {
         if (next) {
-            aside_ = engine().MakeSceneAside();
+            aside_ = scene().Sibling();
             aside_->BeginConstruction();  // never closed: nothing in it wakes
             next(*aside_);
         }
         Collect(aside_ ? *aside_ : scene());
     }
-    Painter& painter = engine().graphics().painter();
     painter.SetRehearsing(true);
     const auto budget = std::chrono::duration<float, std::milli>(budgetMs);
     while (at_ < items_.size() && Clock::now() - start < budget) {
