@@ -137,10 +137,11 @@ void BuildTopBar(qt::GameObject* panel, CarSelectionScript& garage) {
                                      Bind(&garage, &CarSelectionScript::BackButton_OnClick)));
     ui::Image(panel, "TitleBanner", At({0.5f, 1}, {0, -62}, {460, 104}), "ui/title_banner.svg");
     ui::Label(panel, "Title", At({0.5f, 1}, {0, -58}, {340, 64}), "GARAGE", 42)->outline = true;
+    // Wide enough for six digits at full size; longer cash shrinks to fit (UIText::bestFit).
     qt::GameObject* cash =
-        &ui::Image(panel, "CashPlate", At({1, 1}, {-150, -62}, {240, 84}), "ui/button_grey.svg")->gameObject();
+        &ui::Image(panel, "CashPlate", At({1, 1}, {-170, -62}, {280, 84}), "ui/button_grey.svg")->gameObject();
     ui::Image(cash, "CashIcon", At({0, 0.5f}, {46, 4}, {58, 58}), "ui/icon_cash.svg", {0.45f, 0.85f, 0.4f, 1});
-    garage.dollar_text = ui::Label(cash, "CashText", At({0, 0.5f}, {145, 4}, {130, 60}), "0", 36, ui::palette::gold,
+    garage.dollar_text = ui::Label(cash, "CashText", At({0, 0.5f}, {168, 4}, {180, 60}), "0", 36, ui::palette::gold,
                                    Align::MiddleCenter);
     garage.dollar_text->outline = true;
 }
@@ -201,7 +202,7 @@ void BuildDialogs(qt::GameObject* panel, CarSelectionScript& garage) {
 
 CarSelectionScript* BuildCarSelectionPanel(qt::GameObject* canvas, MainMenuScript& menu, SoundManagerScript& sound,
                                            const std::vector<CarSpec>& cars) {
-    qt::GameObject* panel = ui::Node(canvas, "CarSelectionPanel", Fill());
+    qt::GameObject* panel = ui::SafePanel(canvas, "CarSelectionPanel");
     // Beside the panel: the chosen car and the first car's ownership are set when the menu
     // scene is created, whether or not the player opens the garage.
     auto* garage = canvas->scene().CreateObject("CarSelection")->AddComponent<CarSelectionScript>();

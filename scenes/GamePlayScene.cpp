@@ -50,6 +50,7 @@ qt::GameObject* BuildCamera(qt::Scene& scene, const GameplaySettings& settings) 
     qt::GameObject* o = scene.CreateObject("GameplayCamera", rig);
     auto* camera = o->AddComponent<qt::Camera>();
     camera->orthographicSize = settings.cameraSize;
+    camera->fillScreen = true;  // the 3:2 frame sets the scale; any wider or taller screen sees more road
     o->AddComponent<StressReceiver>()->shakeing = settings.shakeing;
     return o;
 }
@@ -122,7 +123,6 @@ void BuildGamePlayScene(qt::Scene& scene) {
     const size_t car = size_t(std::clamp(GameConstants::carNo, 1, int(data.cars.size())) - 1);
     BuildGameplayHud(scene, *gamePlay, *results, *sound, settings, cameraObject,
                      data.cars.empty() ? "" : data.cars[car].bodySprite);
-    BuildViewShades(scene, cameraObject->GetComponent<qt::Camera>());
     AddBackKey(managers, *gamePlay,
                {{results->rateUs_Dialog, Bind(results, &GameOverScript::RateUs_No)},
                 {results->revive_Dialog, Bind(results, &GameOverScript::Revive_No)},

@@ -18,7 +18,6 @@
 #include "state/GameConstants.h"
 #include "state/GameCounts.h"
 #include "state/GameUtilities.h"
-#include "tools/ViewMargins.h"
 
 using ui::At;
 using ui::Fill;
@@ -222,7 +221,7 @@ void BuildRevive(qt::GameObject* canvas, GameOverScript& go) {
 // just above the view's top edge, each pair of strips covering its whole width.
 void BuildCelebration(GameOverScript& go, qt::GameObject* camera, float halfHeight) {
     qt::Scene& scene = camera->scene();
-    const float halfWidth = halfHeight * 1.5f;  // the gameplay view's aspect
+    const float halfWidth = halfHeight * 2.4f;  // the widest screen's aspect, 21:9, and a little
     go.LevelComplete_Particles = {templates::StarFountain(), templates::ConfettiRain(halfWidth)};
     go.particlesParent = camera;
     qt::GameObject* once = scene.CreateObject("CelebrationCentre", camera);
@@ -236,72 +235,7 @@ void BuildCelebration(GameOverScript& go, qt::GameObject* camera, float halfHeig
         }
 }
 
-// The dimming of one bar and, beside the view, a dark rim along its edge.
-void ShadeBar(qt::GameObject* bar, float inner, bool rim, float shade) {
-    ui::Solid(bar, "Shade", Fill(), {0.04f, 0.03f, 0.06f, shade});
-    if (rim) ui::Solid(bar, "Rim", {{inner, 0}, {inner, 1}, {inner, 0.5f}, {6, 0}, {0, 0}}, {0.1f, 0.08f, 0.1f, 0.8f});
-}
-
-// One bar of the margins: the sky, far mountains standing on the ground, a shade and a dark
-// rim along the view's edge. inner: the side of the bar that touches the view (0 left, 1 right).
-ViewMargins::Side MarginSide(qt::GameObject* root, const char* name, float inner, qt::Color ground, float groundLine,
-                             bool land) {
-    constexpr float kMountainHeight = 170;
-    ViewMargins::Side side;
-    qt::GameObject* bar = ui::Node(root, name, Fill());
-    side.bar = bar->GetComponent<qt::RectTransform>();
-    side.sky = ui::Solid(bar, "Sky", Fill(), qt::Color::White());
-    if (land) {
-        const ui::Place hills{
-            {inner, groundLine}, {inner, groundLine}, {inner, 0}, {4 * kMountainHeight, kMountainHeight}};
-        qt::UIImage* mountains = ui::Image(bar, "Mountains", hills, "scenery/mountains_far.svg");
-        mountains->type = qt::UIImage::Type::Filled;
-        mountains->fillMethod = qt::UIImage::FillMethod::Horizontal;
-        mountains->fillOrigin = inner > 0.5f ? 1 : 0;
-        side.mountains = mountains;
-        ui::Solid(bar, "Ground", {{0, 0}, {1, groundLine}, {0.5f, 0.5f}, {0, 0}, {0, 0}}, ground);
-    } else if (inner == 1) {
-        side.sky->color = ground;  // the bar under the view is all ground
-        side.sky = nullptr;
-    }
-    ShadeBar(bar, inner, land, 0.25f);
-    return side;
-}
-
-ViewMargins* MarginsOn(qt::Scene& scene, qt::Camera* camera) {
-    qt::GameObject* canvas = ui::MakeCanvas(scene, "MarginCanvas", -10);
-    auto* margins = ui::Node(canvas, "ViewMargins", Fill())->AddComponent<ViewMargins>();
-    margins->camera = camera;
-    return margins;
-}
-
-// A bar over the world's own backdrop: only dimmed, so the view stands out.
-ViewMargins::Side ShadeSide(ViewMargins& margins, const char* name, float inner, bool rim) {
-    ViewMargins::Side side;
-    qt::GameObject* bar = ui::Node(&margins.gameObject(), name, Fill());
-    side.bar = bar->GetComponent<qt::RectTransform>();
-    ShadeBar(bar, inner, rim, 0.32f);
-    return side;
-}
-
 }  // namespace
-
-void BuildViewMargins(qt::Scene& scene, qt::Camera* camera, qt::Color ground, float groundLine) {
-    ViewMargins* margins = MarginsOn(scene, camera);
-    qt::GameObject* root = &margins->gameObject();
-    margins->left = MarginSide(root, "LeftMargin", 1, ground, groundLine, true);
-    margins->right = MarginSide(root, "RightMargin", 0, ground, groundLine, true);
-    margins->top = MarginSide(root, "TopMargin", 0, ground, groundLine, false);
-    margins->bottom = MarginSide(root, "BottomMargin", 1, ground, groundLine, false);
-}
-
-void BuildViewShades(qt::Scene& scene, qt::Camera* camera) {
-    ViewMargins* margins = MarginsOn(scene, camera);
-    margins->left = ShadeSide(*margins, "LeftMargin", 1, true);
-    margins->right = ShadeSide(*margins, "RightMargin", 0, true);
-    margins->top = ShadeSide(*margins, "TopMargin", 0, false);
-    margins->bottom = ShadeSide(*margins, "BottomMargin", 1, false);
-}
 
 qt::GameObject* BuildLoadingOverlay(qt::GameObject* canvas) {
     qt::UIImage* backdrop = ui::Backdrop(canvas, "LoadingImage", "ui/splash_background.svg");
@@ -328,7 +262,7 @@ qt::GameObject* BuildLoadingOverlay(qt::GameObject* canvas) {
 void BuildGameplayHud(qt::Scene& scene, GamePlayScript& gp, GameOverScript& go, SoundManagerScript& sound,
                       const GameplaySettings& settings, qt::GameObject* camera, const std::string& carSprite) {
     qt::GameObject* canvas = ui::MakeCanvas(scene, "HudCanvas", 0);
-    qt::GameObject* hud = ui::Node(canvas, "GamePlayUI", Fill());
+    qt::GameObject* hud = ui::SafePanel(canvas, "GamePlayUI");
     go.gamePlay_UI = hud;
     auto* timer = hud->AddComponent<Countdown>();
     timer->gameOverScript = &go;

@@ -33,18 +33,11 @@ qt::SpriteRenderer* AddSprite(qt::GameObject* parent, const std::string& name, c
     return r;
 }
 
-// Scenery shows in the bars beside the view as well, so a wide screen sees the land go on.
-template <typename R>
-R* Backdrop(R* renderer) {
-    renderer->beyondView = true;
-    return renderer;
-}
-
 qt::Color Shade(qt::Color c, float k) { return {c.r * k, c.g * k, c.b * k, c.a}; }
 
 qt::PolygonRenderer* Fill(qt::GameObject* o, std::vector<glm::vec2> outline, qt::Color top, qt::Color bottom,
                           int order) {
-    auto* fill = Backdrop(o->AddComponent<qt::PolygonRenderer>());
+    auto* fill = o->AddComponent<qt::PolygonRenderer>();
     fill->SetPoints(std::move(outline));
     fill->color = top;
     fill->useGradient = true;
@@ -59,7 +52,7 @@ qt::LineRenderer* Line(qt::GameObject* o, const std::vector<glm::vec2>& path, fl
     std::vector<glm::vec3> points;
     points.reserve(path.size());
     for (glm::vec2 p : path) points.emplace_back(p.x, p.y + dy, 0);
-    auto* line = Backdrop(o->AddComponent<qt::LineRenderer>());
+    auto* line = o->AddComponent<qt::LineRenderer>();
     line->SetPositions(points);
     line->SetWidth(width);
     line->SetColor(color);
@@ -139,18 +132,24 @@ void BuildBackdrop(qt::GameObject* root, qt::GameObject* viewer, int number, con
     for (const Tiled& l : layers) {
         qt::GameObject* strip = Layer(root, l.name, viewer, l.follow, {0, l.y}, l.width);
         for (int k = 0; k < l.tiles; ++k)
-            Backdrop(AddSprite(strip, "Tile", l.sprite, l.width + 0.05f, {k * l.width + l.width / 2, 0, 0},
-                               templates::kBackground, l.order, l.tint));
+            AddSprite(strip, "Tile", l.sprite, l.width + 0.05f, {k * l.width + l.width / 2, 0, 0},
+                      templates::kBackground, l.order, l.tint);
     }
     qt::GameObject* sun = Layer(root, "Sun", viewer, {1, 1}, look.sunAt);
-    Backdrop(AddSprite(sun, "Sun", look.sun, look.sunSize, {0, 0, 0}, templates::kBackground, 0, look.sunTint));
+    AddSprite(sun, "Sun", look.sun, look.sunSize, {0, 0, 0}, templates::kBackground, 0, look.sunTint);
     std::mt19937 rng(static_cast<unsigned>(number * 7919));
     std::uniform_real_distribution<float> unit(0, 1);
-    qt::GameObject* clouds = Layer(root, "Clouds", viewer, {0.92f, 0.95f}, {0, 2.5f}, 30);
-    for (int k = 0; k < 6; ++k)
-        Backdrop(AddSprite(clouds, "Cloud", k % 2 ? "scenery/cloud1.svg" : "scenery/cloud2.svg",
-                           2.5f + 1.5f * unit(rng), {k * 7.0f + 3 * unit(rng), 2.5f * unit(rng), 0},
-                           templates::kBackground, 3, look.cloudTint));
+    // One pattern of clouds per tile, three tiles: the strip covers the widest screen and wraps
+    // without a jump.
+    constexpr float kCloudTile = 30;
+    qt::GameObject* clouds = Layer(root, "Clouds", viewer, {0.92f, 0.95f}, {0, 2.5f}, kCloudTile);
+    for (int k = 0; k < 5; ++k) {
+        const float width = 2.5f + 1.5f * unit(rng);
+        const glm::vec2 at{k * 6.0f + 3 * unit(rng), 2.5f * unit(rng)};
+        for (int tile = 0; tile < 3; ++tile)
+            AddSprite(clouds, "Cloud", k % 2 ? "scenery/cloud1.svg" : "scenery/cloud2.svg", width,
+                      {at.x + tile * kCloudTile, at.y, 0}, templates::kBackground, 3, look.cloudTint);
+    }
 }
 
 // Trees and bushes stand on the road's edge, their feet a little under its surface.
@@ -163,8 +162,8 @@ void BuildScenery(qt::GameObject* root, const LevelSpec& level, int number, cons
         bool tree = unit(rng) < look.treeShare;
         float width = tree ? 0.7f + 0.4f * unit(rng) : 0.9f + 0.3f * unit(rng);
         const std::string& picture = tree ? look.trees[kinds() % look.trees.size()] : look.bush;
-        qt::SpriteRenderer* r = Backdrop(AddSprite(root, tree ? "Tree" : "Bush", picture, width, {x, 0, 0},
-                                                   templates::kMiddle, -1, look.sceneryTint));
+        qt::SpriteRenderer* r = AddSprite(root, tree ? "Tree" : "Bush", picture, width, {x, 0, 0}, templates::kMiddle,
+                                          -1, look.sceneryTint);
         const float height = r->sprite ? r->sprite->WorldSize().y : width;
         r->transform().SetLocalPosition({x, RoadHeightAt(level.path, x) + height / 2 - 0.15f, 0});
     }

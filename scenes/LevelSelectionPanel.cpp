@@ -79,11 +79,13 @@ void BuildPageDots(qt::GameObject* panel, LevelSelectionScript& levels) {
     }
 }
 
-// The bar pops up above its mode button, from the button's centre, with a small overshoot.
-void AddBarClips(qt::GameObject* bar) {
+// The bar pops out of its mode button's place into the bottom-left corner of the safe area,
+// beside the opened button and below the board (which it would hide on a 4:3 screen), with a
+// small overshoot. It is laid out in the safe area, not the gliding button.
+void AddBarClips(qt::GameObject* bar, glm::vec2 from) {
     auto* animation = bar->AddComponent<qt::Animation>();
     animation->playAutomatically = false;
-    const glm::vec3 closed{0, 0, 0}, open{0, 150, 0};
+    const glm::vec3 closed{from, 0}, open{16, 10, 0};
     qt::AnimationClip opening(Clips::OpenLevelBar);
     opening.Scale("", {{0, glm::vec3(0)}, {0.22f, glm::vec3(1.08f)}, {0.32f, glm::vec3(1)}});
     opening.Position("", {{0, closed}, {0.22f, open}});
@@ -120,10 +122,12 @@ void BuildModeButtons(qt::GameObject* panel, LevelSelectionScript& levels) {
                                                 if (!board->clicked) board->GoToPage(page);
                                                 board->Clicked(i);
                                             });
-        qt::GameObject* bar = ui::Node(&button->gameObject(), "LevelBar", At({0.5f, 0.5f}, {0, 0}, {440, 170}));
+        const glm::vec2 home{140 + i * 230.0f, 58};
+        qt::GameObject* bar = ui::Node(&button->gameObject(), "LevelBar", At({0, 0}, home, {400, 124}, {0, 0}));
+        bar->GetComponent<qt::RectTransform>()->area = qt::RectTransform::Area::SafeArea;
         ui::Image(bar, "BarPanel", Fill(), "ui/panel_small.svg");
-        ui::Label(bar, "BarText", Fill(26), m.description, 26, ui::palette::panelText)->shadow = false;
-        AddBarClips(bar);
+        ui::Label(bar, "BarText", Fill(18), m.description, 23, ui::palette::panelText)->shadow = false;
+        AddBarClips(bar, home);
         ui::Label(&button->gameObject(), "Label", Fill(6), m.caption, 25)->outline = true;
         levels.ModeButtons.emplace_back(button->gameObject().GetComponent<qt::RectTransform>());
     }
@@ -149,7 +153,7 @@ qt::GameObject* BuildLockDialog(qt::GameObject* panel, LevelSelectionScript& lev
 
 LevelSelectionScript* BuildLevelSelectionPanel(qt::GameObject* canvas, MainMenuScript& menu,
                                                SoundManagerScript& sound) {
-    qt::GameObject* panel = ui::Node(canvas, "LevelSelectionPanel", Fill());
+    qt::GameObject* panel = ui::SafePanel(canvas, "LevelSelectionPanel");
     // Beside the panel, not on it: its set-up runs when the menu scene is created, not when
     // the panel first opens.
     auto* levels = canvas->scene().CreateObject("LevelSelection")->AddComponent<LevelSelectionScript>();

@@ -26,6 +26,7 @@ namespace {
 // The sun and the clouds of the menu's backdrop, drawn apart from it so they can move.
 void BuildSky(qt::GameObject* panel) {
     qt::GameObject* sky = ui::Node(panel, "MenuSky", Fill());
+    sky->GetComponent<qt::RectTransform>()->area = qt::RectTransform::Area::Screen;  // art to the edges
     auto* drift = sky->AddComponent<SkyDrift>();
     // Kept to the top of the window, so the widest phones see it whole.
     drift->sun = &ui::Image(sky, "MenuSun", At({1, 1}, {-255, -140}, {200, 200}), "scenery/sun.svg")->gameObject();
@@ -45,7 +46,7 @@ void BuildSky(qt::GameObject* panel) {
 }
 
 qt::GameObject* BuildMainPanel(qt::GameObject* canvas, MainMenuScript& menu) {
-    qt::GameObject* panel = ui::Node(canvas, "MainMenuPanel", Fill());
+    qt::GameObject* panel = ui::SafePanel(canvas, "MainMenuPanel");
     BuildSky(panel);
     ui::Image(panel, "Logo", At({0.5f, 1}, {0, -118}, {200, 200}), "ui/logo_mark.svg");
     ui::Image(panel, "TitleBanner", At({0.5f, 1}, {0, -250}, {600, 120}), "ui/title_banner.svg");

@@ -75,7 +75,7 @@ void SwingButton(qt::GameObject* hud, const char* name, float x, const char* ico
 }
 
 void BuildHud(qt::GameObject* canvas, const RockHudParts& p, RockHudScript& counters) {
-    qt::GameObject* hud = ui::Node(canvas, "GamePlayUI", Fill());
+    qt::GameObject* hud = ui::SafePanel(canvas, "GamePlayUI");
     p.results->gamePlay_UI = hud;
     ui::ClearOfBanner(ui::IconButton(hud, "PauseButton", At({0, 1}, {70, -60}, {96, 96}), "ui/button_round_orange.svg",
                                      "ui/icon_pause.svg", Bind(p.gamePlay, &GamePlayScript::PauseButton_OnClick)));

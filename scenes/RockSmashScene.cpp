@@ -39,7 +39,7 @@ namespace {
 constexpr qt::Color kSky = {0.55f, 0.78f, 0.95f, 1};
 constexpr glm::vec3 kViewCentre{0, 3.3f, 0};
 constexpr glm::vec2 kPivot{0, 1.9f};  // where the hammer turns, in front of the keep
-constexpr float kSpawnX = 7.8f;
+constexpr float kSpawnX = 11.4f;  // just beyond the edge of a 21:9 screen
 constexpr float kRockRadius = 0.42f;
 // The hammer and the castle share a negative group: the hammer never knocks its own keep.
 constexpr int kKeepGroup = -2;
@@ -217,6 +217,7 @@ CameraRig BuildCamera(qt::Scene& scene, qt::GameObject* focus) {
     qt::GameObject* o = scene.CreateObject("RockCamera", showcase);
     auto* camera = o->AddComponent<qt::Camera>();
     camera->orthographicSize = 4.6f;
+    camera->fillScreen = true;
     o->AddComponent<StressReceiver>()->shakeing = 0.25f;
     return {showcase, camera};
 }
@@ -280,7 +281,6 @@ void BuildRockSmashScene(qt::Scene& scene) {
 
     RockHudParts parts{gamePlay, results, rocks, hammer, sound, rig.showcase};
     BuildRockSmashHud(scene, parts);
-    BuildViewMargins(scene, rig.camera, {0.6f, 0.42f, 0.25f, 1}, 0.15f);
     AddAdListener(scene, nullptr, nullptr, flow);
     ui::WarmScreens(scene);
 }

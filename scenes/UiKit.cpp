@@ -48,6 +48,12 @@ qt::GameObject* Node(qt::GameObject* parent, const std::string& name, const Plac
     return o;
 }
 
+qt::GameObject* SafePanel(qt::GameObject* canvas, const std::string& name) {
+    qt::GameObject* o = Node(canvas, name, Fill());
+    o->GetComponent<qt::RectTransform>()->area = qt::RectTransform::Area::SafeArea;
+    return o;
+}
+
 qt::UIImage* Image(qt::GameObject* parent, const std::string& name, const Place& place, const std::string& sprite,
                    qt::Color color) {
     qt::GameObject* o = Node(parent, name, place);
@@ -71,9 +77,12 @@ qt::UIText* StatPlate(qt::GameObject* parent, const std::string& name, const Pla
 }
 
 qt::UIImage* Backdrop(qt::GameObject* parent, const std::string& name, const std::string& sprite, qt::Color color) {
-    // The reference canvas blends width and height, so the widest and the tallest windows
-    // need about 1431 x 644 and 1108 x 831 units.
-    return Image(parent, name, At({0.5f, 0.5f}, {0, 0}, {1480, 833}), sprite, color);
+    // The reference canvas blends width and height, so the widest (21:9) and the tallest (4:3)
+    // windows need about 1466 x 628 and 1108 x 831 units. Laid out on the whole screen, so a
+    // panel that keeps to the safe area still has its art to the edges.
+    qt::UIImage* image = Image(parent, name, At({0.5f, 0.5f}, {0, 0}, {1480, 833}), sprite, color);
+    image->GetComponent<qt::RectTransform>()->area = qt::RectTransform::Area::Screen;
+    return image;
 }
 
 qt::UIImage* Solid(qt::GameObject* parent, const std::string& name, const Place& place, qt::Color color) {
@@ -90,6 +99,7 @@ qt::UIText* Label(qt::GameObject* parent, const std::string& name, const Place& 
     label->alignment = alignment;
     label->bold = true;
     label->wrap = true;
+    label->bestFit = true;  // never spills off its plate, whatever the number
     label->shadow = true;
     label->shadowColor = {0, 0, 0, 0.35f};
     label->shadowOffset = {2, -2};
@@ -126,6 +136,7 @@ qt::Button* IconButton(qt::GameObject* parent, const std::string& name, const Pl
 
 qt::GameObject* Dialog(qt::GameObject* canvas, const std::string& name, const std::string& title, glm::vec2 size) {
     qt::UIImage* backdrop = Solid(canvas, name, Fill(), palette::dim);
+    backdrop->GetComponent<qt::RectTransform>()->area = qt::RectTransform::Area::Screen;  // dims the whole screen
     backdrop->raycastTarget = true;  // a modal dialog takes every press beneath it
     qt::GameObject* dialog = &backdrop->gameObject();
     qt::UIImage* panel = Image(dialog, "Panel", At({0.5f, 0.5f}, {0, 0}, size), "ui/panel.svg");

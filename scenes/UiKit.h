@@ -44,6 +44,9 @@ qt::SpritePtr LoadSprite(qt::Scene& scene, const std::string& path);
 
 qt::GameObject* MakeCanvas(qt::Scene& scene, const std::string& name, int sortingOrder);
 qt::GameObject* Node(qt::GameObject* parent, const std::string& name, const Place& place);
+// A full-screen panel whose controls keep inside the screen's safe area (notches, rounded
+// corners); its backdrops and dialog shades still cover the whole screen.
+qt::GameObject* SafePanel(qt::GameObject* canvas, const std::string& name);
 qt::UIImage* Image(qt::GameObject* parent, const std::string& name, const Place& place, const std::string& sprite,
                    qt::Color color = qt::Color::White());
 // A full-screen picture that keeps its 16:9 shape and covers any window from 4:3 to 20:9,

@@ -12,7 +12,7 @@ glm::vec2 BannerClearance::StripSize() const {
     auto* rect = GetComponent<qt::RectTransform>();
     qt::Canvas* canvas = rect ? rect->canvas() : nullptr;
     if (!canvas) return {0, 0};
-    return kStripPoints * scene().engine().graphics().PixelsPerPoint() / canvas->ScaleFactor();
+    return kStripUnits * scene().engine().graphics().UnitScale() / canvas->ScaleFactor();
 }
 
 void BannerClearance::Awake() {
@@ -22,7 +22,7 @@ void BannerClearance::Awake() {
 
 void BannerClearance::OnEnable() { Apply(); }
 
-// Every frame too, since the window (and with it the strip's share of the canvas) can change.
+// Every frame too, since the window can change.
 void BannerClearance::LateUpdate() { Apply(); }
 
 void BannerClearance::Apply() {

@@ -23,6 +23,7 @@ void CopyRect(const qt::RectTransform& from, qt::GameObject& to) {
     rect->anchorMax = from.anchorMax;
     rect->pivot = from.pivot;
     rect->sizeDelta = from.sizeDelta;
+    rect->area = from.area;
     to.transform().SetLocalPosition(from.transform().LocalPosition());
     to.transform().SetLocalScale(from.transform().LocalScale());
 }
@@ -48,6 +49,8 @@ qt::UIGraphic* CopyText(const qt::UIText& from, qt::GameObject& to) {
     text->bold = from.bold;
     text->alignment = from.alignment;
     text->wrap = from.wrap;
+    text->bestFit = from.bestFit;
+    text->minFontSize = from.minFontSize;
     text->outline = from.outline;
     text->outlineColor = from.outlineColor;
     text->outlineWidth = from.outlineWidth;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <charconv>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -11,6 +12,7 @@
 
 #include <fmt/format.h>
 
+#include "runtime/core/CharConv.h"
 #include "runtime/core/Log.h"
 
 namespace qt {
@@ -21,6 +23,26 @@ template <class T>
 bool ParseNumber(const std::string& text, T& out) {
     auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
     return ec == std::errc() && ptr == text.data() + text.size();
+}
+
+bool ParseDecimal(const std::string& text, float& out) {
+    auto [ptr, ec] = FromChars(text.data(), text.data() + text.size(), out);
+    return ec == std::errc() && ptr == text.data() + text.size() && std::isfinite(out);
+}
+
+// "L,T,R,B": four numbers of points from 0 to 1000.
+bool ParseInsets(const std::string& text, Insets& out) {
+    float v[4];
+    size_t start = 0;
+    for (int i = 0; i < 4; ++i) {
+        const size_t comma = i < 3 ? text.find(',', start) : text.size();
+        if (comma == std::string::npos || !ParseDecimal(text.substr(start, comma - start), v[i]) || v[i] < 0 ||
+            v[i] > 1000)
+            return false;
+        start = comma + 1;
+    }
+    out = {v[0], v[1], v[2], v[3]};
+    return true;
 }
 
 // 2^40 frames where long holds it; 2^31 - 1 (a year at 60 Hz) where it is 32 bits (the browser).
@@ -66,7 +88,8 @@ std::string UsageText() {
     return "usage: quarrytrek [--headless] [--data-dir DIR] [--assets DIR] [--scene NAME] [--level N] [--car N]\n"
            "                  [--frames N] [--fps N] [--autoplay] [--input-script FILE]\n"
            "                  [--screenshot FRAME:PATH]... [--log FILE] [--dump-store]\n"
-           "                  [--ads fill|nofill|fail] [--window WxH] [--skip-render] [--record FILE]\n";
+           "                  [--ads fill|nofill|fail] [--window WxH] [--skip-render] [--record FILE]\n"
+           "                  [--pixel-ratio R] [--safe-area L,T,R,B]\n";
 }
 
 ParseResult ParseCommandLine(const std::vector<std::string>& args) {
@@ -107,6 +130,19 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
                  return "--screenshot wants FRAME:PATH with FRAME from 1, not " + Quoted(v);
              c.screenshots.push_back({frame, v.substr(colon + 1)});
              return std::string();
+         }},
+        {"--pixel-ratio",
+         [&](const std::string& v) {
+             float r = 0;
+             if (!ParseDecimal(v, r) || r < 0.5f || r > 4)
+                 return "--pixel-ratio wants a number from 0.5 to 4, not " + Quoted(v);
+             c.pixelRatio = r;
+             return std::string();
+         }},
+        {"--safe-area",
+         [&](const std::string& v) {
+             return ParseInsets(v, c.safeArea) ? std::string()
+                                               : "--safe-area wants L,T,R,B in points (0 to 1000), not " + Quoted(v);
          }},
         {"--window",
          [&](const std::string& v) {

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "runtime/core/Rect.h"
+
 namespace qt {
 
 struct ScreenshotRequest {
@@ -31,6 +33,8 @@ struct EngineConfig {
     std::string ads = "fill";
     int width = 1280;
     int height = 720;
+    float pixelRatio = 1;  // headless: pixels per window point, as on a phone
+    Insets safeArea;  // window points kept clear of notches and rounded corners
 };
 
 struct ParseResult {

@@ -20,4 +20,12 @@ struct Rect {
     bool operator==(const Rect&) const = default;
 };
 
+// How far in from each edge of a rectangle (the screen's safe area: notches, rounded corners).
+struct Insets {
+    float left = 0, top = 0, right = 0, bottom = 0;
+
+    Insets operator*(float k) const { return {left * k, top * k, right * k, bottom * k}; }
+    bool operator==(const Insets&) const = default;
+};
+
 }  // namespace qt

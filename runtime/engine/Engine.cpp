@@ -56,6 +56,7 @@ Engine::Engine(EngineConfig config) : config_(std::move(config)), input_(log_) {
     graphics.headless = config_.headless;
     graphics.width = config_.width;
     graphics.height = config_.height;
+    graphics.pixelRatio = config_.pixelRatio;
     // Beside the save, never in it: the cache may be deleted at any time. Not in a browser, where
     // the data folder is copied into the page's storage after every save.
 #ifndef __EMSCRIPTEN__
@@ -63,6 +64,7 @@ Engine::Engine(EngineConfig config) : config_(std::move(config)), input_(log_) {
 #endif
     graphics_ = std::make_unique<Graphics>(log_, std::move(graphics));
     if (sdlReady_) graphics_->Init();
+    graphics_->SetSafeArea(config_.safeArea);
     graphics_->AddScreenLayer(ui_);
     audio_ = std::make_unique<Audio>(log_, config_.headless);
     audio_->Init();

@@ -27,6 +27,7 @@ void PlayInputScript(Engine& engine, const std::shared_ptr<InputScript>& script)
                 if (size.x == 0) size = {int(now.y), int(now.x)};  // rotate
                 engine.ResizeWindow(size.x, size.y);
             },
+        .safeArea = [&engine](Insets points) { engine.graphics().SetSafeArea(points); },
     });
     engine.AddFrameHook([&engine, script] {
         // Hooks run before the clock advances: the frame about to run is the next number.

@@ -121,6 +121,13 @@ std::string ParseAction(std::string_view line, const std::vector<Word>& w, size_
         bool ok = args == 1 && number(1, a.over) && a.over >= 1;
         return ok ? "" : "wait-frames needs a number of frames from 1";
     }
+    if (verb == "safe-area") {
+        a.kind = Kind::SafeArea;
+        Insets& in = a.insets;
+        bool ok = args == 4 && number(1, in.left) && number(2, in.top) && number(3, in.right) && number(4, in.bottom) &&
+                  std::min({in.left, in.top, in.right, in.bottom}) >= 0;
+        return ok ? "" : "safe-area needs \"LEFT TOP RIGHT BOTTOM\" in window points, none below 0";
+    }
     if (verb == "scroll") {
         a.kind = Kind::Scroll;
         return args == 1 && number(1, a.notches) ? "" : "scroll needs a number of notches";
@@ -230,6 +237,7 @@ void InputScript::FillMissing(Hooks hooks) {
     if (!screenshot_) screenshot_ = std::move(hooks.screenshot);
     if (!lifeSender_) lifeSender_ = std::move(hooks.lifeSender);
     if (!windowSizer_) windowSizer_ = std::move(hooks.windowSizer);
+    if (!safeArea_) safeArea_ = std::move(hooks.safeArea);
 }
 
 void InputScript::Play(std::int64_t frame, Input& input, Log& log) {
@@ -317,6 +325,9 @@ bool InputScript::Step(Running& run, Input& input, Log& log) {
             return true;
         case Kind::Window:
             if (windowSizer_) windowSizer_(a.size);
+            return true;
+        case Kind::SafeArea:
+            if (safeArea_) safeArea_(a.insets);
             return true;
         case Kind::Drag:
             return StepDrag(run, input, log);

@@ -24,6 +24,7 @@
 //   background / foreground / hidden / shown / minimize / restore / focus-lost / focus-gained
 //                                         the system's life event, through SDL's event queue
 //   window WxH / rotate                   the window takes this size / turns (width and height swap)
+//   safe-area L T R B                     the screen's safe-area insets, window points (a notch)
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -34,6 +35,7 @@
 
 #include <glm/glm.hpp>
 
+#include "runtime/core/Rect.h"
 #include "runtime/input/Input.h"
 
 namespace qt {
@@ -52,6 +54,7 @@ public:
     using LifeSender = std::function<void(LifeEvent)>;
     // Gives the window a size in points; 0 x 0 turns it (its width and height swap).
     using WindowSizer = std::function<void(glm::ivec2 size)>;
+    using SafeAreaSetter = std::function<void(Insets points)>;
 
     static constexpr std::int64_t kDefaultTimeout = 600;
 
@@ -68,6 +71,7 @@ public:
         PointerUp,
         Scroll,
         Screenshot,
+        SafeArea,
         Delay,
         Life,
         Window
@@ -86,6 +90,7 @@ public:
         float notches = 0;
         LifeEvent life = LifeEvent::Background;
         glm::ivec2 size{0, 0};  // window: points; rotate: 0 x 0
+        Insets insets;  // safe-area
     };
 
     // Pure. Nullopt on a bad line, with error set to "input script line N: reason".
@@ -96,6 +101,7 @@ public:
     void SetWorldToWindow(WorldToWindow convert) { worldToWindow_ = std::move(convert); }
     void SetSceneName(SceneName name) { sceneName_ = std::move(name); }
     void SetScreenshot(Screenshot take) { screenshot_ = std::move(take); }
+    void SetSafeAreaSetter(SafeAreaSetter set) { safeArea_ = std::move(set); }
     struct Hooks {
         ButtonLocator locator;
         WorldToWindow worldToWindow;
@@ -103,6 +109,7 @@ public:
         Screenshot screenshot;
         LifeSender lifeSender;
         WindowSizer windowSizer;
+        SafeAreaSetter safeArea;
     };
     // Takes each of these the script has not been given yet (the engine's, see InputHooks.h).
     void FillMissing(Hooks hooks);
@@ -141,6 +148,7 @@ private:
     Screenshot screenshot_;
     LifeSender lifeSender_;
     WindowSizer windowSizer_;
+    SafeAreaSetter safeArea_;
 };
 
 }  // namespace qt

@@ -49,7 +49,7 @@ struct AdNetworkEvents {
     Signal<> consentDialogLoaded;
     Signal<std::string> consentDialogFailed;  // error
     Signal<> consentDialogShown;
-    Signal<std::string, float> bannerLoaded;  // ad unit, height in points
+    Signal<std::string, float> bannerLoaded;  // ad unit, height in game units
     Signal<std::string, std::string> bannerFailed;  // ad unit, error
     Signal<std::string> interstitialLoaded;  // ad unit
     Signal<std::string, std::string> interstitialFailed;  // ad unit, error

@@ -349,18 +349,47 @@ std::string_view SimulatedAdNetwork::Overlay() const {
     return "";
 }
 
-Rect SimulatedAdNetwork::BannerBox() const { return {0, 0, settings_.bannerSize.x, settings_.bannerSize.y}; }
+float SimulatedAdNetwork::Unit() const { return host_.graphics.UnitScale(); }
+
+glm::vec2 SimulatedAdNetwork::ScreenUnits() const { return host_.graphics.OutputSize() / Unit(); }
+
+Insets SimulatedAdNetwork::SafeUnits() const { return host_.graphics.SafeAreaPixels() * (1 / Unit()); }
+
+glm::vec2 SimulatedAdNetwork::PointToUnits(glm::vec2 windowPoint) const {
+    return windowPoint * host_.graphics.PixelsPerPoint() / Unit();
+}
+
+glm::vec2 SimulatedAdNetwork::UnitsToPoint(glm::vec2 units) const {
+    return units * Unit() / host_.graphics.PixelsPerPoint();
+}
+
+// At the safe area's top-left corner, where a real SDK puts a top-left banner.
+Rect SimulatedAdNetwork::BannerBox() const {
+    const Insets safe = SafeUnits();
+    return {safe.left, safe.top, settings_.bannerSize.x, settings_.bannerSize.y};
+}
+
+Rect SimulatedAdNetwork::ConsentPanel(float& scale) const {
+    constexpr glm::vec2 kPanel{720, 400};
+    const glm::vec2 screen = ScreenUnits();
+    scale = std::min({1.0f, (screen.x - 32) / kPanel.x, (screen.y - 32) / kPanel.y});
+    const glm::vec2 size = kPanel * std::max(scale, 0.1f);
+    return {(screen.x - size.x) * 0.5f, (screen.y - size.y) * 0.5f, size.x, size.y};
+}
 
 std::vector<SimulatedAdNetwork::ButtonBox> SimulatedAdNetwork::Buttons() const {
-    glm::vec2 window = host_.graphics.WindowSize();
     std::vector<ButtonBox> out;
     if (screen_ == Screen::Consent) {
-        glm::vec2 c = window * 0.5f + glm::vec2(0, 90) - kConsentButton * 0.5f;
-        out.push_back({"AdConsentYes", {c.x - 130, c.y, kConsentButton.x, kConsentButton.y}});
-        out.push_back({"AdConsentNo", {c.x + 130, c.y, kConsentButton.x, kConsentButton.y}});
+        float k = 1;
+        const glm::vec2 centre = ConsentPanel(k).Center();
+        const glm::vec2 size = kConsentButton * k;
+        const glm::vec2 c = centre + glm::vec2(0, 90) * k - size * 0.5f;
+        out.push_back({"AdConsentYes", {c.x - 130 * k, c.y, size.x, size.y}});
+        out.push_back({"AdConsentNo", {c.x + 130 * k, c.y, size.x, size.y}});
     } else if (screen_ != Screen::None) {
+        const glm::vec2 corner{ScreenUnits().x - SafeUnits().right, SafeUnits().top};
         if (Now() - screenSince_ >= settings_.closeButtonSeconds - 1e-9)
-            out.push_back({"AdClose", {window.x - kCloseSize.x - 20, 20, kCloseSize.x, kCloseSize.y}});
+            out.push_back({"AdClose", {corner.x - kCloseSize.x - 20, corner.y + 20, kCloseSize.x, kCloseSize.y}});
     } else if (VisibleBanner()) {
         out.push_back({"AdBanner", BannerBox()});
     }
@@ -369,25 +398,27 @@ std::vector<SimulatedAdNetwork::ButtonBox> SimulatedAdNetwork::Buttons() const {
 
 std::optional<glm::vec2> SimulatedAdNetwork::WindowCenterOf(std::string_view name) const {
     for (const ButtonBox& b : Buttons())
-        if (b.name == name) return b.box.Center();
+        if (b.name == name) return UnitsToPoint(b.box.Center());
     return std::nullopt;
 }
 
 bool SimulatedAdNetwork::PointerDown(glm::vec2 windowPoint) {
-    bool bannerHit = screen_ == Screen::None && VisibleBanner() && BannerBox().Contains(windowPoint);
+    const glm::vec2 at = PointToUnits(windowPoint);
+    bool bannerHit = screen_ == Screen::None && VisibleBanner() && BannerBox().Contains(at);
     pressTaken_ = screen_ != Screen::None || bannerHit;
     pressed_.clear();
     for (const ButtonBox& b : Buttons())
-        if (b.box.Contains(windowPoint)) pressed_ = b.name;
+        if (b.box.Contains(at)) pressed_ = b.name;
     return pressTaken_;
 }
 
 void SimulatedAdNetwork::PointerUp(glm::vec2 windowPoint) {
     if (!pressTaken_) return;
     pressTaken_ = false;
+    const glm::vec2 at = PointToUnits(windowPoint);
     std::string name = std::exchange(pressed_, {});
     for (const ButtonBox& b : Buttons())
-        if (b.name == name && b.box.Contains(windowPoint)) return Press(name);
+        if (b.name == name && b.box.Contains(at)) return Press(name);
 }
 
 void SimulatedAdNetwork::Press(const std::string& name) {
@@ -410,36 +441,33 @@ void SimulatedAdNetwork::CloseCard() {
 
 // ---- drawing ----
 
-void SimulatedAdNetwork::DrawText(const std::string& text, glm::vec2 centre, int size, Color color) {
+void SimulatedAdNetwork::DrawText(const std::string& text, glm::vec2 centre, float size, Color color) {
     Graphics& g = host_.graphics;
-    glm::vec2 scale = g.PixelsPerPoint();
     TextStyle style;
-    style.pixelSize = std::max(8, int(std::lround(float(size) * scale.y)));
+    style.pixelSize = std::max(8, int(std::lround(size * Unit())));
     style.bold = true;
     auto texture = g.text().Get(text, style);
     if (!texture) return;
-    glm::vec2 px = centre * scale;
+    glm::vec2 px = centre * Unit();
     float w = float(texture->width()), h = float(texture->height());
     g.painter().DrawTexture(*texture, {0, 0, w, h}, {px.x - w * 0.5f, px.y - h * 0.5f, w, h}, color);
 }
 
 void SimulatedAdNetwork::DrawCard(const std::string& title, const std::string& line) {
     Graphics& g = host_.graphics;
-    glm::vec2 window = g.WindowSize();
+    const glm::vec2 screen = ScreenUnits();
     g.painter().FillRect({0, 0, g.OutputSize().x, g.OutputSize().y}, kCardColor);
-    DrawText(title, window * 0.5f - glm::vec2(0, 40), 54, Color::White());
-    DrawText(line, window * 0.5f + glm::vec2(0, 40), 30, {0.8f, 0.85f, 1, 1});
-    DrawText(settings_.name, {window.x * 0.5f, window.y - 40}, 22, Color::Grey());
+    DrawText(title, screen * 0.5f - glm::vec2(0, 40), 54, Color::White());
+    DrawText(line, screen * 0.5f + glm::vec2(0, 40), 30, {0.8f, 0.85f, 1, 1});
+    DrawText(settings_.name, {screen.x * 0.5f, screen.y - SafeUnits().bottom - 40}, 22, Color::Grey());
 }
 
 void SimulatedAdNetwork::Draw() {
     Graphics& g = host_.graphics;
     if (!g.painter().Ready()) return;
-    glm::vec2 scale = g.PixelsPerPoint();
-    auto toPixels = [scale](const Rect& r) {
-        return Rect{r.x * scale.x, r.y * scale.y, r.width * scale.x, r.height * scale.y};
-    };
-    glm::vec2 window = g.WindowSize();
+    const float unit = Unit();
+    auto toPixels = [unit](const Rect& r) { return Rect{r.x * unit, r.y * unit, r.width * unit, r.height * unit}; };
+    float k = 1;
     if (screen_ == Screen::None && VisibleBanner()) {
         g.painter().FillRect(toPixels(BannerBox()), kBanner);
         DrawText("AD  " + settings_.name, BannerBox().Center(), 22, Color::White());
@@ -451,14 +479,16 @@ void SimulatedAdNetwork::Draw() {
                  left > 0 ? fmt::format("Reward in {}", int(std::ceil(left))) : "Reward earned - close the ad");
     } else if (screen_ == Screen::Consent) {
         g.painter().FillRect({0, 0, g.OutputSize().x, g.OutputSize().y}, kDim);
-        g.painter().FillRect(toPixels({window.x * 0.5f - 360, window.y * 0.5f - 200, 720, 400}), kPanel);
-        DrawText("May our ad partners personalise ads for you?", window * 0.5f - glm::vec2(0, 80), 26, kCardColor);
+        const Rect panel = ConsentPanel(k);
+        g.painter().FillRect(toPixels(panel), kPanel);
+        DrawText("May our ad partners personalise ads for you?", panel.Center() - glm::vec2(0, 80) * k, 26 * k,
+                 kCardColor);
     }
     for (const ButtonBox& b : Buttons()) {
         if (b.name == "AdBanner") continue;
         g.painter().FillRect(toPixels(b.box), kButton);
         std::string label = b.name == "AdClose" ? "X" : b.name == "AdConsentYes" ? "YES" : "NO";
-        DrawText(label, b.box.Center(), 28, Color::White());
+        DrawText(label, b.box.Center(), 28 * (b.name == "AdClose" ? 1 : k), Color::White());
     }
 }
 

@@ -2,7 +2,9 @@
 // The desktop stand-in for an ad SDK: answers come frames later from Tick (an engine frame
 // hook), counted in unscaled seconds (a paused game still gets its video); the banner strip,
 // full-screen cards and the consent dialog are drawn by Draw (a render hook) and take the
-// pointer while shown. Created and owned by the Engine; main thread only. Sizes are window points.
+// pointer while shown. Created and owned by the Engine; main thread only. Sizes are game units
+// (Graphics::UnitScale), so a dense phone shows them as large as the game's own dialogs, and
+// the banner and the buttons keep inside the screen's safe area.
 //
 // Modes (--ads): fill, every ad loads and plays; nofill, every banner, interstitial and
 // rewarded request fails with "no fill"; fail, every ad loads but full-screen ads fail when
@@ -145,7 +147,7 @@ private:
     };
 
     void DrawCard(const std::string& title, const std::string& line);
-    void DrawText(const std::string& text, glm::vec2 centre, int size, Color color);
+    void DrawText(const std::string& text, glm::vec2 centre, float size, Color color);
     void After(double seconds, bool afterStart, std::function<void()> fire);
     void Record(std::string line);
     bool Registered(Kind kind, const std::string& unit) const;
@@ -159,7 +161,14 @@ private:
     void CloseCard();
     void Answer(ConsentStatus status);
     std::vector<ButtonBox> Buttons() const;
-    Rect BannerBox() const;
+    Rect BannerBox() const;  // game units, origin top-left, y down, as all the boxes
+    // The consent card's panel, fitted to the screen; its contents are scaled by `scale`.
+    Rect ConsentPanel(float& scale) const;
+    float Unit() const;  // back-buffer pixels per game unit
+    glm::vec2 ScreenUnits() const;
+    Insets SafeUnits() const;
+    glm::vec2 PointToUnits(glm::vec2 windowPoint) const;
+    glm::vec2 UnitsToPoint(glm::vec2 units) const;
     const Banner* VisibleBanner() const;
     double Now() const;
 

@@ -2,7 +2,9 @@
 // The view onto the world. The camera object's position is the view's centre; its rotation
 // is ignored (the game's views are never turned). orthographicSize is half the view's height
 // in world units; aspect is the view's width over height (0: the window's own, otherwise the
-// window is letterboxed to it); backgroundColor fills the view before the world is drawn.
+// window is letterboxed to it). With fillScreen the letterboxed frame only sets the scale: the
+// world is drawn over the whole window around it, so a wider or taller screen sees more world
+// instead of bars. backgroundColor fills the view before the world is drawn.
 // A component; the first active and enabled camera of the scene is the main camera.
 #include <glm/glm.hpp>
 
@@ -17,6 +19,7 @@ public:
     float orthographicSize = 5;
     Color backgroundColor = Color::Bytes(49, 77, 121);
     float aspect = 0;
+    bool fillScreen = false;
 
     static Camera* Main(Scene& scene);
 

@@ -1,9 +1,15 @@
 #include "runtime/render/Graphics.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include <SDL.h>
 #include <SDL_image.h>
+#ifdef __ANDROID__
+#include <atomic>
+
+#include <jni.h>
+#endif
 
 #include "runtime/core/Log.h"
 #include "runtime/core/Scene.h"
@@ -11,11 +17,36 @@
 #include "runtime/render/Camera.h"
 #include "runtime/render/Renderer.h"
 
+#ifdef __ANDROID__
+namespace {
+// The display cutout's safe insets in pixels, from the activity's thread; the main thread
+// takes them when the version moves on.
+std::atomic<int> g_cutout[4];
+std::atomic<unsigned> g_cutoutVersion{0};
+}  // namespace
+
+extern "C" JNIEXPORT void JNICALL Java_com_quarrytrek_game_QuarrytrekActivity_nativeSetSafeArea(JNIEnv*, jclass, jint l,
+                                                                                                jint t, jint r,
+                                                                                                jint b) {
+    g_cutout[0] = l;
+    g_cutout[1] = t;
+    g_cutout[2] = r;
+    g_cutout[3] = b;
+    ++g_cutoutVersion;
+}
+#endif
+
 namespace qt {
 
+namespace {
+float Density(const GraphicsConfig& config) {
+    return config.headless ? std::clamp(config.pixelRatio, 0.5f, 4.0f) : 1.0f;
+}
+}  // namespace
+
 Graphics::Graphics(Log& log, GraphicsConfig config)
-    : log_(log), config_(std::move(config)), windowSize_(config_.width, config_.height), outputSize_(windowSize_),
-      textures_(log), text_(log, textures_) {
+    : log_(log), config_(std::move(config)), windowSize_(config_.width, config_.height),
+      outputSize_(glm::round(windowSize_ * Density(config_))), textures_(log), text_(log, textures_) {
     textures_.SetCacheFolder(config_.cacheDir);
 }
 
@@ -71,7 +102,7 @@ void Graphics::SetWindowIcon() {
 }
 
 bool Graphics::InitOffscreen() {
-    offscreen_ = SDL_CreateRGBSurfaceWithFormat(0, std::max(1, config_.width), std::max(1, config_.height), 32,
+    offscreen_ = SDL_CreateRGBSurfaceWithFormat(0, std::max(1, int(outputSize_.x)), std::max(1, int(outputSize_.y)), 32,
                                                 SDL_PIXELFORMAT_ARGB8888);
     if (!offscreen_) return false;
     renderer_ = SDL_CreateSoftwareRenderer(offscreen_);
@@ -116,6 +147,14 @@ void Graphics::RefreshSizes() {
         windowSize_ = {w, h};
         outputSize_ = {pw, ph};
     }
+#ifdef __ANDROID__
+    if (static unsigned seen = 0; seen != g_cutoutVersion) {
+        seen = g_cutoutVersion;
+        const glm::vec2 perPoint = PixelsPerPoint();
+        SetSafeArea(
+            {g_cutout[0] / perPoint.x, g_cutout[1] / perPoint.y, g_cutout[2] / perPoint.x, g_cutout[3] / perPoint.y});
+    }
+#endif
 }
 
 void Graphics::HandleEvent(const SDL_Event& event) {
@@ -136,8 +175,27 @@ void Graphics::HandleEvent(const SDL_Event& event) {
 
 glm::vec2 Graphics::PixelsPerPoint() const { return outputSize_ / glm::max(windowSize_, glm::vec2(1, 1)); }
 
+float Graphics::UnitScale() const {
+    const glm::vec2 ratio = glm::max(outputSize_, glm::vec2(1, 1)) / kReferenceUnits;
+    return std::sqrt(ratio.x * ratio.y);
+}
+
+void Graphics::SetSafeArea(Insets points) {
+    const glm::vec2 most = windowSize_ * 0.25f;
+    auto clamp = [](float v, float limit) { return std::clamp(std::isfinite(v) ? v : 0.0f, 0.0f, limit); };
+    safeArea_ = {clamp(points.left, most.x), clamp(points.top, most.y), clamp(points.right, most.x),
+                 clamp(points.bottom, most.y)};
+}
+
+Insets Graphics::SafeAreaPixels() const {
+    const glm::vec2 k = PixelsPerPoint();
+    return {safeArea_.left * k.x, safeArea_.top * k.y, safeArea_.right * k.x, safeArea_.bottom * k.y};
+}
+
 ScreenMapping Graphics::MappingFor(const Camera& camera) const {
-    return {windowSize_, outputSize_, camera.aspect, glm::vec2(camera.transform().Position()), camera.orthographicSize};
+    const ScreenMapping frame(windowSize_, outputSize_, camera.aspect, glm::vec2(camera.transform().Position()),
+                              camera.orthographicSize);
+    return camera.fillScreen ? frame.Widened({0, 0, outputSize_.x, outputSize_.y}) : frame;
 }
 
 glm::vec3 Graphics::ScreenToWorld(Scene& scene, glm::vec2 windowPoint) const {
@@ -175,34 +233,20 @@ void Graphics::Render(Scene& scene) {
 
 void Graphics::DrawWorld(Scene& scene, const Camera& camera) {
     const ScreenMapping view = MappingFor(camera);
-    const ScreenMapping whole = view.Widened({0, 0, outputSize_.x, outputSize_.y});
-    bool anyBeyond = false;
     sorted_.clear();
     for (Renderer* r : scene.Registry<Renderer>())
-        if (r->IsActiveAndEnabled()) {
+        if (r->IsActiveAndEnabled())
             sorted_.push_back({SortingLayerIndex(r->sortingLayerName), r->sortingOrder, int(sorted_.size()), r});
-            anyBeyond = anyBeyond || r->beyondView;
-        }
     // Ties keep the registry's order through the index: a stable sort would take a buffer.
     std::sort(sorted_.begin(), sorted_.end(), [](const Sorted& a, const Sorted& b) {
         return a.layer != b.layer ? a.layer < b.layer : a.order != b.order ? a.order < b.order : a.index < b.index;
     });
     Color background = camera.backgroundColor;
     background.a = 1;
-    painter_.FillRect(anyBeyond ? whole.Viewport() : view.Viewport(), background);
-    // The clip changes only where a backdrop and an in-view renderer meet in the order.
-    int clipped = -1;
-    for (const Sorted& s : sorted_) {
-        const int inView = s.renderer->beyondView ? 0 : 1;
-        if (inView != clipped) {
-            painter_.SetWorld(inView ? view : whole);
-            painter_.SetClip(inView ? &view.Viewport() : nullptr);
-            clipped = inView;
-        }
-        s.renderer->Draw(painter_);
-    }
+    painter_.FillRect(view.Viewport(), background);
     painter_.SetWorld(view);
     painter_.SetClip(&view.Viewport());
+    for (const Sorted& s : sorted_) s.renderer->Draw(painter_);
 }
 
 void Graphics::Present() {

@@ -1,9 +1,9 @@
 #pragma once
 // The window and renderer (SDL2). A resizable high-DPI window, or headless an offscreen
 // surface with SDL's software renderer, through the same drawing code. Each frame clears the
-// whole back buffer, draws the main camera's letterboxed view (world renderers by sorting
-// layer, then order; the bars stay black unless a backdrop renderer fills them), then its
-// screen layers (the UI); the engine's render hooks draw on top before Present. Headless, scaled textures
+// whole back buffer, draws the main camera's view (world renderers by sorting layer, then
+// order; letterboxed in black bars unless the camera fills the screen), then its screen
+// layers (the UI); the engine's render hooks draw on top before Present. Headless, scaled textures
 // take the nearest pixel (linear filtering doubles the software renderer's cost). Owned by
 // the Engine; main thread only.
 #include <memory>
@@ -40,8 +40,9 @@ public:
 
 struct GraphicsConfig {
     bool headless = false;
-    int width = 1280;  // window points, or the headless surface's pixels
+    int width = 1280;  // window points (headless: the surface is that times pixelRatio)
     int height = 720;
+    float pixelRatio = 1;  // headless: back-buffer pixels per window point (a phone's density)
     std::string title = "Quarrytrek";
     std::string cacheDir;  // where rasterised pictures are kept between runs ("" for nowhere)
     // Sorting layers from back to front.
@@ -77,6 +78,17 @@ public:
     bool Resize(int width, int height);
     glm::vec2 OutputSize() const { return outputSize_; }  // pixels
     glm::vec2 PixelsPerPoint() const;
+    // Back-buffer pixels per game unit: the game is laid out for 1280 x 720 units, scaled to
+    // the screen by its width and height ratios blended geometrically (as the UI canvases are),
+    // whatever the display's density. The runtime's own overlays are sized in these units.
+    static constexpr glm::vec2 kReferenceUnits{1280, 720};
+    float UnitScale() const;
+    // The screen less its notch and rounded corners, as insets in window points (zero on a
+    // desktop). The platform (the page, the Android activity) or the command line sets them;
+    // each is clamped to a quarter of the window, so at least half of it stays safe.
+    void SetSafeArea(Insets points);
+    Insets SafeArea() const { return safeArea_; }
+    Insets SafeAreaPixels() const;
     ScreenMapping MappingFor(const Camera& camera) const;
     // Through the scene's main camera (identity-like when it has none).
     glm::vec3 ScreenToWorld(Scene& scene, glm::vec2 windowPoint) const;
@@ -109,6 +121,7 @@ private:
     SDL_Renderer* renderer_ = nullptr;
     glm::vec2 windowSize_;
     glm::vec2 outputSize_;
+    Insets safeArea_;
     TextureCache textures_;
     TextRenderer text_;
     Painter painter_;

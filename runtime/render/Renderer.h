@@ -3,8 +3,6 @@
 // layer is named (layers draw in the order Graphics lists them) and sortingOrder orders
 // within a layer; later draws on top. Registers itself with its scene in Awake; Graphics calls
 // Draw once per frame while it is active and enabled. Subclasses that override Awake call it.
-// A backdrop (beyondView) also fills the bars beside a letterboxed view, at the view's scale,
-// so a wider screen shows the scenery going on instead of black.
 #include <string>
 
 #include "runtime/core/Component.h"
@@ -17,7 +15,6 @@ class Renderer : public Component {
 public:
     std::string sortingLayerName = "Default";
     int sortingOrder = 0;
-    bool beyondView = false;
 
     void Awake() override;
     void OnDestroy() override;

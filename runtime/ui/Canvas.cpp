@@ -1,5 +1,6 @@
 #include "runtime/ui/Canvas.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "runtime/core/Scene.h"
@@ -26,6 +27,13 @@ float Canvas::ScaleFactor() const {
 }
 
 glm::vec2 Canvas::Size() const { return OutputPixels() / ScaleFactor(); }
+
+Rect Canvas::SafeRect() const {
+    const Insets in = services().Get<Graphics>().SafeAreaPixels() * (1 / ScaleFactor());
+    const glm::vec2 size = Size();
+    return {in.left, in.bottom, std::max(0.0f, size.x - in.left - in.right),
+            std::max(0.0f, size.y - in.top - in.bottom)};
+}
 
 glm::vec2 Canvas::ToPixel(glm::vec2 canvasPoint) const {
     float s = ScaleFactor();

@@ -23,6 +23,9 @@ public:
     float ScaleFactor() const;  // back-buffer pixels per canvas unit
     glm::vec2 Size() const;  // canvas units
 
+    // The canvas less the screen's safe-area insets (Graphics::SafeArea), canvas units.
+    Rect SafeRect() const;
+
     Rect ToPixels(const Rect& canvasRect) const;
     glm::vec2 ToPixel(glm::vec2 canvasPoint) const;
     glm::vec2 FromWindowPoint(glm::vec2 windowPoint) const;

@@ -17,6 +17,11 @@ void RectTransform::SetAnchoredPosition(glm::vec2 position) {
 }
 
 RectTransform::Frame RectTransform::ParentFrame() const {
+    if (area != Area::Parent)
+        if (const Canvas* c = canvas()) {
+            const Rect r = area == Area::SafeArea ? c->SafeRect() : Rect{0, 0, c->Size().x, c->Size().y};
+            return {{0, 0}, r.Min(), r.Max(), {1, 1}};
+        }
     // Plain objects between UI objects only group them; the nearest rectangle above counts.
     for (const Transform* t = transform().Parent(); t; t = t->Parent()) {
         const GameObject& o = t->gameObject();

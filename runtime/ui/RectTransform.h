@@ -22,6 +22,12 @@ public:
     glm::vec2 anchorMax{0.5f, 0.5f};
     glm::vec2 pivot{0.5f, 0.5f};
     glm::vec2 sizeDelta{100, 100};
+    // What the anchors lay out in: the parent's rectangle; the whole canvas (full-screen art
+    // under a panel that keeps to the safe area); or the canvas less the screen's safe-area
+    // insets (notches, rounded corners), for a panel of controls. Screen and SafeArea are for
+    // objects whose UI ancestors are neither moved nor scaled.
+    enum class Area { Parent, Screen, SafeArea };
+    Area area = Area::Parent;
 
     glm::vec2 anchoredPosition() const;
     void SetAnchoredPosition(glm::vec2 position);

@@ -32,14 +32,66 @@ TextStyle UIText::Style(const Canvas& canvas, float width) const {
     return style;
 }
 
+// The lines' height less the space the first line keeps above and below its letters.
+float UIText::InkHeight(float linesHeight, int pixelSize) {
+    constexpr float kLineBox = 1.17f;  // a DejaVu line's box, in font sizes
+    return std::max(1.0f, linesHeight - (1 - kInkShare) * kLineBox * float(pixelSize));
+}
+
+// The largest size from the style's down to minFontSize at which the lines fit the box.
+int UIText::FittedPixels(TextRenderer& renderer, TextStyle style, glm::vec2 box, bool prepare) {
+    if (fittedText_ == text && fittedBox_ == box && fittedFrom_ == style.pixelSize) return fitted_;
+    const int from = style.pixelSize;
+    const int least = std::min(from, std::max(1, int(std::lround(float(from * minFontSize) / float(fontSize)))));
+    for (int tries = 0; tries < 8 && style.pixelSize > least; ++tries) {
+        auto texture = renderer.Get(text, style, prepare);
+        if (!texture) break;
+        // A wrapped text's lines are as wide as the box: only their height can overflow.
+        const float across = wrap ? 1 : box.x / float(texture->width());
+        const float k = std::min(across, box.y / InkHeight(float(texture->height()), style.pixelSize));
+        if (k >= 1) break;
+        // Wrapped lines change as the size does: step down and look again.
+        style.pixelSize = std::max(least, std::min(style.pixelSize - 1, int(std::floor(float(style.pixelSize) * k))));
+    }
+    fittedText_ = text;
+    fittedBox_ = box;
+    fittedFrom_ = from;
+    fitted_ = style.pixelSize;
+    return fitted_;
+}
+
+TextStyle UIText::FittedStyle(const Canvas& canvas, glm::vec2 size, bool prepare) {
+    TextStyle style = Style(canvas, size.x);
+    if (bestFit)
+        style.pixelSize = FittedPixels(services().Get<Graphics>().text(), style, size * canvas.ScaleFactor(), prepare);
+    return style;
+}
+
+Rect UIText::DrawnRect(const Canvas& canvas) {
+    RectTransform* rect = rectTransform();
+    if (!rect || text.empty()) return {};
+    const RectTransform::Placement place = rect->Place();
+    const TextStyle style = FittedStyle(canvas, place.size, false);
+    auto texture = services().Get<Graphics>().text().Get(text, style);
+    if (!texture) return {};
+    const Rect box = canvas.ToPixels(rect->WorldRect());
+    const glm::vec2 scale = glm::abs(place.scale);
+    const glm::vec2 size = glm::vec2(texture->width(), texture->height()) * scale;
+    const int column = int(alignment) % 3, row = int(alignment) / 3;
+    const glm::vec2 at{box.x + (box.width - size.x) * 0.5f * float(column),
+                       box.y + (box.height - size.y) * 0.5f * float(row)};
+    const float trim = (size.y - InkHeight(float(texture->height()), style.pixelSize) * scale.y) / 2;
+    return {at.x, at.y + trim, size.x, size.y - 2 * trim};
+}
+
 void UIText::Draw(Painter& painter, const Canvas& canvas) {
     RectTransform* rect = rectTransform();
     if (!rect || text.empty()) return;
     RectTransform::Placement place = rect->Place();
     Rect box = canvas.ToPixels(rect->WorldRect());
     TextRenderer& renderer = services().Get<Graphics>().text();
-    TextStyle style = Style(canvas, place.size.x);
     const bool prepare = painter.Rehearsing();
+    TextStyle style = FittedStyle(canvas, place.size, prepare);
     if (!prepare) {
         steadyFrames_ = color == lastColor_ ? steadyFrames_ + 1 : 0;
         lastColor_ = color;

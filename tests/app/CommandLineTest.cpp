@@ -48,6 +48,11 @@ TEST(CommandLine, BadLinesGiveOneLineReasons) {
         {{"--record", "s.txt", "--input-script", "s.txt"}, "--record would write over its own --input-script"},
         {{"--window", "8\n0x6"}, "--window wants WIDTHxHEIGHT (from 160x120), not \"8\\n0x6\""},
         {{"--ads\t", "x"}, "unknown option \"--ads\\t\" (try --help)"},
+        {{"--pixel-ratio", "9"}, "--pixel-ratio wants a number from 0.5 to 4, not \"9\""},
+        {{"--pixel-ratio", "nan"}, "--pixel-ratio wants a number from 0.5 to 4, not \"nan\""},
+        {{"--safe-area", "10,0,10"}, "--safe-area wants L,T,R,B in points (0 to 1000), not \"10,0,10\""},
+        {{"--safe-area", "10,0,-1,0"}, "--safe-area wants L,T,R,B in points (0 to 1000), not \"10,0,-1,0\""},
+        {{"--safe-area", "1,2,3,4,5"}, "--safe-area wants L,T,R,B in points (0 to 1000), not \"1,2,3,4,5\""},
     };
     for (const BadLine& c : cases) {
         SCOPED_TRACE(c.args.front());
@@ -63,10 +68,13 @@ TEST(CommandLine, TheGameTakesItsWholeRange) {
                                                                   {"--scene", "GamePlay", "--level", "17"}}) {
         EXPECT_EQ(Problem(args), "") << args[1];
     }
-    qt::ParseResult parsed = qt::ParseCommandLine({"--level", "50", "--car", "6"});
+    qt::ParseResult parsed =
+        qt::ParseCommandLine({"--level", "50", "--car", "6", "--pixel-ratio", "2.625", "--safe-area", "32,0,16.5,8"});
     ASSERT_TRUE(parsed.config);
     EXPECT_EQ(parsed.config->level, 50);
     EXPECT_EQ(parsed.config->car, 6);
+    EXPECT_EQ(parsed.config->pixelRatio, 2.625f);
+    EXPECT_EQ(parsed.config->safeArea, (qt::Insets{32, 0, 16.5f, 8}));
 }
 
 TEST(CommandLine, FilesTheRunWouldLoseAreRefusedBeforeItStarts) {

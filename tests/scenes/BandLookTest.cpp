@@ -1,8 +1,6 @@
 // The look of each band of levels, seen on the real gameplay scene headless: the band table
 // picks the look by level, the sky, trees and props show it, a broken table leaves every
-// level the plain look with one line, and the bars beside the view show the same world as
-// the view, dimmed.
-#include <cmath>
+// level the plain look with one line, and every screen shape is world to its edges.
 #include <string>
 #include <vector>
 
@@ -140,40 +138,32 @@ TEST(BandLook, ABrokenTableIsOneLineAndThePlainLook) {
     }
 }
 
-// What a view as wide as the window would show, with the dark shade over it.
-Rgb Dimmed(Rgb c) {
-    constexpr float kShade = 0.32f;
-    auto mix = [&](int v, float dark) { return int(std::lround(v * (1 - kShade) + dark * 255 * kShade)); };
-    return {mix(c.r, 0.04f), mix(c.g, 0.03f), mix(c.b, 0.06f)};
-}
-
-TEST(BandLook, TheBarsShowTheWorldBesideTheViewDimmed) {
+// From 4:3 to 21:9 the screen is all world: beside the 3:2 frame that sets the scale, the
+// road, hills and sky go on with no seam, no shade and no black.
+TEST(BandLook, EveryScreenShapeIsAllWorldWithNoSeamBesideTheFrame) {
     struct Size {
         int width, height;
     };
-    for (Size size : {Size{2400, 1080}, Size{1024, 768}}) {
+    for (Size size : {Size{2520, 1080}, Size{2400, 1080}, Size{1024, 768}}) {
         SCOPED_TRACE(size.width);
         Level level(25, size.width, size.height);
-        level.t->time().timeScale = 0;  // the same moment twice
         level.t.Frames(1);
-        PixelProbe boxed(*level.t.engine, level.t.dir / "boxed.png");
-        Camera* camera = level.t.scene().Find("GameplayCamera")->GetComponent<Camera>();
-        const Rect view = level.t->graphics().MappingFor(*camera).Viewport();
-        camera->aspect = 0;  // the window's own shape, at the same scale
-        camera->orthographicSize *= float(size.height) / view.height;
-        level.t.Frames(1);
-        PixelProbe wide(*level.t.engine, level.t.dir / "wide.png");
-        // Every pixel of the bars, but for what only the view draws (car, props) and the HUD.
-        int pixels = 0, same = 0;
-        for (int y = 0; y < boxed.height(); y += 3)
-            for (int x = 0; x < boxed.width(); x += 3) {
-                if (view.Contains({x + 0.5f, y + 0.5f})) continue;
-                const Rgb a = boxed.At(x, y), b = Dimmed(wide.At(x, y));
-                ++pixels;
-                same += std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b) <= 12;
-            }
-        ASSERT_GT(pixels, 0);
-        EXPECT_GT(same * 10, pixels * 8) << same << " of " << pixels;
+        PixelProbe image(*level.t.engine, level.t.dir / "screen.png");
+        const Rect frame = ScreenMapping::Letterbox(glm::vec2(size.width, size.height), 1.5f);
+        // Across the frame's edge (2 pixels out against 2 in), row by row or column by column.
+        const bool sides = frame.x > 0;
+        const int lines = sides ? image.height() : image.width();
+        int seams = 0, black = 0;
+        for (int i = 0; i < lines; i += 2) {
+            const int edge = int(sides ? frame.x : frame.y);
+            const Rgb out = sides ? image.At(edge - 2, i) : image.At(i, edge - 2);
+            const Rgb in = sides ? image.At(edge + 1, i) : image.At(i, edge + 1);
+            seams += std::abs(out.r - in.r) + std::abs(out.g - in.g) + std::abs(out.b - in.b) > 24;
+            const Rgb corner = sides ? image.At(0, i) : image.At(i, 0);
+            black += corner.r + corner.g + corner.b < 30;
+        }
+        EXPECT_LT(seams * 10, lines / 2) << seams << " of " << lines / 2 << " lines change at the frame's edge";
+        EXPECT_EQ(black, 0);
     }
 }
 

@@ -1,6 +1,7 @@
-// Rules every screen keeps on every window shape, checked on the real scenes headless: no
-// control under the banner strip at the top left, every dialog's contents inside its panel,
-// and no black bars beside the game's view.
+// Rules every screen keeps on every window shape and density, checked on the real scenes
+// headless: every control inside the safe area and none under the banner strip, every
+// dialog's contents inside its panel, no black bars beside the game's view, and the ad
+// network's consent card and banner as large in game units on a dense phone as anywhere.
 #include <algorithm>
 #include <filesystem>
 #include <string>
@@ -27,9 +28,19 @@ using namespace qt::test;
 namespace {
 
 struct Size {
-    int width, height;
+    int width, height;  // window points
+    float ratio = 1;  // pixels per point
+    Insets safe{};  // points
 };
-const Size kSizes[] = {{1280, 720}, {2400, 1080}, {1024, 768}};
+// 16:9, 20:9, 4:3, 21:9 and a 20:9 phone at its density with a notch and rounded corners.
+const Size kSizes[] = {
+    {1280, 720}, {2400, 1080}, {1024, 768}, {2520, 1080}, {915, 412, 2.625f, {34, 0, 16, 8}},
+};
+
+std::string Named(Size size) {
+    return std::to_string(size.width) + "x" + std::to_string(size.height) +
+           (size.ratio != 1 ? " at " + std::to_string(size.ratio) : "");
+}
 
 struct Screen {
     TestEngine t;
@@ -47,6 +58,8 @@ struct Screen {
         EngineConfig config;
         config.width = size.width;
         config.height = size.height;
+        config.pixelRatio = size.ratio;
+        config.safeArea = size.safe;
         config.ads = "nofill";
         return config;
     }
@@ -63,14 +76,35 @@ struct Screen {
         const glm::vec2 perPoint = t->graphics().PixelsPerPoint();
         return {pixels.x / perPoint.x, pixels.y / perPoint.y, pixels.width / perPoint.x, pixels.height / perPoint.y};
     }
-    // Every control a tap reaches now that overlaps the banner strip.
-    std::vector<std::string> UnderBanner() {
-        const Rect strip{0, 0, BannerClearance::kStripPoints.x, BannerClearance::kStripPoints.y};
-        std::vector<std::string> found;
+    std::vector<RectTransform*> Controls() {
+        std::vector<RectTransform*> found;
         for (Selectable* control : t.scene().FindObjectsOfType<Selectable>())
-            if (auto* rect = control->GetComponent<RectTransform>();
-                rect && control->IsInteractable() && Points(*rect).Overlaps(strip))
-                found.push_back(control->gameObject().name);
+            if (auto* rect = control->GetComponent<RectTransform>(); rect && control->IsInteractable())
+                found.push_back(rect);
+        return found;
+    }
+    // Every control a tap reaches now that overlaps the banner strip, at the safe area's corner.
+    std::vector<std::string> UnderBanner() {
+        const Graphics& g = t->graphics();
+        const glm::vec2 strip = BannerClearance::kStripUnits * g.UnitScale() / g.PixelsPerPoint();
+        const Rect box{g.SafeArea().left, g.SafeArea().top, strip.x, strip.y};
+        std::vector<std::string> found;
+        for (RectTransform* rect : Controls())
+            if (Points(*rect).Overlaps(box)) found.push_back(rect->gameObject().name);
+        return found;
+    }
+    // Every control a tap reaches now that reaches into the notch or a rounded corner.
+    std::vector<std::string> OutsideSafeArea() {
+        constexpr float kSlack = 1;  // canvas units
+        std::vector<std::string> found;
+        for (RectTransform* rect : Controls()) {
+            const Rect safe = rect->canvas()->SafeRect(), r = rect->WorldRect();
+            const Rect whole{0, 0, rect->canvas()->Size().x, rect->canvas()->Size().y};
+            if (!r.Overlaps(whole)) continue;  // a tile on another page of the board
+            if (r.x < safe.x - kSlack || r.y < safe.y - kSlack || r.Max().x > safe.Max().x + kSlack ||
+                r.Max().y > safe.Max().y + kSlack)
+                found.push_back(rect->gameObject().name);
+        }
         return found;
     }
 };
@@ -80,7 +114,7 @@ struct Shown {
     std::vector<const char*> panels;  // opened one after the other (and closed again)
 };
 
-TEST(ScreenRulesTest, NoControlSitsUnderTheBannerStrip) {
+TEST(ScreenRulesTest, EveryControlSitsInsideTheSafeAreaAndNoneUnderTheBannerStrip) {
     const Shown screens[] = {
         {"MainMenu", {"", "LevelSelectionPanel", "CarSelectionPanel", "SettingsPanel", "ExitDialog"}},
         {"GamePlay", {"", "PauseDialog"}},
@@ -92,7 +126,9 @@ TEST(ScreenRulesTest, NoControlSitsUnderTheBannerStrip) {
             for (const char* panel : s.panels) {
                 if (*panel) screen.Show(panel);
                 EXPECT_EQ(screen.UnderBanner(), std::vector<std::string>{})
-                    << s.scene << " " << panel << " at " << size.width << "x" << size.height;
+                    << s.scene << " " << panel << " at " << Named(size);
+                EXPECT_EQ(screen.OutsideSafeArea(), std::vector<std::string>{})
+                    << s.scene << " " << panel << " at " << Named(size);
                 if (*panel) screen.Show(panel, false);
             }
         }
@@ -110,7 +146,7 @@ TEST(ScreenRulesTest, EveryDialogKeepsItsContentsInsideItsPanelAndItsPanelOnTheS
                 EXPECT_TRUE(panel.x >= -kSlack && panel.Max().x <= screenSize.x + kSlack && panel.y >= -kSlack &&
                             panel.Max().y <= screenSize.y + kSlack)
                     << scene << ": " << rect->transform().Parent()->gameObject().name << " leaves the screen at "
-                    << size.width << "x" << size.height;
+                    << Named(size);
                 for (RectTransform* part : rect->gameObject().GetComponentsInChildren<RectTransform>(true)) {
                     const std::string& name = part->gameObject().name;
                     const Rect r = part->WorldRect();
@@ -119,7 +155,7 @@ TEST(ScreenRulesTest, EveryDialogKeepsItsContentsInsideItsPanelAndItsPanelOnTheS
                     const bool inside = r.x >= panel.x - kSlack && r.Max().x <= panel.Max().x + kSlack &&
                                         r.y >= panel.y - kSlack && (ribbon || r.Max().y <= panel.Max().y + kSlack);
                     EXPECT_TRUE(inside) << scene << ": " << rect->transform().Parent()->gameObject().name << "/" << name
-                                        << " leaves its panel at " << size.width << "x" << size.height;
+                                        << " leaves its panel at " << Named(size);
                 }
             }
         }
@@ -160,8 +196,36 @@ TEST(ScreenRulesTest, TheGameViewHasNoBlackBarsBesideIt) {
             Screen screen(size, scene, 45);
             PixelProbe shot(*screen.t.engine, screen.t.dir / "shot.png");
             ASSERT_TRUE(shot.ok());
-            EXPECT_LE(WidestBlackColumns(shot), 3) << scene << " at " << size.width << "x" << size.height;
+            EXPECT_LE(WidestBlackColumns(shot), 3) << scene << " at " << Named(size);
         }
+}
+
+// The card's panel, measured along the screen's middle row: its share of the width.
+float ConsentShare(Size size) {
+    EngineConfig config = Screen::Config(size);
+    config.ads = "fill";
+    TestEngine run(config);
+    GameConstants::ResetAllStatic();
+    RegisterGameScenes(*run.engine);
+    run->LoadSceneNow("MainMenu");
+    for (int i = 0; i < 300 && static_cast<SimulatedAdNetwork&>(run->ads()).Overlay() != "consent"; ++i) run.Frames(1);
+    EXPECT_EQ(static_cast<SimulatedAdNetwork&>(run->ads()).Overlay(), "consent");
+    const std::optional<glm::vec2> yes = run->ads().WindowCenterOf("AdConsentYes");
+    EXPECT_TRUE(yes && yes->x > 0 && yes->y > 0 && yes->x < size.width && yes->y < size.height);
+    PixelProbe shot(*run.engine, run.dir / "consent.png");
+    int panel = 0;
+    for (int x = 0; x < shot.width(); ++x) {
+        const Rgb c = shot.At(x, shot.height() / 2 - shot.height() / 5);  // above the buttons
+        panel += c.r > 230 && c.g > 230 && c.b > 235;
+    }
+    return float(panel) / float(shot.width());
+}
+
+TEST(ScreenRulesTest, TheConsentCardIsAsLargeOnADensePhoneAsOnAPlainScreenOfItsShape) {
+    const float dense = ConsentShare({915, 412, 2.625f});
+    EXPECT_NEAR(dense, ConsentShare({2402, 1082}), 0.01f);
+    EXPECT_GT(dense, 0.3f);
+    EXPECT_LT(dense, 0.6f);  // it was 0.79 when points were scaled by the density
 }
 
 // Headless tests draw a frame only when they look at it: a real screen plays without drawing,

@@ -206,6 +206,10 @@ TEST(InputScriptParse, BadLinesNameTheLineAndTheReason) {
         {"window 412", "input script line 1: window needs WIDTHxHEIGHT in points, each from 120 to 8192"},
         {"window 100x900", "input script line 1: window needs WIDTHxHEIGHT in points, each from 120 to 8192"},
         {"window 412x915x2", "input script line 1: window needs WIDTHxHEIGHT in points, each from 120 to 8192"},
+        {"safe-area 40 0 0",
+         "input script line 1: safe-area needs \"LEFT TOP RIGHT BOTTOM\" in window points, none below 0"},
+        {"safe-area 40 0 -2 0",
+         "input script line 1: safe-area needs \"LEFT TOP RIGHT BOTTOM\" in window points, none below 0"},
     };
     for (const auto& c : cases) {
         std::string error;
@@ -226,11 +230,14 @@ TEST(InputScriptParse, ReadsEveryActionInFrameOrder) {
         "at 300 key-up Escape   # trailing comment\r\n"
         "at 120 press-button Pause Button\n"
         "  at 200 drag 1.5 2.0 -> -1.0 0.5 over 30\n"
-        "at 120 key Space\n",
+        "at 120 key Space\n"
+        "safe-area 44 0 12.5 21\n",
         error);
     ASSERT_TRUE(script) << error;
     const auto& a = script->Actions();
-    ASSERT_EQ(a.size(), 4u);
+    ASSERT_EQ(a.size(), 5u);
+    EXPECT_EQ(a[4].kind, InputScript::Kind::SafeArea);
+    EXPECT_EQ(a[4].insets, (Insets{44, 0, 12.5f, 21}));
     EXPECT_EQ(a[0].button, "Pause Button");
     EXPECT_EQ(a[1].kind, InputScript::Kind::KeyTap);  // same frame: file order
     EXPECT_EQ(a[1].key, Key::Space);

@@ -106,19 +106,19 @@ TEST_F(RenderTest, BarsAreClearedEveryFrame) {
     EXPECT_EQ(PixelProbe(*t.engine, Path("none.png")).At(150, 50), kBlack);
 }
 
-TEST_F(RenderTest, BackdropsAlsoFillTheBarsAtTheViewsScale) {
-    // World x = -10 is pixel 50, in the left bar; x = 10 is pixel 250, in the right one.
-    Square({-10, 0}, Color::Bytes(255, 0, 0), "Default")->beyondView = true;
-    Square({10, 0}, Color::Bytes(0, 255, 0), "Middle");
-    Square({0, 0}, Color::Bytes(255, 255, 0), "Middle");
-    Square({-10, 3}, Color::Bytes(255, 255, 0), "Front")->beyondView = true;  // after an in-view one
+TEST_F(RenderTest, AFillingCameraDrawsTheWholeWorldBesideItsFrameAtTheFramesScale) {
+    // The 1.5 frame keeps its scale and centre; the bars show world like the frame does.
+    camera->fillScreen = true;
+    Square({-10, 0}, Color::Bytes(255, 0, 0), "Middle");
+    Square({10, 0}, Color::Bytes(0, 255, 0), "Front");
     t.Frames(1);
-    PixelProbe image(*t.engine, Path("beyond.png"));
-    EXPECT_EQ(image.At(50, 50), kRed);  // the backdrop, in the bar, 10 pixels a unit
-    EXPECT_EQ(image.At(56, 50), kBlue);  // the sky goes on beside it
-    EXPECT_EQ(image.At(250, 50), kBlue);  // an ordinary renderer stays inside the view
-    EXPECT_EQ(image.At(150, 50), kYellow);
-    EXPECT_EQ(image.At(50, 20), kYellow);
+    PixelProbe image(*t.engine, Path("filled.png"));
+    EXPECT_EQ(image.At(50, 50), kRed);  // world -10, left of the frame
+    EXPECT_EQ(image.At(250, 50), kGreen);  // world 10, right of it
+    EXPECT_EQ(image.At(10, 90), kBlue);  // the sky fills the whole window
+    glm::vec3 world = camera->ScreenToWorldPoint({50, 50});  // the pointer meets the same world
+    EXPECT_NEAR(world.x, -10, 1e-4f);
+    EXPECT_NEAR(world.y, 0, 1e-4f);
 }
 
 TEST_F(RenderTest, SortingLayersThenOrderDecideWhatIsOnTop) {
