@@ -370,10 +370,10 @@ Rect SimulatedAdNetwork::BannerBox() const {
 }
 
 Rect SimulatedAdNetwork::ConsentPanel(float& scale) const {
-    constexpr glm::vec2 kPanel{720, 400};
+    constexpr glm::vec2 kPanelSize{720, 400};
     const glm::vec2 screen = ScreenUnits();
-    scale = std::min({1.0f, (screen.x - 32) / kPanel.x, (screen.y - 32) / kPanel.y});
-    const glm::vec2 size = kPanel * std::max(scale, 0.1f);
+    scale = std::min({1.0f, (screen.x - 32) / kPanelSize.x, (screen.y - 32) / kPanelSize.y});
+    const glm::vec2 size = kPanelSize * std::max(scale, 0.1f);
     return {(screen.x - size.x) * 0.5f, (screen.y - size.y) * 0.5f, size.x, size.y};
 }
 
