@@ -28,7 +28,7 @@ std::vector<glm::vec2> MountainPath() {
     std::vector<glm::vec2> points;
     for (int i = 0; i < kPathPoints; ++i) {
         float x = -50.0f + 0.5f * float(i);
-        points.push_back({x, 2.0f * std::sin(0.3f * x) + 0.2f * x});
+        points.emplace_back(x, 2.0f * std::sin(0.3f * x) + 0.2f * x);
     }
     return points;
 }

@@ -41,8 +41,8 @@ struct BusyScene {
     }
     static void AddTerrain(qt::Scene& scene) {
         std::vector<glm::vec2> outline{{-8, -6}};
-        for (int i = 0; i <= 200; ++i) outline.push_back({-8 + i * 0.08f, -2 + std::sin(i * 0.15f) + 0.01f * i});
-        outline.push_back({8, -6});
+        for (int i = 0; i <= 200; ++i) outline.emplace_back(-8 + i * 0.08f, -2 + std::sin(i * 0.15f) + 0.01f * i);
+        outline.emplace_back(8, -6);
         auto* hill = scene.CreateObject("terrain")->AddComponent<qt::PolygonRenderer>();
         hill->SetPoints(std::move(outline));
         hill->useGradient = true;
@@ -132,9 +132,9 @@ void BM_TerrainFrame(benchmark::State& state) {
     camera->aspect = 1.5f;
     camera->orthographicSize = 5;
     std::vector<glm::vec2> outline;
-    for (int i = 0; i <= 400; ++i) outline.push_back({i * 0.5f, 2 * std::sin(i * 0.05f) + std::sin(i * 0.31f) - 2});
-    outline.push_back({200, -44});
-    outline.push_back({0, -44});
+    for (int i = 0; i <= 400; ++i) outline.emplace_back(i * 0.5f, 2 * std::sin(i * 0.05f) + std::sin(i * 0.31f) - 2);
+    outline.emplace_back(200, -44);
+    outline.emplace_back(0, -44);
     qt::GameObject* ground = scene.CreateObject("ground");
     auto* hill = ground->AddComponent<qt::PolygonRenderer>();
     hill->SetPoints(std::move(outline));

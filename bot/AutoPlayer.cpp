@@ -38,7 +38,7 @@ constexpr float kRowReach = 2.5f;  // metres: props this close behind a prop com
 // The level's road in world points, left to right.
 std::vector<glm::vec2> RoadOf(const qt::GameObject& path, const qt::ChainCollider2D& chain) {
     std::vector<glm::vec2> points;
-    for (glm::vec2 p : chain.points()) points.push_back(glm::vec2(path.transform().TransformPoint({p, 0})));
+    for (glm::vec2 p : chain.points()) points.emplace_back(path.transform().TransformPoint({p, 0}));
     if (!points.empty() && points.front().x > points.back().x) std::reverse(points.begin(), points.end());
     return points;
 }
@@ -351,7 +351,7 @@ Field Survey(const std::vector<glm::vec2>& road, const std::vector<TargetView>& 
             }
         std::sort(places.begin(), places.end());
         glm::vec2 at(p.position.x, places[size_t(below)]);
-        (at.x > nose - 0.5f ? ahead : behind).push_back({&p, at});
+        (at.x > nose - 0.5f ? ahead : behind).emplace_back(&p, at);
     }
     auto byX = [](const auto& a, const auto& b) {
         return std::abs(a.second.x - b.second.x) > 0.05f ? a.second.x < b.second.x : a.second.y < b.second.y;

@@ -28,7 +28,7 @@ void Pictures(const qt::DataReader& j, std::vector<std::string>& value) {
 }
 
 // A band makes sense only whole: the first wrong value throws, naming the field.
-BandLook ParseBand(const qt::DataReader j, int levels) {
+BandLook ParseBand(const qt::DataReader& j, int levels) {
     BandLook b;
     j.At("name").Text(b.name, 40);
     glm::vec2 range{0, 0};
@@ -57,7 +57,7 @@ BandLook ParseBand(const qt::DataReader j, int levels) {
     return b;
 }
 
-std::vector<BandLook> ParseBands(const qt::DataReader j, int levels) {
+std::vector<BandLook> ParseBands(const qt::DataReader& j, int levels) {
     const qt::DataReader list = j.At("bands");
     std::vector<BandLook> bands;
     for (size_t i = 0, n = list.List(1, size_t(levels)); i < n; ++i) bands.push_back(ParseBand(list.At(i), levels));

@@ -21,7 +21,8 @@ namespace {
 
 std::vector<glm::vec2> DemoPath() {
     std::vector<glm::vec2> path;
-    for (float x = -10; x <= 10.01f; x += 0.25f) path.push_back({x, -2.5f + 0.9f * std::sin(x * 0.7f) - 0.04f * x * x});
+    for (float x = -10; x <= 10.01f; x += 0.25f)
+        path.emplace_back(x, -2.5f + 0.9f * std::sin(x * 0.7f) - 0.04f * x * x);
     return path;
 }
 
@@ -53,8 +54,8 @@ void BuildDemoScene(qt::Scene& scene) {
     std::vector<glm::vec2> path = DemoPath();
     road->AddComponent<qt::ChainCollider2D>(path)->SetFriction(0.6f);
     std::vector<glm::vec2> outline = path;
-    outline.push_back({10, -12});
-    outline.push_back({-10, -12});
+    outline.emplace_back(10, -12);
+    outline.emplace_back(-10, -12);
     auto* ground = road->AddComponent<qt::PolygonRenderer>();
     ground->SetPoints(outline);
     ground->color = {0.42f, 0.68f, 0.27f, 1};
@@ -64,7 +65,8 @@ void BuildDemoScene(qt::Scene& scene) {
     qt::GameObject* edge = scene.CreateObject("RoadEdge", road);
     auto* line = edge->AddComponent<qt::LineRenderer>();
     std::vector<glm::vec3> points;
-    for (glm::vec2 p : path) points.push_back({p, 0});
+    points.reserve(path.size());
+    for (glm::vec2 p : path) points.emplace_back(p, 0);
     line->SetPositions(points);
     line->SetWidth(0.2f);
     line->SetColor({0.55f, 0.42f, 0.28f, 1});

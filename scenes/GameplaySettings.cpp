@@ -13,7 +13,7 @@ namespace {
 using Need = qt::DataReader::Need;
 
 // Each value that is wrong keeps its default, with one line saying so; a missing one keeps it quietly.
-void ReadSettings(const qt::DataReader j, GameplaySettings& s) {
+void ReadSettings(const qt::DataReader& j, GameplaySettings& s) {
     j.At("maxStretch", Need::Optional).Number(s.maxStretch, 0.2, 10);
     j.At("multi", Need::Optional).Number(s.multi, 0.1, 10);
     j.At("catapultOffsets", Need::Optional).Point(s.catapultOffsets, glm::vec3(-5), glm::vec3(5));

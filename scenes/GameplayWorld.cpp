@@ -57,7 +57,8 @@ qt::PolygonRenderer* Fill(qt::GameObject* o, std::vector<glm::vec2> outline, qt:
 qt::LineRenderer* Line(qt::GameObject* o, const std::vector<glm::vec2>& path, float dy, float width, qt::Color color,
                        int order) {
     std::vector<glm::vec3> points;
-    for (glm::vec2 p : path) points.push_back({p.x, p.y + dy, 0});
+    points.reserve(path.size());
+    for (glm::vec2 p : path) points.emplace_back(p.x, p.y + dy, 0);
     auto* line = Backdrop(o->AddComponent<qt::LineRenderer>());
     line->SetPositions(points);
     line->SetWidth(width);
@@ -78,13 +79,13 @@ void BuildRoad(qt::GameObject* root, const LevelSpec& level, const BandLook& loo
     float bottom =
         std::min_element(level.path.begin(), level.path.end(), [](glm::vec2 a, glm::vec2 b) { return a.y < b.y; })->y -
         kGroundDepth;
-    outline.push_back({level.path.back().x, bottom});
-    outline.push_back({level.path.front().x, bottom});
+    outline.emplace_back(level.path.back().x, bottom);
+    outline.emplace_back(level.path.front().x, bottom);
     Fill(road, outline, level.groundTop, level.groundBottom, 0);
     if (look.grass.a > 0) {
         // The turf: a band under the road, its own tiles, so it costs copies like the ground.
         std::vector<glm::vec2> turf = level.path;
-        for (auto p = level.path.rbegin(); p != level.path.rend(); ++p) turf.push_back({p->x, p->y - kTurfDepth});
+        for (auto p = level.path.rbegin(); p != level.path.rend(); ++p) turf.emplace_back(p->x, p->y - kTurfDepth);
         Fill(scene.CreateObject("Grass", road), turf, look.grass, Shade(look.grass, 0.8f), 1);
     }
     Line(scene.CreateObject("RoadEdge", road), level.path, -0.12f, 0.3f, level.road, 2);

@@ -39,7 +39,7 @@ LevelSpec StandInLevel(int number) {
     level.groundTop = {0.42f, 0.68f, 0.27f, 1};
     level.groundBottom = {0.33f, 0.24f, 0.16f, 1};
     level.road = {0.55f, 0.42f, 0.28f, 1};
-    for (float x = -20; x <= 80; x += 1) level.path.push_back({x, x > 10 ? (x - 10) * 0.03f : 0});
+    for (float x = -20; x <= 80; x += 1) level.path.emplace_back(x, x > 10 ? (x - 10) * 0.03f : 0);
     level.props.push_back({"crate", {20, 0.3f + 0.35f}});
     level.finish = 45;
     return level;
@@ -69,7 +69,7 @@ std::string KindNames(const std::vector<PropKind>& kinds) {
 }
 
 // A level makes sense only whole: the first wrong value throws, naming the field.
-LevelSpec ParseLevel(const qt::DataReader j, int number, const std::vector<PropKind>& kinds) {
+LevelSpec ParseLevel(const qt::DataReader& j, int number, const std::vector<PropKind>& kinds) {
     LevelSpec level;
     level.name = fmt::format("Level {}", number);
     j.At("name", qt::DataReader::Need::Optional).Text(level.name, 40);
@@ -94,7 +94,7 @@ LevelSpec ParseLevel(const qt::DataReader j, int number, const std::vector<PropK
 }
 
 // Each value that is missing or wrong keeps the plain car's, with one line saying so.
-CarSpec ParseCar(const qt::DataReader j, int index) {
+CarSpec ParseCar(const qt::DataReader& j, int index) {
     using Need = qt::DataReader::Need;
     CarSpec car = StandInCar(index);
     j.At("name").Text(car.name, 40);

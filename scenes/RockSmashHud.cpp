@@ -125,7 +125,7 @@ void BuildMessage(qt::GameObject* canvas, GamePlayScript& gp) {
     gp.rewardText->gameObject().SetActive(false);
 }
 
-qt::GameObject* BuildStartPanel(qt::GameObject* canvas, std::shared_ptr<Flow> flow) {
+qt::GameObject* BuildStartPanel(qt::GameObject* canvas, const std::shared_ptr<Flow>& flow) {
     // Short enough that its ribbon stays on screen on the widest phones (644 units tall).
     qt::GameObject* dialog = ui::Dialog(canvas, "StartPanel", "ROCK SMASH", {760, 500});
     dialog->GetComponent<qt::UIImage>()->color = {0.05f, 0.04f, 0.08f, 0.25f};
@@ -144,7 +144,8 @@ qt::GameObject* BuildStartPanel(qt::GameObject* canvas, std::shared_ptr<Flow> fl
     return dialog;
 }
 
-void BuildResults(qt::GameObject* canvas, const RockHudParts& p, RockHudScript& counters, std::shared_ptr<Flow> flow) {
+void BuildResults(qt::GameObject* canvas, const RockHudParts& p, RockHudScript& counters,
+                  const std::shared_ptr<Flow>& flow) {
     qt::GameObject* dialog = ui::Dialog(canvas, "RockResultsDialog", "CASTLE HIT!", {640, 460});
     qt::GameObject* panel = ui::DialogPanel(dialog);
     ui::Label(panel, "ScoreCaption", At({0.5f, 0.5f}, {-70, 70}, {240, 56}), "SMASHED", 30, ui::palette::panelText,
@@ -178,7 +179,7 @@ void BuildRevive(qt::GameObject* canvas, const RockHudParts& p) {
     p.results->revive_Dialog = dialog;
 }
 
-void BuildPause(qt::GameObject* canvas, GamePlayScript& gp, std::shared_ptr<Flow> flow) {
+void BuildPause(qt::GameObject* canvas, GamePlayScript& gp, const std::shared_ptr<Flow>& flow) {
     qt::GameObject* dialog = ui::Dialog(canvas, "PauseDialog", "PAUSED", {620, 420});
     qt::GameObject* panel = ui::DialogPanel(dialog);
     gp.pause_Text =

@@ -33,6 +33,7 @@ private:
 // Whole files as bytes, for tests that damage or read back what the game writes.
 inline std::string ReadFile(const std::string& path) {
     std::ifstream file(path, std::ios::binary);
+    // NOLINTNEXTLINE(modernize-return-braced-init-list): braces would ask for a list of chars
     return std::string(std::istreambuf_iterator<char>(file), {});
 }
 

@@ -57,10 +57,6 @@ void ShowcaseTurntable::Rock(int model, float seconds) {
     if (!p.shadow) return;
     p.shadow->SetLocalPosition(p.shadowAt + glm::vec3(roll, 0, 0));
     p.shadow->SetLocalScale(p.shadowScale * glm::vec3(1 - 2 * bob, 1, 1));
-    // The soft shadow also turns a hair with the bob, unseen: the showcase's first picture then
-    // changes in every frame, so the painter never grows its kept frame into the car, which
-    // stands still in whole pixels for a few frames at a time and would be kept again and again.
-    p.shadow->SetLocalEulerAngles({0, 0, 20 * bob});
 }
 
 void ShowcaseTurntable::ShowName(int model) {

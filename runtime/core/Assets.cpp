@@ -52,7 +52,7 @@ std::vector<std::string> Assets::Candidates(const AssetRootSources& s) {
     if (!s.flag.empty()) return {s.flag};
     if (!s.env.empty()) return {s.env};
     std::vector<std::string> list;
-    if (s.packaged) list.push_back("");
+    if (s.packaged) list.emplace_back("");
     if (!s.basePath.empty()) {
         list.push_back(Join(s.basePath, "assets"));  // a build folder, a web build, a zip
         list.push_back(Join(s.basePath, "../share/quarrytrek"));  // an installed copy: PREFIX/bin + PREFIX/share

@@ -205,7 +205,7 @@ void Scene::Destroy(GameObject* object, float delay) {
 }
 
 void Scene::Destroy(Component* component) {
-    if (component) componentRemovals_.push_back(Ref<Component>(component));
+    if (component) componentRemovals_.emplace_back(component);
 }
 
 void Scene::DestroyImmediate(GameObject* object) {

@@ -8,7 +8,7 @@
 
 namespace qt {
 
-void PlayInputScript(Engine& engine, std::shared_ptr<InputScript> script) {
+void PlayInputScript(Engine& engine, const std::shared_ptr<InputScript>& script) {
     script->FillMissing({
         .locator =
             [&engine](const std::string& name) {
@@ -37,7 +37,7 @@ void PlayInputScript(Engine& engine, std::shared_ptr<InputScript> script) {
     });
 }
 
-void RecordInput(Engine& engine, std::shared_ptr<InputRecorder> recorder) {
+void RecordInput(Engine& engine, const std::shared_ptr<InputRecorder>& recorder) {
     // Events come before the clock advances: they belong to the frame about to run.
     engine.input().SetObserver(
         [&engine, recorder](const InputEvent& event) { recorder->Write(engine.time().frameCount + 1, event); });

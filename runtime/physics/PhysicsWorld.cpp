@@ -255,7 +255,7 @@ void PhysicsWorld::CountKinematicOverlaps() {
     overlapsNow_.erase(std::unique(overlapsNow_.begin(), overlapsNow_.end(), sameKey), overlapsNow_.end());
     const auto found = overlapsNow_.size();
     auto foundNow = [&](const Overlap& o) {
-        return std::binary_search(overlapsNow_.begin(), overlapsNow_.begin() + found, o, byKey);
+        return std::binary_search(overlapsNow_.begin(), overlapsNow_.begin() + std::ptrdiff_t(found), o, byKey);
     };
     // Ended ones are still counted in pairs_, whatever became of their colliders.
     for (const Overlap& o : kinematicOverlaps_) {

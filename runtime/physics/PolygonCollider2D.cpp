@@ -73,6 +73,7 @@ void PolygonCollider2D::AddConvex(const std::vector<glm::vec2>& outline) {
     for (size_t i = 0; i < outline.size(); ++i)
         if (glm::distance(outline[i], outline[(i + 1) % outline.size()]) < 2 * b2_linearSlop) return;
     std::vector<b2Vec2> vertices;
+    vertices.reserve(outline.size());
     for (glm::vec2 p : outline) vertices.emplace_back(p.x, p.y);
     b2PolygonShape polygon;
     polygon.Set(vertices.data(), static_cast<int32>(vertices.size()));

@@ -251,7 +251,7 @@ void SimulatedAdNetwork::RequestRewardedVideo(const std::string& unit, const Rew
 void SimulatedAdNetwork::ShowRewardedVideo(const std::string& unit, const std::string& customData) {
     Record("ShowRewardedVideo " + unit + (customData.empty() ? "" : " " + customData));
     if (!Registered(Kind::Rewarded, unit)) return;
-    auto failToPlay = [this, unit](std::string error) {
+    auto failToPlay = [this, unit](const std::string& error) {
         After(0, false, [this, unit, error] { events().rewardedFailedToPlay.Invoke(unit, error); });
     };
     if (rewarded_[unit] != Load::Ready) return failToPlay("no video ready");

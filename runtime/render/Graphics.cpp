@@ -137,8 +137,7 @@ void Graphics::HandleEvent(const SDL_Event& event) {
 glm::vec2 Graphics::PixelsPerPoint() const { return outputSize_ / glm::max(windowSize_, glm::vec2(1, 1)); }
 
 ScreenMapping Graphics::MappingFor(const Camera& camera) const {
-    return ScreenMapping(windowSize_, outputSize_, camera.aspect, glm::vec2(camera.transform().Position()),
-                         camera.orthographicSize);
+    return {windowSize_, outputSize_, camera.aspect, glm::vec2(camera.transform().Position()), camera.orthographicSize};
 }
 
 glm::vec3 Graphics::ScreenToWorld(Scene& scene, glm::vec2 windowPoint) const {

@@ -38,6 +38,7 @@ constexpr double kWorthExtending = 0.1;
 
 void Painter::BeginFrame() {
     drawCalls_ = 0;
+    movingFrom_ = SIZE_MAX;
     ++frame_;
     rec_->clip.reset();
     rec_->list.Clear();
@@ -104,6 +105,10 @@ void Painter::DrawTriangles(Texture* texture, std::span<const Vertex> vertices, 
     ++drawCalls_;
 }
 
+void Painter::MovingFromHere() {
+    if (!rehearsing_) movingFrom_ = std::min(movingFrom_, rec_->list.size());
+}
+
 void Painter::SetClip(const Rect* pixels) {
     if (!pixels) {
         rec_->clip.reset();
@@ -114,7 +119,7 @@ void Painter::SetClip(const Rect* pixels) {
 }
 
 size_t Painter::SameStart() const {
-    const size_t n = std::min({rec_->list.size(), last_.size(), beforeLast_.size()});
+    const size_t n = std::min({rec_->list.size(), last_.size(), beforeLast_.size(), movingFrom_});
     size_t same = 0;
     // Hashes run on from call to call: equal at k means equal everywhere before k.
     while (same < n && rec_->list.HashUpTo(same + 1) == last_[same] && last_[same] == beforeLast_[same]) ++same;

@@ -6,6 +6,7 @@
 // Calls are written down and sent at the end of the frame (Finish). When the start of a frame
 // repeats the two before it (the world under a pause dialog, say), that start is drawn once
 // into a picture of the screen and the following frames copy it instead, until it changes.
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <span>
@@ -69,6 +70,9 @@ public:
     // would be drawn from (Texture::Prepare), so that a screen shown later draws at once.
     void SetRehearsing(bool rehearsing) { rehearsing_ = rehearsing; }
     long frame() const { return frame_; }  // frames drawn so far
+    // What is drawn from here on in this frame moves (a showcase turning): it is never made
+    // part of the kept picture, even in frames where it happens to stand still.
+    void MovingFromHere();
     bool Rehearsing() const { return rehearsing_; }
     // Limits drawing to a rectangle of pixels; null lifts the limit.
     void SetClip(const Rect* pixels);
@@ -102,6 +106,7 @@ private:
     int drawCalls_ = 0;
     long frame_ = 0;
     bool rehearsing_ = false;
+    size_t movingFrom_ = SIZE_MAX;  // the first call of this frame that moves
     // The kept picture: the first keptCalls_ calls of a frame whose hash was keptHash_.
     SDL_Texture* kept_ = nullptr;
     int keptWidth_ = 0, keptHeight_ = 0;

@@ -37,7 +37,7 @@ Runs ColumnRuns(const PolygonTiles::Shape& shape, glm::vec2 scale, glm::ivec2 at
             const float low = crossings[k].left + (crossings[k].right - crossings[k].left) * t;
             const float high = crossings[k + 1].left + (crossings[k + 1].right - crossings[k + 1].left) * t;
             const float top = -high * scale.y - float(at.y * T), bottom = -low * scale.y - float(at.y * T);
-            if (bottom > 0 && top < T) runs.spans.push_back({top, bottom});
+            if (bottom > 0 && top < T) runs.spans.emplace_back(top, bottom);
         }
     }
     runs.first.push_back(int(runs.spans.size()));

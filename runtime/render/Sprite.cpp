@@ -39,7 +39,7 @@ SDL_Surface* Circle(Color color, int diameter) {
 Sprite::Sprite(std::shared_ptr<Texture> texture, Rect pixels, glm::vec2 pivot, float pixelsPerUnit)
     : texture_(std::move(texture)), rect_(pixels), pivot_(pivot), pixelsPerUnit_(std::max(pixelsPerUnit, 1e-6f)) {}
 
-Sprite::Sprite(std::shared_ptr<Texture> texture, float pixelsPerUnit)
+Sprite::Sprite(const std::shared_ptr<Texture>& texture, float pixelsPerUnit)
     : Sprite(texture, Rect{0, 0, float(texture->width()), float(texture->height())}, {0.5f, 0.5f}, pixelsPerUnit) {}
 
 SpritePtr Sprite::Load(TextureCache& textures, const std::string& path, float pixelsPerUnit, float svgScale,

@@ -22,7 +22,7 @@ public:
     // pixels: the part of the texture shown, in texture pixels from its top-left.
     Sprite(std::shared_ptr<Texture> texture, Rect pixels, glm::vec2 pivot = {0.5f, 0.5f}, float pixelsPerUnit = 100);
     // The whole texture, pivot at the centre.
-    explicit Sprite(std::shared_ptr<Texture> texture, float pixelsPerUnit = 100);
+    explicit Sprite(const std::shared_ptr<Texture>& texture, float pixelsPerUnit = 100);
 
     // A PNG or SVG asset. An SVG is rasterised at svgScale times its size and keeps its world
     // size (the scale only adds detail); a tint is rasterised into it (TextureCache::Load). A

@@ -11,7 +11,8 @@
 
 #include "runtime/render/Texture.h"
 
-typedef struct _TTF_Font TTF_Font;
+// SDL_ttf's own declaration, word for word.
+typedef struct _TTF_Font TTF_Font;  // NOLINT(modernize-use-using,bugprone-reserved-identifier)
 
 namespace qt {
 

@@ -66,7 +66,7 @@ private:
     Log& log_;
     SDL_Renderer* renderer_ = nullptr;
     bool smooth_ = true;
-    std::uint32_t format_;
+    std::uint32_t format_;  // NOLINT(modernize-use-default-member-init): its value is SDL's, kept out of this header
     RasterCache disk_;
     long rasterised_ = 0, diskHits_ = 0;
     std::map<std::string, std::shared_ptr<Texture>> files_;

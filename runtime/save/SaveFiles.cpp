@@ -178,7 +178,7 @@ std::string SaveFiles::MendSharedMemory() const {
 }
 
 std::string SaveFiles::MoveAside(std::string& error) const {
-    const std::string aside = AsideName(path_);
+    std::string aside = AsideName(path_);
     std::error_code ec;
     for (const char* suffix : kSuffixes) {
         const std::string from = path_ + suffix;

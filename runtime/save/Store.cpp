@@ -223,7 +223,7 @@ bool Store::SetAside(const std::string& why) {
     }
     log_.Warning(fmt::format("store: {} cannot be used ({}); moved it to {} and started a fresh store", files_.path(),
                              why, aside));
-    notices_.push_back(kSetAside);
+    notices_.emplace_back(kSetAside);
     return true;
 }
 

@@ -9,7 +9,7 @@ namespace {
 glm::vec2 SafeDivide(glm::vec2 a, glm::vec2 b) { return {b.x != 0 ? a.x / b.x : 0, b.y != 0 ? a.y / b.y : 0}; }
 }  // namespace
 
-glm::vec2 RectTransform::anchoredPosition() const { return glm::vec2(transform().LocalPosition()); }
+glm::vec2 RectTransform::anchoredPosition() const { return {transform().LocalPosition()}; }
 
 void RectTransform::SetAnchoredPosition(glm::vec2 position) {
     glm::vec3 local = transform().LocalPosition();

@@ -30,6 +30,7 @@ void UIWorldView::Draw(Painter& painter, const Canvas& canvas) {
     painter.SetWorld(ScreenMapping::InViewport(pixels, outer.PixelsPerPoint(),
                                                glm::vec2(camera->transform().Position()), camera->orthographicSize));
     painter.SetClip(&pixels);
+    painter.MovingFromHere();  // the view's world moves on its own
     for (Renderer* r : shown_) r->Draw(painter);
     painter.SetClip(nullptr);
     painter.SetWorld(outer);

@@ -183,7 +183,7 @@ TEST(AdsManager, ConsentStepLogsItsSnapshotAndAsksForTheDialogOnlyWhenTheSdkSays
         AdsManager::SdkInitialized();
         std::vector<std::string> logged;
         for (const auto& e : f.t->log().Entries())
-            if (e.text.rfind("_", 0) == 0) logged.push_back(e.text);
+            if (e.text.rfind('_', 0) == 0) logged.push_back(e.text);
         EXPECT_EQ(logged, c.lines);
         EXPECT_EQ(CallCount(f.sim(), "LoadConsentDialog"), c.loadsDialog ? 1u : 0u);
         EXPECT_EQ(AdsManager::_isGdprApplicable, c.gdpr);

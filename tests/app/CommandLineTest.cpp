@@ -114,6 +114,7 @@ GameRun RunGame(const std::vector<std::string>& args, const std::string& dataDir
         std::vector<std::string> all = {QT_BINARY, "--headless", "--data-dir", dataDir};
         all.insert(all.end(), args.begin(), args.end());
         std::vector<char*> argv;
+        argv.reserve(all.size());
         for (std::string& a : all) argv.push_back(a.data());
         argv.push_back(nullptr);
         execv(QT_BINARY, argv.data());

@@ -20,8 +20,7 @@
 namespace {
 
 // The bot plays GamePlay headless from level `first` through `last` with car `car`, no ads,
-// for at most `frames`;
-// from frame `awayAt` on the window is out of focus for a second.
+// for at most `frames`; from frame `awayAt` on the window is out of focus for a second.
 struct BotRun {
     qt::test::TestEngine t{[] {
         qt::EngineConfig config;
@@ -33,11 +32,12 @@ struct BotRun {
     BotRun(int first, int last, int car = 1, int frames = 20000, std::int64_t awayAt = -1) {
         RegisterGameScenes(*t.engine);
         qt::Engine& engine = *t.engine;
-        engine.AddFrameHook([&engine, awayAt] {
-            const std::int64_t frame = engine.time().frameCount + 1;
-            if (frame == awayAt) engine.SendLifeEvent(qt::LifeEvent::FocusLost);
-            if (frame == awayAt + 60) engine.SendLifeEvent(qt::LifeEvent::FocusGained);
-        });
+        if (awayAt > 0)
+            engine.AddFrameHook([&engine, awayAt] {
+                const std::int64_t frame = engine.time().frameCount + 1;
+                if (frame == awayAt) engine.SendLifeEvent(qt::LifeEvent::FocusLost);
+                if (frame == awayAt + 60) engine.SendLifeEvent(qt::LifeEvent::FocusGained);
+            });
         GameConstants::levelNo = first;
         GameConstants::carNo = car;
         bot = AutoPlayer::Install(*t.engine, AutoPlayer::Mode::EveryLevel, last);

@@ -386,6 +386,7 @@ TEST(GamePlay, PropsOfAStackDropIntoThePlacesOfTheBrokenOnes) {
     std::sort(column.begin(), column.end(),
               [](auto& a, auto& b) { return a->transform().Position().y < b->transform().Position().y; });
     std::vector<float> places;
+    places.reserve(column.size());
     for (auto& p : column) places.push_back(p->transform().Position().y);
     // Only the stack stands, far ahead, so the car is nowhere near it.
     for (auto& p : others) {

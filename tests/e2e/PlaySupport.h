@@ -94,7 +94,7 @@ inline void StartLevel(TestEngine& t, int level, int car = 1) {
 // Every prop of the level gone as if broken: the level is complete a few seconds later.
 inline void ClearLevel(TestEngine& t) {
     auto& props = *t.scene().FindObjectOfType<PropsManagerScript>();
-    for (Ref<GameObject> prop : std::vector<Ref<GameObject>>(props.CurrentLevel().LevelProps)) {
+    for (const Ref<GameObject>& prop : std::vector<Ref<GameObject>>(props.CurrentLevel().LevelProps)) {
         props.RemovePropFromList(prop.Get());
         t.scene().Destroy(prop.Get(), 0.1f);
     }

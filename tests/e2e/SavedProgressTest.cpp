@@ -107,7 +107,7 @@ TEST(SavedProgressTest, ALevelPlayedBeforeTheMenuKeepsItsReward) {
     t.Frames(2);
     PastObjective(t);
     auto& props = *t.scene().FindObjectOfType<PropsManagerScript>();
-    for (Ref<GameObject> prop : std::vector<Ref<GameObject>>(props.CurrentLevel().LevelProps)) {
+    for (const Ref<GameObject>& prop : std::vector<Ref<GameObject>>(props.CurrentLevel().LevelProps)) {
         props.RemovePropFromList(prop.Get());
         t.scene().Destroy(prop.Get(), 0.1f);
     }

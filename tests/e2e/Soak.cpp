@@ -93,25 +93,25 @@ std::optional<glm::vec2> Monkey::StoneAt() {
 
 void Monkey::PlanTap(glm::vec2 at, const std::string& what) {
     Note(fmt::format("tap {} at {:.0f},{:.0f}", what, at.x, at.y));
-    steps_.push_back([this, at] { engine_.input().InjectPointerDown(at); });
-    steps_.push_back([this, at] { engine_.input().InjectPointerUp(at); });
+    steps_.emplace_back([this, at] { engine_.input().InjectPointerDown(at); });
+    steps_.emplace_back([this, at] { engine_.input().InjectPointerUp(at); });
 }
 
 void Monkey::PlanDrag(glm::vec2 from, glm::vec2 to, int frames, const std::string& what) {
     Note(fmt::format("drag {} {:.0f},{:.0f} -> {:.0f},{:.0f} over {}", what, from.x, from.y, to.x, to.y, frames));
-    steps_.push_back([this, from] { engine_.input().InjectPointerDown(from); });
+    steps_.emplace_back([this, from] { engine_.input().InjectPointerDown(from); });
     for (int i = 1; i <= frames; ++i)
-        steps_.push_back([this, from, to, i, frames] {
+        steps_.emplace_back([this, from, to, i, frames] {
             engine_.input().InjectPointerMove(from + (to - from) * (float(i) / float(frames)));
         });
-    steps_.push_back([this, to] { engine_.input().InjectPointerUp(to); });
+    steps_.emplace_back([this, to] { engine_.input().InjectPointerUp(to); });
 }
 
 void Monkey::PlanKey(Key key) {
     Note(fmt::format("key {}", KeyName(key)));
-    steps_.push_back([this, key] { engine_.input().InjectKey(key, true); });
-    for (int i = Roll(20); i > 0; --i) steps_.push_back([] {});
-    steps_.push_back([this, key] { engine_.input().InjectKey(key, false); });
+    steps_.emplace_back([this, key] { engine_.input().InjectKey(key, true); });
+    for (int i = Roll(20); i > 0; --i) steps_.emplace_back([] {});
+    steps_.emplace_back([this, key] { engine_.input().InjectKey(key, false); });
 }
 
 void Monkey::Plan() {
@@ -122,7 +122,7 @@ void Monkey::Plan() {
     }
     // Mostly wait: a player looks before pressing, and the game needs time to answer.
     if (Roll(3) != 0) {
-        for (int i = Roll(30); i >= 0; --i) steps_.push_back([] {});
+        for (int i = Roll(30); i >= 0; --i) steps_.emplace_back([] {});
         return;
     }
     const std::vector<ReachableControl> controls = ReachableControls(engine_);
@@ -146,7 +146,7 @@ void Monkey::Plan() {
     if (pick < 98) return PlanKey(keys[Roll(int(std::size(keys)))]);
     const float notches = float(Roll(7) - 3);
     Note(fmt::format("scroll {}", notches));
-    steps_.push_back([this, notches] { engine_.input().InjectScroll(notches); });
+    steps_.emplace_back([this, notches] { engine_.input().InjectScroll(notches); });
 }
 
 SoakOutcome SoakRun(std::uint32_t seed, long frames, double stuckSeconds) {

@@ -243,6 +243,7 @@ TEST(SoundManagerScript, PlaysEachNameOnItsSource) {
     };
     for (const Case& c : cases) {
         std::vector<int> before;
+        before.reserve(all.size());
         for (AudioSource* s : all) before.push_back(s->playCount());
         sound->PlayAudioClip(c.name);
         for (size_t i = 0; i < all.size(); ++i) {

@@ -22,7 +22,7 @@ std::vector<glm::vec2> Road() {
     std::vector<glm::vec2> road;
     for (float x = -2; x <= 40; x += 0.5f) {
         float y = x < 6 ? 0 : x < 9 ? (x - 6) * 0.466f : 1.4f;
-        road.push_back({x, y});
+        road.emplace_back(x, y);
     }
     return road;
 }
@@ -120,7 +120,7 @@ TEST(ShotPlannerTest, LearnsTheBandsAndPlansPullsThatHit) {
 
     // A ridge between the car and the far prop: a flat throw would hit the ridge.
     std::vector<glm::vec2> road;
-    for (float x = -2; x <= 30; x += 0.5f) road.push_back({x, x > 6 && x < 9 ? 1.6f - std::abs(x - 7.5f) : 0.1f});
+    for (float x = -2; x <= 30; x += 0.5f) road.emplace_back(x, x > 6 && x < 9 ? 1.6f - std::abs(x - 7.5f) : 0.1f);
     std::vector<bot::PropBox> boxes{{{12, 0.45f}, {0.3f, 0.35f}}, {{24, 0.45f}, {0.3f, 0.35f}}};
     bot::Sling sling;
     sling.model = &model;
@@ -139,7 +139,7 @@ TEST(ShotPlannerTest, LearnsTheBandsAndPlansPullsThatHit) {
     }
     // Beyond what the longest pull can throw: no plan rather than a hopeful one.
     std::vector<bot::PropBox> far{{{60, 0.45f}, {0.3f, 0.35f}}};
-    road.push_back({70, 0.1f});
+    road.emplace_back(70, 0.1f);
     EXPECT_FALSE(bot::PlanShot(sling, road, far, 0));
 }
 

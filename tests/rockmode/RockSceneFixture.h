@@ -49,18 +49,18 @@ struct RockScene : ::testing::Test {
         auto at = t->ui().WindowCenterOf(t.scene(), name);
         ASSERT_TRUE(at) << name << " is not on screen";
         glm::vec2 p = *at;
-        pending.push_back([this, p] { t->input().InjectPointerDown(p); });
+        pending.emplace_back([this, p] { t->input().InjectPointerDown(p); });
         t.Frames(1);
-        pending.push_back([this, p] { t->input().InjectPointerUp(p); });
+        pending.emplace_back([this, p] { t->input().InjectPointerUp(p); });
         t.Frames(1);
     }
     // Keys that go down together in one frame and come up in the next.
-    void Keys(std::vector<qt::Key> keys) {
-        pending.push_back([this, keys] {
+    void Keys(const std::vector<qt::Key>& keys) {
+        pending.emplace_back([this, keys] {
             for (qt::Key k : keys) t->input().InjectKey(k, true);
         });
         t.Frames(1);
-        pending.push_back([this, keys] {
+        pending.emplace_back([this, keys] {
             for (qt::Key k : keys) t->input().InjectKey(k, false);
         });
     }

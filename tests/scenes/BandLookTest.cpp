@@ -2,6 +2,7 @@
 // picks the look by level, the sky, trees and props show it, a broken table leaves every
 // level the plain look with one line, and the bars beside the view show the same world as
 // the view, dimmed.
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -142,7 +143,7 @@ TEST(BandLook, ABrokenTableIsOneLineAndThePlainLook) {
 // What a view as wide as the window would show, with the dark shade over it.
 Rgb Dimmed(Rgb c) {
     constexpr float kShade = 0.32f;
-    auto mix = [&](int v, float dark) { return int(v * (1 - kShade) + dark * 255 * kShade + 0.5f); };
+    auto mix = [&](int v, float dark) { return int(std::lround(v * (1 - kShade) + dark * 255 * kShade)); };
     return {mix(c.r, 0.04f), mix(c.g, 0.03f), mix(c.b, 0.06f)};
 }
 

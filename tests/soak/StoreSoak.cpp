@@ -97,7 +97,7 @@ TEST(StoreSoak, OnAFullTmpfs) {
             {
                 std::ofstream filler(mountPoint / "filler", std::ios::binary);
                 const std::string block(4096, 'x');
-                while (filler.write(block.data(), block.size()) && filler.flush()) {}
+                while (filler.write(block.data(), std::streamsize(block.size())) && filler.flush()) {}
             }
             fs::resize_file(mountPoint / "filler",
                             std::max<std::uintmax_t>(0, fs::file_size(mountPoint / "filler") - std::uintmax_t(room)));

@@ -31,9 +31,9 @@ struct AnimationTest : ::testing::Test {
     AnimationState& AddSwing(WrapMode mode = WrapMode::Once) {
         AnimationClip swing("Swing", mode);
         swing.Rotation("", {{0, 0}, {0.5f, 90}})
-            .Event(0, [this] { calls.push_back("start"); })
-            .Event(0.25f, [this] { calls.push_back("mid"); })
-            .Event(0.5f, [this] { calls.push_back("end"); });
+            .Event(0, [this] { calls.emplace_back("start"); })
+            .Event(0.25f, [this] { calls.emplace_back("mid"); })
+            .Event(0.5f, [this] { calls.emplace_back("end"); });
         return animation->AddClip(std::move(swing));
     }
     float Angle() const { return object->transform().LocalEulerAngles().z; }

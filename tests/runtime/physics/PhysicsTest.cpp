@@ -51,7 +51,7 @@ private:
 // A flat path from x = -10 to 10 at y = 0 with a point every metre.
 GameObject* MakePath(Scene& scene) {
     std::vector<glm::vec2> points;
-    for (int x = -10; x <= 10; ++x) points.push_back({float(x), 0});
+    for (int x = -10; x <= 10; ++x) points.emplace_back(float(x), 0);
     GameObject* path = scene.CreateObject("Path");
     path->tag = "Path";
     path->AddComponent<ChainCollider2D>(points);

@@ -27,18 +27,18 @@ struct NetFixture {
         t->RegisterScene("Blank", [](Scene&) {});
         t->LoadSceneNow("Blank");
         AdNetworkEvents& e = net().events();
-        e.rewardedLoaded.AddListener([this](std::string u) { heard.push_back("loaded " + u); });
+        e.rewardedLoaded.AddListener([this](const std::string& u) { heard.push_back("loaded " + u); });
         e.rewardedFailed.AddListener(
-            [this](std::string u, std::string err) { heard.push_back("failed " + u + " " + err); });
+            [this](const std::string& u, const std::string& err) { heard.push_back("failed " + u + " " + err); });
         e.rewardedFailedToPlay.AddListener(
-            [this](std::string, std::string err) { heard.push_back("failed to play: " + err); });
-        e.rewardedShown.AddListener([this](std::string) { heard.push_back("shown"); });
-        e.rewardEarned.AddListener([this](std::string, std::string label, float n) {
+            [this](const std::string&, const std::string& err) { heard.push_back("failed to play: " + err); });
+        e.rewardedShown.AddListener([this](const std::string&) { heard.emplace_back("shown"); });
+        e.rewardEarned.AddListener([this](const std::string&, const std::string& label, float n) {
             heard.push_back("reward " + label + " " + std::to_string(int(n)));
         });
-        e.rewardedClosed.AddListener([this](std::string) { heard.push_back("closed"); });
-        e.interstitialLoaded.AddListener([this](std::string) { heard.push_back("interstitial loaded"); });
-        e.interstitialDismissed.AddListener([this](std::string) { heard.push_back("dismissed"); });
+        e.rewardedClosed.AddListener([this](const std::string&) { heard.emplace_back("closed"); });
+        e.interstitialLoaded.AddListener([this](const std::string&) { heard.emplace_back("interstitial loaded"); });
+        e.interstitialDismissed.AddListener([this](const std::string&) { heard.emplace_back("dismissed"); });
         net().Initialize({"banner", {}, false, 20});
         net().RegisterBanners({"banner"});
         net().RegisterInterstitials({kInter, ""});

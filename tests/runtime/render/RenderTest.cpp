@@ -18,6 +18,7 @@
 #include "runtime/ui/RectTransform.h"
 #include "runtime/ui/UIImage.h"
 #include "runtime/ui/UIText.h"
+#include "runtime/ui/UIWorldView.h"
 #include "tests/TestSupport.h"
 #include "tests/runtime/render/PixelProbe.h"
 
@@ -329,8 +330,8 @@ TEST(TriangulateTest, TrianglesCoverThePolygonExactly) {
         float area;
     };
     std::vector<glm::vec2> terrain{{0, -5}};
-    for (int i = 0; i <= 100; ++i) terrain.push_back({i * 0.5f, 2 + std::sin(i * 0.7f) + 0.05f * i});
-    terrain.push_back({50, -5});
+    for (int i = 0; i <= 100; ++i) terrain.emplace_back(i * 0.5f, 2 + std::sin(i * 0.7f) + 0.05f * i);
+    terrain.emplace_back(50, -5);
     float terrainArea = 0;
     for (size_t i = 0, j = terrain.size() - 1; i < terrain.size(); j = i++)
         terrainArea += terrain[j].x * terrain[i].y - terrain[i].x * terrain[j].y;
@@ -506,6 +507,35 @@ TEST_F(RenderTest, AStillFrameUnderADimIsKeptUntilSomethingBeneathChanges) {
     PixelProbe moved(*t.engine, Path("moved.png"));
     EXPECT_EQ(moved.At(150, 50), kDimBlue);
     EXPECT_EQ(moved.At(180, 50), kDimRed);
+}
+
+// A world view's world moves on its own (the garage's car on its springs): even when it
+// stands still for a while, the kept picture stops where the view starts.
+TEST_F(RenderTest, AWorldViewIsNeverPartOfTheKeptPicture) {
+    Square({0, 0}, Color::Bytes(255, 0, 0));
+    GameObject* canvas = t.scene().CreateObject("Canvas");
+    canvas->AddComponent<Canvas>();
+    GameObject* dim = t.scene().CreateObject("dim", canvas);
+    dim->AddComponent<RectTransform>()->Stretch();
+    dim->AddComponent<UIImage>()->color = {0, 0, 0, 0.5f};
+    GameObject* stage = t.scene().CreateObject("stage");
+    stage->transform().SetPosition({0, -100, 0});
+    GameObject* car = t.scene().CreateObject("car", stage);
+    car->transform().SetPosition({0, -100, 0});
+    car->AddComponent<SpriteRenderer>()->sprite = Sprite::SolidRect(textures(), Color::Bytes(0, 0, 255), 100, 100);
+    GameObject* eye = t.scene().CreateObject("eye");
+    eye->transform().SetPosition({0, -100, 0});
+    auto* camera = eye->AddComponent<Camera>();
+    camera->orthographicSize = 2;
+    GameObject* window = t.scene().CreateObject("window", canvas);
+    window->AddComponent<RectTransform>()->Stretch();
+    auto* view = window->AddComponent<UIWorldView>();
+    view->camera = camera;
+    view->world = stage;
+    t.Frames(8);
+    const Painter& painter = t->graphics().painter();
+    EXPECT_GT(painter.reusedCalls(), 0u);
+    EXPECT_LT(painter.reusedCalls(), size_t(painter.drawCalls()));
 }
 
 // A dialog popping in passes through a new size every frame: those frames are drawn from the

@@ -193,7 +193,7 @@ TEST_F(UiTest, TogglesNotifyOnlyWhenTheirValueChanges) {
     soundOn->graphic = check;
     std::vector<std::string> calls;
     // A radio pair: each handler acts only when its own toggle became on.
-    auto pair = [&calls](std::string name, Toggle* self, Toggle* partner) {
+    auto pair = [&calls](const std::string& name, Toggle* self, Toggle* partner) {
         return [&calls, name, self, partner](bool value) {
             calls.push_back(name + (value ? ":1" : ":0"));
             if (!value) return;
