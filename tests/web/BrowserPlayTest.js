@@ -2,7 +2,7 @@
 // of 2.625, touch), served by web/serve.py as a host would. One table of steps, in order:
 // the site (manifest, icons, service worker, compressed and cached files), level 1 played by
 // touch in landscape, a reload that keeps the save, upright, a hidden page, an offline reload,
-// an update of the offline copy, a damaged save. A step whose feature is not in the build yet says "NOT YET" and why.
+// an update of the offline copy, a damaged save.
 // Usage: node BrowserPlayTest.js SITE_DIR OUTPUT_DIR   (puppeteer-core on NODE_PATH)
 'use strict';
 const fs = require('fs');
@@ -20,7 +20,6 @@ const upright = { ...landscape, width: 412, height: 915, isLandscape: false };
 
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 const step = (s) => console.log('browser test: ' + s);
-class NotYet extends Error {}
 
 // ---- the host: web/serve.py, which the offline step stops and starts again on its port ----
 const host = {
@@ -176,9 +175,6 @@ async function main() {
       step(`throw ${throws}: from ${sx.toFixed(0)}, ${sy.toFixed(0)} to ${last[0].toFixed(0)}, ${last[1].toFixed(0)}; frame ${await ask('frame')}`);
     }
   };
-  // A feature of another part of the game: present once the build's code names it.
-  const wasm = () => fs.readFileSync(path.join(site, page.qtFiles['index.wasm'].url));
-  const needs = (name) => { if (!wasm().includes(Buffer.from(name))) throw new NotYet(`the build has no ${name} yet`); };
 
   const steps = [
     ['the site: page, manifest, icons, service worker, compressed files', async () => {
@@ -229,8 +225,14 @@ async function main() {
       let result = 'failed';
       for (let attempt = 1; attempt <= 5 && result !== 'complete'; ++attempt) {
         if (attempt > 1) {
+          const loads = await ask('log scene loaded: GamePlay');  // the scene's name stays: count its loads
           await tap('RestartButton');
-          await scene('GamePlay', 20);
+          await until('the level again', async () => {
+            if ((await ask('log scene loaded: GamePlay')) !== loads) return true;
+            const again = await ask('button RestartButton');  // a press an ad took
+            if (again) { const [x, y] = point(again); await page.touchscreen.tap(x, y); await sleep(1000); }
+            return false;
+          }, 30);
           await objectiveIfAny();
         }
         result = await playLevel();
@@ -247,7 +249,6 @@ async function main() {
       check(kept === page.unlocked, `the save was lost in the reload: unlockLevelNo ${kept}, not ${page.unlocked}`);
     }],
     ['upright: RotateHint over a paused level, back to landscape into the pause dialog', async () => {
-      needs('RotateHint');
       await enterLevel(1);
       await page.setViewport(upright);
       await until('RotateHint', async () => (await ask('shown RotateHint')) === '1', 5, { ads: false });
@@ -259,7 +260,6 @@ async function main() {
       await reloadToMenu();
     }],
     ['a hidden page pauses the level and is silent', async () => {
-      needs('focus-lost');
       await enterLevel(1);
       const before = await heard();
       await sleep(1000);
@@ -326,7 +326,6 @@ async function main() {
     }],
   ];
 
-  const notYet = [];
   let failed = null;
   try {
     for (const [name, run] of steps) {
@@ -335,9 +334,8 @@ async function main() {
         await run();
         step(`  passed: ${name}`);
       } catch (e) {
-        if (!(e instanceof NotYet)) { failed = `${name}: ${e.message}`; break; }
-        notYet.push(name);
-        step(`  NOT YET: ${name}: ${e.message}`);
+        failed = `${name}: ${e.message}`;
+        break;
       }
     }
   } finally {
@@ -350,7 +348,7 @@ async function main() {
     await host.stop();
   }
   if (failed) throw new Error(failed);
-  console.log('browser test: passed' + (notYet.length ? ` (not yet in the build: ${notYet.join('; ')})` : ''));
+  console.log('browser test: passed');
 }
 
 main().catch((e) => { console.error('browser test: FAILED: ' + e.message); process.exit(1); });
