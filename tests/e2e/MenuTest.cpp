@@ -345,7 +345,8 @@ TEST(MenuTest, TheBoardAndTheMenuShowTheStarsEarned) {
             const qt::UIImage& star = *stars[size_t((level - 1) * 3 + i)];
             EXPECT_EQ(star.gameObject().activeInHierarchy(), level <= 4) << "level " << level;
             if (level <= 4) {
-                EXPECT_EQ(Same(star.color, board.earnedStar), i < earned[level - 1]) << "level " << level << " star " << i;
+                EXPECT_EQ(Same(star.color, board.earnedStar), i < earned[level - 1])
+                    << "level " << level << " star " << i;
             }
         }
 }
