@@ -259,15 +259,13 @@ async function main() {
           cursor.onsuccess = () => {
             const c = cursor.result;
             if (!c) { open.result.close(); resolve(JSON.stringify(files)); return; }
-            if (/progress\.db/.test(c.key)) files[c.key] = String(c.value.timestamp);
+            if (/progress\.db/.test(c.key)) files[c.key] = `${c.value.timestamp} ${c.value.contents && c.value.contents.length}`;
             c.continue();
           };
         };
       }));
       const claim = await page.evaluate(() => qtSaves);
       check(claim.held && claim.persistAsked, `the first tab does not hold its saves or never asked to persist them: ${JSON.stringify(claim)}`);
-      const before = await stored();
-      check(before.includes('progress.db'), 'no save in IndexedDB');
       const second = await browser.newPage();
       second.on('console', (m) => logs.push('second tab: ' + m.text()));
       await second.setViewport(landscape);
@@ -278,7 +276,16 @@ async function main() {
       step(`second tab: ${JSON.stringify(told)}, unlockLevelNo ${unlocked}`);
       check(!held && told.includes('The game is open in another tab.'), 'the second tab did not say the game is open in another tab');
       check(unlocked === page.unlocked, `the second tab did not read the save: unlockLevelNo ${unlocked}`);
-      await second.evaluate(() => { document.dispatchEvent(new Event('visibilitychange')); Module.qtPersistSaves(); });
+      // Whatever the second tab's files come to hold, its page stores none of them: not after a
+      // write, not when hidden, not when closed. (The first tab, hidden, stored its own already.)
+      await sleep(1000);
+      const before = await stored();
+      check(before.includes('progress.db'), 'no save in IndexedDB');
+      await second.evaluate(() => {
+        FS.writeFile('/libsdl/Quarrytrek/Quarrytrek/progress.db', 'the second tab\'s progress');
+        Module.qtPersistSaves();
+        document.dispatchEvent(new Event('visibilitychange'));
+      });
       await second.close({ runBeforeUnload: true });
       await page.bringToFront();
       await sleep(1000);
