@@ -518,12 +518,4 @@ void Store::Close() {
     db_ = nullptr;
 }
 
-std::string Store::DefaultDataDir() {
-    char* path = SDL_GetPrefPath("Quarrytrek", "Quarrytrek");
-    if (!path) return "";
-    std::string result(path);
-    SDL_free(path);
-    return result;
-}
-
 }  // namespace qt

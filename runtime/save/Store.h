@@ -72,9 +72,6 @@ public:
     // each problem once (a save that cannot be written, a damaged save set aside).
     std::vector<std::string> TakeNotices() { return std::exchange(notices_, {}); }
 
-    // The platform's folder for this app's data (created if missing), "" when there is none.
-    static std::string DefaultDataDir();
-
 private:
     using Value = std::variant<int, std::string>;
 
