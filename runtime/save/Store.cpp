@@ -551,12 +551,4 @@ std::vector<std::string> Store::TakeNotices() {
     return std::exchange(notices_, {});
 }
 
-std::string Store::DefaultDataDir() {
-    char* path = SDL_GetPrefPath("Quarrytrek", "Quarrytrek");
-    if (!path) return "";
-    std::string result(path);
-    SDL_free(path);
-    return result;
-}
-
 }  // namespace qt

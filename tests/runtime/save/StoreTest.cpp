@@ -825,14 +825,5 @@ TEST(StoreTest, AReadOnlyShmLeftBehindDoesNotStopSaving) {
                 ::testing::ExitedWithCode(0), "");
 }
 
-TEST(StoreTest, DefaultDataDirIsThePlatformsFolderForTheGame) {
-    TempDir home;
-    setenv("XDG_DATA_HOME", home.path().c_str(), 1);
-    const std::string dir = Store::DefaultDataDir();
-    unsetenv("XDG_DATA_HOME");
-    EXPECT_EQ(dir, home / "Quarrytrek/Quarrytrek/");
-    EXPECT_TRUE(fs::is_directory(dir));
-}
-
 }  // namespace
 }  // namespace qt
