@@ -140,7 +140,7 @@ qt::GameObject* BuildExitDialog(qt::GameObject* canvas, MainMenuScript& menu) {
 void BuildMenuAudio(qt::Scene& scene) {
     qt::GameObject* o = scene.CreateObject("Audio Source22");
     auto* music = o->AddComponent<qt::AudioSource>();
-    music->clip = MakeGameClip(Sounds::mainmenu);
+    music->clip = MakeGameClip(Sounds::mainmenu, scene.log());
     music->loop = true;
     music->volume = 0.5f;
     music->playOnAwake = true;
