@@ -142,6 +142,13 @@ void Store::OpenWritable() {
 // True with db_ open on the file, or with the file moved aside for a fresh one (and what it held
 // in values_ when that can be carried over); false when the game has to go on in memory.
 bool Store::TakeExistingFile() {
+    std::string error;
+    if (const std::string moved = files_.SetAsideForeign(error); !moved.empty()) log_.Warning("store: moved " + moved);
+    if (!error.empty()) {
+        KeepInMemory(error, "Something else stands where the save belongs.");
+        return false;
+    }
+    if (!files_.AnyExists()) return true;
     if (files_.Exists()) ReportSkippedWal(files_.SkippedWalFrames());
     if (files_.WriteVersion() > 2 || files_.ReadVersion() > 2)
         return CarryOver(fmt::format("a file format this build cannot write (versions {} and {})",
@@ -542,14 +549,6 @@ std::vector<std::string> Store::TakeNotices() {
         Close();
     }
     return std::exchange(notices_, {});
-}
-
-std::string Store::DefaultDataDir() {
-    char* path = SDL_GetPrefPath("Quarrytrek", "Quarrytrek");
-    if (!path) return "";
-    std::string result(path);
-    SDL_free(path);
-    return result;
 }
 
 }  // namespace qt

@@ -76,9 +76,6 @@ public:
     // full disk does.
     std::vector<std::string> TakeNotices();
 
-    // The platform's folder for this app's data (created if missing), "" when there is none.
-    static std::string DefaultDataDir();
-
 private:
     using Value = std::variant<int, std::string>;
 

@@ -539,6 +539,51 @@ TEST(StoreTest, AMovedAsideFileIsNeverOverwritten) {
     EXPECT_TRUE(ReadFile(dir / aside[1]).starts_with("second"));
 }
 
+// A folder or a pipe where a save file belongs (a packager's mistake, a backup tool): it is
+// renamed aside with what it holds, the rest of the save is kept, and the game saves again.
+TEST(StoreTest, AFolderOrPipeInPlaceOfASaveFileIsMovedAside) {
+    const std::pair<const char*, std::function<void(const std::string&)>> kinds[] = {
+        {"a folder",
+         [](const std::string& path) {
+             fs::create_directory(path);
+             WriteFile(path + "/inside", "kept");
+         }},
+        {"a pipe", [](const std::string& path) { ASSERT_EQ(mkfifo(path.c_str(), 0600), 0); }},
+    };
+    for (const char* suffix : {"", "-wal", "-shm", "-journal"})
+        for (const auto& [kind, make] : kinds) {
+            SCOPED_TRACE(std::string(kind) + " named progress.db" + suffix);
+            TempDir dir;
+            if (*suffix) MakeSaved(dir.path());
+            const std::string path = dir / (std::string("progress.db") + suffix);
+            make(path);
+            {
+                QuietLog log;
+                Store store(log, dir.path());
+                EXPECT_TRUE(store.IsPersistent());
+                EXPECT_EQ(store.AllSorted(), *suffix ? kSaved : Pairs{});
+                store.SetInt("later", 1);
+                ASSERT_EQ(log.Warnings().size(), 1u);
+                EXPECT_NE(log.Warnings()[0].find("moved " + path + " (not a file) to " + path + ".broken-"),
+                          std::string::npos)
+                    << log.Warnings()[0];
+                EXPECT_TRUE(store.TakeNotices().empty());
+            }
+            int moved = 0;
+            for (const auto& entry : fs::directory_iterator(dir.path()))
+                if (entry.path().filename().string().starts_with(fs::path(path).filename().string() + ".broken-")) {
+                    ++moved;
+                    if (entry.is_directory()) {
+                        EXPECT_EQ(ReadFile(entry.path() / "inside"), "kept");
+                    }
+                }
+            EXPECT_EQ(moved, 1);
+            QuietLog again;
+            EXPECT_EQ(Store(again, dir.path()).GetInt("later"), 1);
+            EXPECT_TRUE(again.Warnings().empty()) << again.Warnings()[0];
+        }
+}
+
 // A full device, played by a limit on file size (run in a child process): the write that fails
 // says so once, and the game goes on with every value in memory. Exits 0 when all held.
 int WriteOnAFullDevice(const std::string& dir) {
@@ -778,15 +823,6 @@ TEST(StoreTest, AReadOnlyShmLeftBehindDoesNotStopSaving) {
                     return Store(log, dataDir).GetInt("cash") == 999 && log.Warnings().empty();
                 })),
                 ::testing::ExitedWithCode(0), "");
-}
-
-TEST(StoreTest, DefaultDataDirIsThePlatformsFolderForTheGame) {
-    TempDir home;
-    setenv("XDG_DATA_HOME", home.path().c_str(), 1);
-    const std::string dir = Store::DefaultDataDir();
-    unsetenv("XDG_DATA_HOME");
-    EXPECT_EQ(dir, home / "Quarrytrek/Quarrytrek/");
-    EXPECT_TRUE(fs::is_directory(dir));
 }
 
 }  // namespace
