@@ -32,6 +32,7 @@
 #include "scenes/GameScenes.h"
 #include "scenes/LevelData.h"
 #include "state/GameConstants.h"
+#include "state/GameCounts.h"
 #include "state/LevelConstants.h"
 #include "state/LevelFlow.h"
 #include "state/PersistentKeys.h"
@@ -566,6 +567,24 @@ TEST(GamePlay, TheLastPropCompletesTheLevelFourSecondsLater) {
         EXPECT_EQ(g.results().NextButton->activeInHierarchy(), c.next) << c.level;
         EXPECT_TRUE(g.results().restart_Button->activeInHierarchy());
         EXPECT_EQ(g.results().summary_Text->text, c.summary + std::to_string(given)) << c.level;
+    }
+}
+
+// Every level's reward path, the last one too: its reward paid, the next level unlocked and
+// put next. (The full play of the first and last is above.)
+TEST(GamePlay, CompletingEachLevelUnlocksTheNext) {
+    GamePlayRig g;
+    int cash = 100;
+    for (int level = 1; level <= GameCounts::levels; ++level) {
+        SCOPED_TRACE(level);
+        GameConstants::levelNo = level;
+        g.t->store().SetInt(PersistentKeys::unlockLevelNo, level);
+        g.results().LevelComplete();
+        cash += LevelConstants::levelReward[size_t(level - 1)];
+        const int next = std::min(level + 1, GameCounts::levels);
+        EXPECT_EQ(g.t->store().GetInt(PersistentKeys::unlockLevelNo), next);
+        EXPECT_EQ(GameConstants::levelNo, next);
+        EXPECT_EQ(g.t->store().GetInt(PersistentKeys::cash), cash);
     }
 }
 
