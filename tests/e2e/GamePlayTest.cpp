@@ -253,23 +253,42 @@ TEST(GamePlay, APullReleasesAtThePeakSpeedOnTheCarAndCountsTheStone) {
 }
 
 TEST(GamePlay, HitsBreakPropsMoveTheBarsAndArmTheBomb) {
-    GamePlayRig g;
+    GamePlayRig g(3, 1, true, 3);  // four props: three hits and the bomb's
     const size_t total = g.standing().size();
-    ASSERT_GE(total, 3u);
+    ASSERT_GE(total, 4u);
     StoneManager& sm = g.stones();
     ASSERT_EQ(sm.BombCounterFillValue, 3);
 
-    // Two hits: each breaks its prop, fills the level bar and the bomb meter by a step.
-    for (int hit = 1; hit <= 2; ++hit) {
-        GameObject* prop = g.standing().back().Get();
-        g.FireOnto(prop);
-        EXPECT_EQ(g.standing().size(), total - hit);
-        EXPECT_EQ(std::find_if(g.standing().begin(), g.standing().end(), [&](auto& p) { return p.Get() == prop; }),
-                  g.standing().end());
-        EXPECT_EQ(g.EffectPlayed(), "BarrelBreakingSound");
-        EXPECT_EQ(sm.BombCounter, hit);
-        EXPECT_FLOAT_EQ(g.gamePlay().BombFillBar->fillAmount(), hit / 3.0f);
-        EXPECT_FLOAT_EQ(g.gamePlay().levelFillbar->fillAmount(), float(hit) / float(total));
+    // Each hit breaks its prop and fills the level bar and the bomb meter by a step; a stone on
+    // the road empties the meter.
+    struct Landing {
+        bool onProp;
+        int meter;  // after it
+    };
+    size_t hits = 0;
+    for (const Landing& landing : {Landing{true, 1}, Landing{false, 0}, Landing{true, 1}, Landing{true, 2}}) {
+        SCOPED_TRACE(hits);
+        if (landing.onProp) {
+            GameObject* prop = g.standing().back().Get();
+            g.FireOnto(prop);
+            ++hits;
+            EXPECT_EQ(std::find_if(g.standing().begin(), g.standing().end(), [&](auto& p) { return p.Get() == prop; }),
+                      g.standing().end());
+            EXPECT_EQ(g.EffectPlayed(), "BarrelBreakingSound");
+        } else {  // behind the car
+            g.t.Seconds(0.6);
+            Ref<SlingShotScript> stone = g.Pull({-1.2f, -0.6f});
+            ASSERT_TRUE(stone);
+            stone->transform().SetPosition(g.car().transform().Position() + glm::vec3(-2.5f, 1.5f, 0));
+            stone->rigidbody2d->SetVelocity({0, -6});
+            ASSERT_TRUE(RunUntil(
+                g.t, [&] { return !stone; }, 200));
+            EXPECT_EQ(g.EffectPlayed(), "GroundHitSound");
+        }
+        EXPECT_EQ(g.standing().size(), total - hits);
+        EXPECT_EQ(sm.BombCounter, landing.meter);
+        EXPECT_FLOAT_EQ(g.gamePlay().BombFillBar->fillAmount(), float(landing.meter) / 3.0f);
+        EXPECT_FLOAT_EQ(g.gamePlay().levelFillbar->fillAmount(), float(hits) / float(total));
     }
     g.t.Seconds(0.6);
     // The release at one short of full arms the bomb; that stone's own hit counts from -1.
@@ -288,7 +307,7 @@ TEST(GamePlay, HitsBreakPropsMoveTheBarsAndArmTheBomb) {
     armed->rigidbody2d->SetVelocity({0, -6});
     g.t.Seconds(1.0);
     EXPECT_EQ(sm.BombCounter, 0);
-    EXPECT_EQ(g.standing().size(), total - 3);
+    EXPECT_EQ(g.standing().size(), total - hits - 1);
     SlingShotScript* bomb = g.Loaded();
     ASSERT_NE(bomb, nullptr);
     EXPECT_NE(bomb->bombScript.Get(), nullptr) << "the next stone is a bomb";
