@@ -23,6 +23,7 @@
 #include "results/GameOverScript.h"
 #include "runtime/audio/AudioSource.h"
 #include "runtime/physics/ChainCollider2D.h"
+#include "runtime/physics/Collider2D.h"
 #include "runtime/physics/Rigidbody2D.h"
 #include "runtime/render/Camera.h"
 #include "runtime/render/SpriteRenderer.h"
@@ -88,6 +89,13 @@ struct GamePlayRig {
                          [&](const SlingShotScript& s) { speeds->push_back(glm::length(OnCar(*s.rigidbody2d))); });
     }
     void FireOnto(GameObject* prop) { qt::test::FireOnto(t, prop); }
+    // A prop taken off the road keeps no live collider for the moment before it goes: it must
+    // stop no stone and crash no car. True while `prop` is gone or broken without one.
+    bool BrokenAndInert(const Ref<GameObject>& prop) {
+        if (!prop || props().Standing(prop.Get())) return true;
+        const auto shapes = prop->GetComponents<Collider2D>();
+        return std::none_of(shapes.begin(), shapes.end(), [](Collider2D* c) { return c->enabled(); });
+    }
     // Breaks every standing prop the way the game does when a stone touches it.
     void BreakAll() {
         std::vector<Ref<GameObject>> all = standing();
@@ -270,7 +278,15 @@ TEST(GamePlay, HitsBreakPropsMoveTheBarsAndArmTheBomb) {
         SCOPED_TRACE(hits);
         if (landing.onProp) {
             GameObject* prop = g.standing().back().Get();
-            g.FireOnto(prop);
+            Ref<GameObject> held = prop;
+            Ref<SlingShotScript> stone = g.Pull({-1.2f, -0.6f});
+            ASSERT_TRUE(stone);
+            stone->transform().SetPosition(prop->transform().Position() + glm::vec3(0, 1.2f, 0));
+            stone->rigidbody2d->SetVelocity({0, -6});
+            for (int i = 0; i < 120 && (stone || held); ++i) {
+                g.t.Frames(1);
+                EXPECT_TRUE(g.BrokenAndInert(held)) << "frame " << i;
+            }
             ++hits;
             EXPECT_EQ(std::find_if(g.standing().begin(), g.standing().end(), [&](auto& p) { return p.Get() == prop; }),
                       g.standing().end());
@@ -336,9 +352,10 @@ TEST(GamePlay, ABombBlastBreaksEveryPropItNoted) {
     flying->transform().SetPosition(base + glm::vec3(0, 1.5f, 0));
     flying->rigidbody2d->SetVelocity({0, -6});
     size_t noted = 0;
-    for (int i = 0; i < 60 && flying; ++i) {
-        noted = flying->bombScript->PropsInRangeOfBomb.size();
+    for (int i = 0; i < 60 && (flying || aRef || bRef); ++i) {
+        if (flying) noted = flying->bombScript->PropsInRangeOfBomb.size();
         g.t.Frames(1);
+        EXPECT_TRUE(g.BrokenAndInert(aRef) && g.BrokenAndInert(bRef)) << "frame " << i;
     }
     EXPECT_EQ(noted, 2u);
     g.t.Seconds(0.2);
