@@ -624,6 +624,41 @@ TEST(GamePlay, CompletingEachLevelUnlocksTheNext) {
     }
 }
 
+// The rate-us question over the results: "RATE" is kept and never asked again, "LATER" asks
+// again after the next win.
+TEST(GamePlay, TheRateUsAnswerIsKeptForTheNextWin) {
+    struct Case {
+        const char* button;
+        int stored;
+        bool askedAgain;
+    };
+    for (const Case& c : {Case{"RateUsYesButton", 3, false}, Case{"RateUsNoButton", 1, true}}) {
+        SCOPED_TRACE(c.button);
+        GamePlayRig g(3, 1, true, 3);
+        g.t->store().SetInt(PersistentKeys::rateus, 1);
+        for (int win = 0; win < 2; ++win) {
+            if (win > 0) {
+                const int loads = g.t->SceneLoadCount();
+                ASSERT_TRUE(PressUi(g.t, "RestartButton"));
+                ASSERT_TRUE(RunUntil(
+                    g.t, [&] { return g.t->SceneLoadCount() > loads; }, 300));
+                g.t.Frames(2);
+            }
+            g.BreakAll();
+            ASSERT_TRUE(RunUntil(
+                g.t, [&] { return g.ResultsShown(); }, 400));
+            g.t.Frames(2);
+            const bool asked = g.results().rateUs_Dialog->activeInHierarchy();
+            EXPECT_EQ(asked, win == 0 || c.askedAgain) << "win " << win;
+            if (win == 0) {
+                ASSERT_TRUE(PressUi(g.t, c.button));
+                EXPECT_FALSE(g.results().rateUs_Dialog->activeInHierarchy());
+                EXPECT_EQ(g.t->store().GetInt(PersistentKeys::rateus), c.stored);
+            }
+        }
+    }
+}
+
 // A level's stars come from the stones it wasted, pop in one by one with a sound each, and the
 // store keeps the best: a better replay raises them (and says so), a worse one keeps them.
 // Each run is the same level again through the results' own Retry.
