@@ -19,12 +19,14 @@
 
 #include "runtime/core/Log.h"
 #include "runtime/save/Store.h"
+#include "tests/FaultyDisk.h"
 #include "tests/TestSupport.h"
 
 namespace qt {
 namespace {
 
 namespace fs = std::filesystem;
+using test::FaultyDisk;
 using test::ReadFile;
 using test::TempDir;
 using test::WriteFile;
@@ -360,6 +362,26 @@ TEST(StoreTest, EveryKindOfDamagedSave) {
     const Damage cases[] = {
         {"zero bytes", [](const std::string& dir) { WriteFile(dir + "/progress.db", ""); }, {}, false, "was empty"},
         {"one byte", [](const std::string& dir) { WriteFile(dir + "/progress.db", "S"); }, {}, true, "moved it to"},
+        {"a first start cut off by a power cut inside its first sector, its journal beside it",
+         [](const std::string& dir) {
+             TempDir first;
+             FaultyDisk::Install();
+             FaultyDisk::AfterEachChange([&dir](int, const char* what, const std::string& path) {
+                 if (std::string(what) != "write" || !path.ends_with("/progress.db") ||
+                     fs::exists(dir + "/progress.db"))
+                     return;
+                 fs::copy_file(path + "-journal", dir + "/progress.db-journal");
+                 WriteFile(dir + "/progress.db", ReadFile(path).substr(0, 233));
+             });
+             {
+                 QuietLog log;
+                 Store store(log, first.path());
+             }
+             FaultyDisk::Heal();
+         },
+         {},
+         false,
+         ""},
         {"cut to half",
          [](const std::string& dir) {
              MakeSaved(dir);
