@@ -97,6 +97,18 @@ bool Graphics::InitWindow() {
     return renderer_ != nullptr;
 }
 
+bool Graphics::ToggleFullscreen() {
+    if (!window_) return false;
+    const Uint32 mode = Fullscreen() ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP;
+    if (SDL_SetWindowFullscreen(window_, mode) == 0) return true;
+    log_.Warning(std::string("full screen: ") + SDL_GetError());
+    return false;
+}
+
+bool Graphics::Fullscreen() const {
+    return window_ && (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+}
+
 // The browser and Android show their own icons (the page's, the APK's).
 void Graphics::SetWindowIcon() {
 #if !defined(__EMSCRIPTEN__) && !defined(__ANDROID__)
