@@ -21,10 +21,12 @@ add_subdirectory("${S}/SDL2_image" sdl2_image EXCLUDE_FROM_ALL)
 set(SDL2TTF_VENDORED OFF CACHE BOOL "" FORCE)
 set(SDL2TTF_HARFBUZZ OFF CACHE BOOL "" FORCE)
 add_subdirectory("${S}/SDL2_ttf" sdl2_ttf EXCLUDE_FROM_ALL)
-# The game's sounds are made in code: the mixer needs no decoder.
-foreach(codec FLAC MOD MIDI MP3 OPUS VORBIS WAVPACK GME)
+# The game's sounds are made in code; a designer's recordings are WAV or OGG (stb_vorbis,
+# inside the mixer's own source).
+foreach(codec FLAC MOD MIDI MP3 OPUS WAVPACK GME)
   set(SDL2MIXER_${codec} OFF CACHE BOOL "" FORCE)
 endforeach()
+set(SDL2MIXER_VORBIS STB CACHE STRING "" FORCE)
 set(SDL2MIXER_SAMPLES OFF CACHE BOOL "" FORCE)
 add_subdirectory("${S}/SDL2_mixer" sdl2_mixer EXCLUDE_FROM_ALL)
 set(BOX2D_BUILD_UNIT_TESTS OFF CACHE BOOL "" FORCE)
