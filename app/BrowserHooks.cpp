@@ -62,6 +62,11 @@ std::string Answer(qt::Engine& engine, const std::string& question) {
         return lines;
     }
     if (what == "shown") return scene.Find(arg) ? "1" : "0";  // a UI object, active on the screen
+    if (what == "notices") {  // every notice the player was shown, one a line
+        std::string lines;
+        for (const std::string& text : engine.notice().Shown()) lines += text + "\n";
+        return lines;
+    }
     if (what == "audio") {  // buffers mixed, and how many held a sound, since the start
         const qt::Audio::Heard heard = engine.audio().Output();
         return std::to_string(heard.buffers) + " " + std::to_string(heard.audible);

@@ -71,7 +71,11 @@ int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
     qt::ParseResult parsed = qt::ParseCommandLine(args);
     if (parsed.help) {
-        std::fputs(qt::UsageText().c_str(), stdout);
+        std::fputs(qt::HelpText().c_str(), stdout);
+        return 0;
+    }
+    if (parsed.version) {
+        std::fputs(qt::VersionText().c_str(), stdout);
         return 0;
     }
     if (!parsed.config) return Fail(parsed.error, kBadCommandLine);
