@@ -17,6 +17,7 @@ namespace qt {
 void Collider2D::SetTrigger(bool trigger) {
     isTrigger_ = trigger;
     for (b2Fixture* f : fixtures_) f->SetSensor(trigger);
+    if (!fixtures_.empty()) scene().physics().ShapesChanged();
 }
 
 void Collider2D::SetFriction(float friction) {
@@ -105,6 +106,7 @@ void Collider2D::Attach() {
     attached_ = true;
     id_ = world.NextColliderId();  // a fresh id: pairs from an earlier life cannot match
     CreateShapes();
+    world.ShapesChanged();
     if (attachedBody_) attachedBody_->ApplyMass();
 }
 
@@ -115,6 +117,7 @@ void Collider2D::Detach() {
     attached_ = false;
     for (b2Fixture* f : fixtures_) body_->DestroyFixture(f);
     fixtures_.clear();
+    world.ShapesChanged();
     if (ownsBody_) {
         world.RemoveStaticCollider(*this);
         world.Box2D().DestroyBody(body_);
