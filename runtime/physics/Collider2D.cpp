@@ -178,12 +178,10 @@ void Collider2D::RecordPose() {
     syncedStamp_ = transform().WorldChangeStamp();
 }
 
-void Collider2D::FollowTransform() {
-    if (!ownsBody_) return;
+void Collider2D::FollowTransform(std::uint64_t worldStamp) {
     // Unmoved since the last look: nothing to compare.
-    const std::uint64_t stamp = transform().WorldChangeStamp();
-    if (stamp == syncedStamp_) return;
-    syncedStamp_ = stamp;
+    if (!ownsBody_ || worldStamp == syncedStamp_) return;
+    syncedStamp_ = worldStamp;
     glm::vec2 p(transform().Position());
     float angle = transform().Angle2D();
     if (p == syncedPosition_ && angle == syncedAngle_) return;

@@ -182,7 +182,17 @@ void PhysicsWorld::PrepareWorld() {
         for (Collider2D* c : waiting)
             if (c->IsActiveAndEnabled()) c->Attach();
     }
-    for (Collider2D* c : staticColliders_) c->FollowTransform();
+    // A level's props share their parents: each parent's chain is read once for its run of them.
+    const Transform* parent = nullptr;
+    std::uint64_t parentStamp = 0;
+    for (Collider2D* c : staticColliders_) {
+        const Transform& t = c->transform();
+        if (t.Parent() != parent) {
+            parent = t.Parent();
+            parentStamp = parent ? parent->WorldChangeStamp() : 0;
+        }
+        c->FollowTransform(std::max(t.ChangeStamp(), parentStamp));
+    }
     for (Rigidbody2D* b : LiveBodies()) b->PushTransform();
     for (Joint2D* j : joints_) j->Sync();
 }
