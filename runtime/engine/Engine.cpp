@@ -15,6 +15,7 @@
 #include "runtime/core/Platform.h"
 #include "runtime/physics/PhysicsWorld.h"
 #include "runtime/platform/SimulatedAdNetwork.h"
+#include "runtime/save/SaveFolder.h"
 
 namespace qt {
 
@@ -24,9 +25,13 @@ PhysicsPtr MakePhysics(Scene& scene) {
     return {new PhysicsWorld(scene), [](PhysicsWorld* world) { delete world; }};
 }
 
-std::string ChooseDataDir(const EngineConfig& config) {
-    if (config.dataDir) return *config.dataDir;
-    return Store::DefaultDataDir();
+// A --data-dir keeps everything of the run in it, the pictures too (tests, bots, soaks); the
+// player's folders are the platform's, the save moved there from an older release's folder.
+SaveFolders ChooseFolders(const EngineConfig& config, Log& log) {
+    if (config.dataDir) return {*config.dataDir, "", ""};
+    SaveFolders folders = PlatformSaveFolders();
+    folders.data = AdoptOldSave(folders, log);
+    return folders;
 }
 }  // namespace
 
@@ -50,17 +55,20 @@ Engine::Engine(EngineConfig config) : config_(std::move(config)), input_(log_) {
         log_.Error(std::string("SDL could not start: ") + SDL_GetError());
     mainThread_ = SDL_ThreadID();
     if (sdlReady_) SDL_SetEventFilter(&Engine::FilterEvent, this);
-    const std::string dataDir = ChooseDataDir(config_);
+    const SaveFolders folders = ChooseFolders(config_, log_);
+    const std::string& dataDir = folders.data;
     store_ = std::make_unique<Store>(log_, dataDir);
     GraphicsConfig graphics;
     graphics.headless = config_.headless;
     graphics.width = config_.width;
     graphics.height = config_.height;
     graphics.pixelRatio = config_.pixelRatio;
-    // Beside the save, never in it: the cache may be deleted at any time. Not in a browser, where
-    // the data folder is copied into the page's storage after every save.
+    // In the cache folder, or beside the save, never in it: the cache may be deleted at any time.
+    // Not in a browser, where the data folder is copied into the page's storage after every save.
 #ifndef __EMSCRIPTEN__
-    if (!dataDir.empty()) graphics.cacheDir = (std::filesystem::path(dataDir) / "cache" / "images").string();
+    std::filesystem::path cache = folders.cache;
+    if (cache.empty() && !dataDir.empty()) cache = std::filesystem::path(dataDir) / "cache";
+    if (!cache.empty()) graphics.cacheDir = (cache / "images").string();
 #endif
     graphics_ = std::make_unique<Graphics>(log_, std::move(graphics));
     if (sdlReady_) graphics_->Init();

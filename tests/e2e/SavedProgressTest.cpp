@@ -1,6 +1,8 @@
 // The player's progress through the real scenes, headless: what the first run writes whichever
 // scene comes first, what a save that was left odd holds after the game has started on it, and
 // what the player is told when the save cannot be kept.
+#include <memory>
+
 #include <gtest/gtest.h>
 
 #include "gameplay/PropsManagerScript.h"
@@ -129,27 +131,37 @@ namespace {
 TEST(SavedProgressTest, ThePlayerIsToldOnceWhenTheSaveCannotBeKept) {
     struct Case {
         const char* name;
-        std::function<std::string(const TempDir&)> dataDir;
+        // The data folder; `other` may keep another copy's store on it while the game runs.
+        std::function<std::string(const TempDir&, std::unique_ptr<Store>& other)> dataDir;
         const char* told;
     };
     const Case cases[] = {
         {"a damaged save set aside",
-         [](const TempDir& dir) {
+         [](const TempDir& dir, std::unique_ptr<Store>&) {
              WriteFile(dir / "progress.db", std::string(4096, '\x9c'));
              return dir.path();
          },
          "Your save was damaged\nIt was put aside and a new save has started."},
         {"a folder that cannot be made",
-         [](const TempDir& dir) {
+         [](const TempDir& dir, std::unique_ptr<Store>&) {
              WriteFile(dir / "file", "");
              return dir / "file/data";
          },
          "Progress can't be saved\nThe save folder can't be made. Keep playing: this session just won't be kept."},
+        {"another copy of the game playing on the save",
+         [](const TempDir& dir, std::unique_ptr<Store>& other) {
+             static Log otherLog;
+             other = std::make_unique<Store>(otherLog, dir.path());
+             return dir.path();
+         },
+         "Progress can't be saved\nAnother copy of the game is using the save. Keep playing: this session just "
+         "won't be kept."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         TempDir dir;
-        EngineConfig config = HeadlessConfig(c.dataDir(dir));
+        std::unique_ptr<Store> other;
+        EngineConfig config = HeadlessConfig(c.dataDir(dir, other));
         config.skipRender = true;  // the notice keeps its own clock; its look is checked by eye
         TestEngine t(config);
         RegisterGameScenes(*t.engine);
