@@ -4,12 +4,15 @@
 #include "frontend/LevelSelectionScript.h"
 #include "frontend/LicencesScript.h"
 #include "frontend/MainMenuScript.h"
+#include "gameplay/GamePlayScript.h"
 #include "runtime/audio/AudioSource.h"
 #include "runtime/engine/Engine.h"
 #include "runtime/render/Camera.h"
+#include "runtime/ui/ScreenWarmer.h"
 #include "runtime/ui/Toggle.h"
 #include "scenes/AdRig.h"
 #include "scenes/Bind.h"
+#include "scenes/GamePlayScene.h"
 #include "scenes/GameplayHud.h"
 #include "scenes/MenuPanels.h"
 #include "scenes/RotateHintCard.h"
@@ -208,6 +211,13 @@ void BuildMainMenuScene(qt::Scene& scene) {
     BuildLicences(canvas, menu->licences_Script.Get(), *sound);  // drawn over the settings
     menu->exit_Dialog = BuildExitDialog(canvas, *menu);
     levels->loadingImage = BuildLoadingOverlay(ui::MakeCanvas(scene, "LoadingCanvas", 10));
+    // The two seconds it shows before the level loads make the level's world and screens.
+    auto* level = levels->loadingImage->AddComponent<qt::ScreenWarmer>();
+    level->next = [](qt::Scene& aside) {
+        BuildGamePlayScene(aside);
+        if (auto* gamePlay = aside.FindObjectOfType<GamePlayScript>(true)) gamePlay->ShowChosen();
+    };
+    level->world = true;
     BuildRotateHint(scene);
     AddAdListener(scene, nullptr, nullptr);
     ui::WarmScreens(scene);
