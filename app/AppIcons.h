@@ -23,4 +23,10 @@ inline constexpr AppIconFile kAppIconFiles[] = {
     {"android/app/src/main/res/mipmap-xhdpi/ic_launcher.png", 96, qt::IconShape::Rounded},
     {"android/app/src/main/res/mipmap-xxhdpi/ic_launcher.png", 144, qt::IconShape::Rounded},
     {"android/app/src/main/res/mipmap-xxxhdpi/ic_launcher.png", 192, qt::IconShape::Rounded},
+    // Android 8 and later: the adaptive icon's front layer, 108 dp (mipmap-anydpi-v26/ic_launcher.xml).
+    {"android/app/src/main/res/mipmap-mdpi/ic_launcher_foreground.png", 108, qt::IconShape::AdaptiveForeground},
+    {"android/app/src/main/res/mipmap-hdpi/ic_launcher_foreground.png", 162, qt::IconShape::AdaptiveForeground},
+    {"android/app/src/main/res/mipmap-xhdpi/ic_launcher_foreground.png", 216, qt::IconShape::AdaptiveForeground},
+    {"android/app/src/main/res/mipmap-xxhdpi/ic_launcher_foreground.png", 324, qt::IconShape::AdaptiveForeground},
+    {"android/app/src/main/res/mipmap-xxxhdpi/ic_launcher_foreground.png", 432, qt::IconShape::AdaptiveForeground},
 };

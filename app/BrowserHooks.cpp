@@ -16,29 +16,6 @@
 
 namespace {
 
-// The page's safe area (notches, rounded corners) is CSS env(safe-area-inset-*): a hidden
-// probe element padded by it, made on the first call, gives it in CSS pixels, which are the
-// window's points. Side: 0 left, 1 top, 2 right, 3 bottom.
-EM_JS(double, qt_safe_area_inset, (int side), {
-    var probe = document.getElementById('qt-safe-area-probe');
-    if (!probe) {
-        probe = document.createElement('div');
-        probe.id = 'qt-safe-area-probe';
-        probe.style.cssText = 'position:fixed;left:0;top:0;width:0;height:0;visibility:hidden;' +
-                              'pointer-events:none;padding:env(safe-area-inset-top) env(safe-area-inset-right) ' +
-                              'env(safe-area-inset-bottom) env(safe-area-inset-left)';
-        document.body.appendChild(probe);
-    }
-    var s = getComputedStyle(probe);
-    var v = parseFloat([ s.paddingLeft, s.paddingTop, s.paddingRight, s.paddingBottom ][side]);
-    return isFinite(v) ? v : 0;
-});
-
-qt::Insets PageSafeArea() {
-    return {float(qt_safe_area_inset(0)), float(qt_safe_area_inset(1)), float(qt_safe_area_inset(2)),
-            float(qt_safe_area_inset(3))};
-}
-
 qt::Engine* g_engine = nullptr;
 std::unique_ptr<AutoPlayer> g_advisor;  // the bot's aim, never its hands
 
@@ -85,6 +62,11 @@ std::string Answer(qt::Engine& engine, const std::string& question) {
         return lines;
     }
     if (what == "shown") return scene.Find(arg) ? "1" : "0";  // a UI object, active on the screen
+    if (what == "notices") {  // every notice the player was shown, one a line
+        std::string lines;
+        for (const std::string& text : engine.notice().Shown()) lines += text + "\n";
+        return lines;
+    }
     if (what == "audio") {  // buffers mixed, and how many held a sound, since the start
         const qt::Audio::Heard heard = engine.audio().Output();
         return std::to_string(heard.buffers) + " " + std::to_string(heard.audible);
@@ -107,9 +89,4 @@ void InstallBrowserHooks(qt::Engine& engine) {
     g_engine = &engine;
     g_advisor = std::make_unique<AutoPlayer>(engine, AutoPlayer::Mode::EveryLevel);
     engine.AddFrameHook([] { g_advisor->Watch(); });
-    // Turning the phone moves the notch: look again twice a second.
-    engine.graphics().SetSafeArea(PageSafeArea());
-    engine.AddFrameHook([&engine] {
-        if (engine.time().frameCount % 30 == 0) engine.graphics().SetSafeArea(PageSafeArea());
-    });
 }

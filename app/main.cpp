@@ -12,6 +12,9 @@
 #include "runtime/input/InputRecorder.h"
 #include "runtime/input/InputScript.h"
 #ifdef __EMSCRIPTEN__
+#include "app/BrowserPage.h"
+#endif
+#ifdef QT_WEB_TEST_HOOKS
 #include "app/BrowserHooks.h"
 #endif
 #include "scenes/GameScenes.h"
@@ -68,7 +71,11 @@ int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
     qt::ParseResult parsed = qt::ParseCommandLine(args);
     if (parsed.help) {
-        std::fputs(qt::UsageText().c_str(), stdout);
+        std::fputs(qt::HelpText().c_str(), stdout);
+        return 0;
+    }
+    if (parsed.version) {
+        std::fputs(qt::VersionText().c_str(), stdout);
         return 0;
     }
     if (!parsed.config) return Fail(parsed.error, kBadCommandLine);
@@ -86,7 +93,10 @@ int main(int argc, char** argv) {
     qt::Engine& engine = *owner;
     RegisterGameScenes(engine);
 #ifdef __EMSCRIPTEN__
+    InstallBrowserPage(engine);
+#ifdef QT_WEB_TEST_HOOKS
     InstallBrowserHooks(engine);
+#endif
     // Run hands the frames to the page and unwinds main's stack, running its destructors (with
     // WebAssembly's exceptions): the engine lives as long as the page.
     owner.release();

@@ -3,7 +3,7 @@
 #   -DROOT=<source dir> -DSTAMP=<file to touch> -DRULES=<folder=allowed,allowed|folder=...>
 # Each rule names a folder and every folder it may include (itself included), and <SDL>,
 # <box2d> or <sqlite3> where it may include that library.
-cmake_minimum_required(VERSION 3.25)
+cmake_minimum_required(VERSION 3.22...3.25)
 
 set(problems "")
 string(REPLACE "|" ";" RULES "${RULES}")

@@ -30,7 +30,7 @@ endif()
 # The Debian package: `cpack -G DEB` in a release build folder (README "Building for release").
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME quarrytrek)
-set(CPACK_PACKAGE_VERSION 1.0.0)
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_VENDOR "Quarrytrek Studio")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "2D physics game: a slingshot on a car that drives itself up a mountain")
 set(CPACK_PACKAGE_CONTACT "Quarrytrek Studio <games@quarrytrek.example>")

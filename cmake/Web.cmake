@@ -2,6 +2,7 @@
 # Debian's source packages, under the same target names as on the desktop; the header-only
 # ones are Debian's own headers, seen through a folder that holds nothing else.
 set(QT_WEB_PREFIX "" CACHE PATH "The browser build's library cache (scripts/web)")
+option(QT_WEB_TEST_HOOKS "The test page: the game answers the browser test's questions (app/BrowserHooks)" OFF)
 if(NOT EXISTS "${QT_WEB_PREFIX}/lib/libSDL2.a")
   message(FATAL_ERROR "no browser library cache at \"${QT_WEB_PREFIX}\": build with scripts/web")
 endif()
@@ -41,7 +42,14 @@ add_compile_options(-Wno-deprecated-experimental-coroutine)
 # web/publish.py turns into the site with the page of web/ (scripts/web).
 function(qt_web_page target)
   set_target_properties(${target} PROPERTIES OUTPUT_NAME index SUFFIX ".js")
-  target_sources(${target} PRIVATE ${CMAKE_SOURCE_DIR}/app/BrowserHooks.cpp)
+  target_sources(${target} PRIVATE ${CMAKE_SOURCE_DIR}/app/BrowserPage.cpp)
+  # The published page answers no questions: the hooks and the bot's advice are the test page's.
+  set(exported "'FS'")
+  if(QT_WEB_TEST_HOOKS)
+    target_sources(${target} PRIVATE ${CMAKE_SOURCE_DIR}/app/BrowserHooks.cpp)
+    target_compile_definitions(${target} PRIVATE QT_WEB_TEST_HOOKS=1)
+    set(exported "'FS','ccall'")
+  endif()
   set(font /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf)
   target_link_options(${target} PRIVATE
     "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/assets@/assets"
@@ -52,7 +60,7 @@ function(qt_web_page target)
     "SHELL:-s ENVIRONMENT=web"
     "SHELL:-s ALLOW_MEMORY_GROWTH=1"
     "SHELL:-s INITIAL_MEMORY=67108864"
-    "SHELL:-s EXPORTED_RUNTIME_METHODS=['FS','ccall']"
+    "SHELL:-s EXPORTED_RUNTIME_METHODS=[${exported}]"
     # SDL's audio asks for these; autoResumeAudioContext starts the sound on the first touch,
     # click or key, as browsers allow it only from a gesture.
     "SHELL:-s DEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_SOURCE_DIR}/web/library-funcs.json")

@@ -8,6 +8,8 @@
 
 #include "runtime/audio/AudioClip.h"
 #include "runtime/audio/Synth.h"
+#include "runtime/core/Assets.h"
+#include "runtime/core/Log.h"
 #include "state/ClipNames.h"
 
 using namespace qt;
@@ -407,7 +409,14 @@ constexpr Recipe kRecipes[] = {
 struct Cache {
     std::mutex mutex;
     std::map<std::string, std::shared_ptr<AudioClip>, std::less<>> clips;
+    std::map<std::string, std::shared_ptr<AudioClip>> files;  // by full path; null for one that would not play
 };
+
+const Recipe* RecipeOf(std::string_view name) {
+    for (const Recipe& r : kRecipes)
+        if (r.info.name == name) return &r;
+    return nullptr;
+}
 
 }  // namespace
 
@@ -421,14 +430,34 @@ std::span<const GameClipInfo> GameClips() {
 }
 
 std::shared_ptr<AudioClip> SynthesiseGameClip(std::string_view name) {
-    for (const Recipe& r : kRecipes)
-        if (r.info.name == name) return r.make().ToClip(std::string(name));
-    return nullptr;
+    const Recipe* r = RecipeOf(name);
+    return r ? r->make().ToClip(std::string(name)) : nullptr;
 }
 
-std::shared_ptr<AudioClip> MakeGameClip(std::string_view name) {
+std::string GameClipFile(std::string_view name) {
+    if (!RecipeOf(name)) return "";
+    for (const char* extension : {".ogg", ".wav"}) {
+        std::string file = "sounds/" + std::string(name) + extension;
+        if (Assets::Exists(file)) return file;
+    }
+    return "";
+}
+
+std::shared_ptr<AudioClip> MakeGameClip(std::string_view name, Log& log) {
     static Cache* cache = new Cache;  // never destroyed: clips may outlive every engine
     std::lock_guard lock(cache->mutex);
+    if (std::string file = GameClipFile(name); !file.empty()) {
+        // Kept by its full path, so another asset root (a test's) finds its own file.
+        auto [it, fresh] = cache->files.try_emplace(Assets::PathOf(file));
+        if (fresh) {
+            std::string error;
+            it->second = AudioClip::Load(std::string(name), file, error);
+            if (!it->second)
+                log.Warning("sound " + Quoted(it->first) + " does not play (" + error + "): the game's own \"" +
+                            std::string(name) + "\" plays instead");
+        }
+        if (it->second) return it->second;
+    }
     if (auto it = cache->clips.find(name); it != cache->clips.end()) return it->second;
     auto clip = SynthesiseGameClip(name);
     if (clip) cache->clips.emplace(std::string(name), clip);

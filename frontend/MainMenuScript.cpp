@@ -1,6 +1,7 @@
 #include "frontend/MainMenuScript.h"
 
 #include "ads/AdsManager.h"
+#include "frontend/LicencesScript.h"
 #include "frontend/SoundManagerScript.h"
 #include "runtime/audio/AudioSource.h"
 #include "runtime/engine/Engine.h"
@@ -38,7 +39,11 @@ void MainMenuScript::ShowEarnings() {
 
 void MainMenuScript::Update() {
     if (cash_Text) cash_Text->text = std::to_string(store().GetInt(PersistentKeys::cash));
-    if (engine().input().GetKeyDown(qt::Key::Escape)) Exit_Button();
+    if (!engine().input().GetKeyDown(qt::Key::Escape)) return;
+    if (licences_Script && licences_Script->licences_UI->activeInHierarchy())
+        licences_Script->Close_Button();
+    else
+        Exit_Button();
 }
 
 void MainMenuScript::Click() { soundManager_Script->PlayAudioClip(Sounds::buttonClick); }

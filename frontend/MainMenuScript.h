@@ -5,6 +5,7 @@
 #include "runtime/core/GameObject.h"
 #include "runtime/ui/UIText.h"
 
+class LicencesScript;
 class SoundManagerScript;
 
 class MainMenuScript : public qt::Component {
@@ -16,6 +17,7 @@ public:
     qt::Ref<qt::GameObject> HammerSelection_UI;
     qt::Ref<qt::GameObject> exit_Dialog;
     qt::Ref<qt::GameObject> SettingPannel;
+    qt::Ref<LicencesScript> licences_Script;  // opened from the settings; the back key closes it
     // What the player has earned so far, on the main panel.
     qt::Ref<qt::UIText> cash_Text;
     qt::Ref<qt::UIText> stars_Text;

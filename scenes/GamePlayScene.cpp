@@ -77,7 +77,7 @@ void BuildGamePlayScene(qt::Scene& scene) {
 
     qt::GameObject* cameraObject = BuildCamera(scene, settings);
     SoundManagerScript* sound = BuildSoundRig(scene, "gameplayMusic");
-    sound->CarSound = MakeGameClip(Sounds::CarSound);
+    sound->CarSound = MakeGameClip(Sounds::CarSound, scene.log());
 
     qt::GameObject* managers = scene.CreateObject("GameManager");
     auto* flow = managers->AddComponent<LevelFlow>();

@@ -59,10 +59,12 @@ CarSpec StandInCar(int index) {
 }
 
 bool IsKindOf(const std::vector<PropKind>& kinds, const std::string& name) {
+    if (kinds.empty()) return !name.empty() && name.size() <= 40;
     return std::any_of(kinds.begin(), kinds.end(), [&](const PropKind& k) { return k.name == name; });
 }
 
 std::string KindNames(const std::vector<PropKind>& kinds) {
+    if (kinds.empty()) return "a text of 1 to 40 characters";
     std::string names;
     for (const PropKind& k : kinds) names += (names.empty() ? "" : ", ") + k.name;
     return "one of " + names;
@@ -176,21 +178,27 @@ GameData LoadGameData(qt::Log& log, const std::string& folder) {
     std::string error;
     const std::string kindsPath = under + "levels/props.json";
     data.propKinds = ParseKinds(ReadJson(kindsPath, error), qt::Assets::PathOf(kindsPath), log);
-    if (!error.empty() || data.propKinds.empty()) {
+    const bool kindsBroken = !error.empty() || data.propKinds.empty();
+    if (kindsBroken) {
         log.Error(fmt::format("prop kinds in {} are broken ({}); using crates", qt::Assets::PathOf(kindsPath),
                               error.empty() ? "no kinds" : error));
         data.propKinds = {{"crate", "props/crate.svg", {0.7f, 0.7f}}};
     }
+    // With the kinds' file broken, each level still plays, every prop a crate: one line, not 51.
+    const std::vector<PropKind> levelKinds = kindsBroken ? std::vector<PropKind>{} : data.propKinds;
     for (int n = 1; n <= GameCounts::levels; ++n)
-        data.levels.push_back(LoadLevel(fmt::format("{}levels/level{:02d}.json", under, n), n, data.propKinds, log));
+        data.levels.push_back(LoadLevel(fmt::format("{}levels/level{:02d}.json", under, n), n, levelKinds, log));
     error.clear();
     const std::string carsPath = under + "cars/cars.json";
     const json cars = ReadJson(carsPath, error);
-    if (!error.empty())
+    if (error.empty()) {
+        const qt::DataReader list = qt::DataReader(cars, qt::Assets::PathOf(carsPath), &log).At("cars");
+        list.List(GameCounts::cars, GameCounts::cars, "plain cars where they are missing");
+        for (int i = 0; i < GameCounts::cars; ++i) data.cars.push_back(ParseCar(list.Section(size_t(i)), i));
+    } else {
         log.Error(fmt::format("cars in {} are broken ({}); using plain cars", qt::Assets::PathOf(carsPath), error));
-    const qt::DataReader list = qt::DataReader(cars, qt::Assets::PathOf(carsPath), &log).At("cars");
-    list.List(GameCounts::cars, GameCounts::cars, "plain cars where they are missing");
-    for (int i = 0; i < GameCounts::cars; ++i) data.cars.push_back(ParseCar(list.Section(size_t(i)), i));
+        for (int i = 0; i < GameCounts::cars; ++i) data.cars.push_back(StandInCar(i));
+    }
     data.bands = BandTable::Load(under + "config/bands.json", GameCounts::levels, log);
     return data;
 }

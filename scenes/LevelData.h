@@ -81,5 +81,6 @@ float RoadHeightAt(const std::vector<glm::vec2>& path, float x);
 // Reads every level and car from the assets (or from the same files under `folder`); problems
 // are logged and stand-ins used.
 GameData LoadGameData(qt::Log& log, const std::string& folder = "");
-// `path` is an asset name ("levels/level07.json") or an absolute file; its props must be of these kinds.
+// `path` is an asset name ("levels/level07.json") or an absolute file; its props must be of these
+// kinds. Without kinds (their own file was broken) a prop of any name is taken and plays as a crate.
 LevelSpec LoadLevel(const std::string& path, int number, const std::vector<PropKind>& kinds, qt::Log& log);

@@ -2,6 +2,7 @@
 
 #include "frontend/GameClips.h"
 #include "frontend/LevelSelectionScript.h"
+#include "frontend/LicencesScript.h"
 #include "frontend/MainMenuScript.h"
 #include "gameplay/GamePlayScript.h"
 #include "runtime/audio/AudioSource.h"
@@ -122,9 +123,48 @@ qt::GameObject* BuildSettings(qt::GameObject* canvas, MainMenuScript& menu, Soun
         MakeToggle(panel, "VibrationOnToggle", {75, -35}, "ON", vibrate, &S::VibrationEnable, sound);
     sound.VibrationDisableToggle =
         MakeToggle(panel, "VibrationOffToggle", {235, -35}, "OFF", !vibrate, &S::VibrationDisable, sound);
-    ui::MakeButton(panel, "SettingsOkButton", At({0.5f, 0}, {0, 75}, {240, 90}), "ui/button_green.svg", "OK",
+    ui::MakeButton(panel, "SettingsOkButton", At({0.5f, 0}, {-130, 75}, {240, 90}), "ui/button_green.svg", "OK",
                    Bind(&menu, &MainMenuScript::SettingOK_Button_Onclick));
+    ui::MakeButton(panel, "LicencesButton", At({0.5f, 0}, {130, 75}, {240, 90}), "ui/button_blue.svg", "LICENCES",
+                   Bind(menu.licences_Script.Get(), &LicencesScript::Licences_Button), 30);
     return dialog;
+}
+
+// The notices in a panel of its own over the settings: a plate of rows the text scrolls
+// through, arrows beside it, and the line count under them.
+void BuildLicences(qt::GameObject* canvas, LicencesScript* licences, SoundManagerScript& sound) {
+    licences->soundManager_Script = &sound;
+    qt::GameObject* dialog = ui::Dialog(canvas, "LicencesPanel", "LICENCES", {1000, 560});
+    licences->licences_UI = dialog;
+    qt::GameObject* panel = ui::DialogPanel(dialog);
+    constexpr int kRows = 15;
+    const float height = kRows * licences->rowHeight;
+    qt::UIImage* plate =
+        ui::Solid(panel, "LicencesText", At({0.5f, 0.5f}, {-40, 8}, {860, height + 12}), {1, 1, 1, 0.45f});
+    licences->textArea = plate->GetComponent<qt::RectTransform>();
+    for (int i = 0; i < kRows; ++i) {
+        qt::UIText* row = ui::Label(
+            &plate->gameObject(), "LicenceLine" + std::to_string(i),
+            At({0, 1}, {12, -6 - (float(i) + 0.5f) * licences->rowHeight}, {836, licences->rowHeight}, {0, 0.5f}), "",
+            16, ui::palette::panelText, qt::UIText::Alignment::MiddleLeft);
+        row->shadow = false;
+        row->wrap = false;
+        row->bestFit = true;  // a line of capitals is drawn a little smaller rather than spill
+        row->minFontSize = 12;
+        licences->rows.push_back(row);
+    }
+    const glm::vec2 round{80, 80};
+    ui::MakeButton(panel, "LicencesUpButton", At({0.5f, 0.5f}, {440, 100}, round), "ui/button_round_blue.svg", "\u25B2",
+                   Bind(licences, &LicencesScript::PageUp_Button), 34);
+    ui::MakeButton(panel, "LicencesDownButton", At({0.5f, 0.5f}, {440, -84}, round), "ui/button_round_blue.svg",
+                   "\u25BC", Bind(licences, &LicencesScript::PageDown_Button), 34);
+    licences->position_Text =
+        ui::Label(panel, "LicencesPosition", At({0.5f, 0.5f}, {440, 8}, {100, 50}), "", 18, ui::palette::panelText);
+    licences->position_Text->shadow = false;
+    licences->position_Text->wrap = false;
+    licences->position_Text->bestFit = true;
+    ui::MakeButton(panel, "LicencesCloseButton", At({0.5f, 0}, {0, 56}, {240, 80}), "ui/button_green.svg", "CLOSE",
+                   Bind(licences, &LicencesScript::Close_Button));
 }
 
 qt::GameObject* BuildExitDialog(qt::GameObject* canvas, MainMenuScript& menu) {
@@ -143,7 +183,7 @@ qt::GameObject* BuildExitDialog(qt::GameObject* canvas, MainMenuScript& menu) {
 void BuildMenuAudio(qt::Scene& scene) {
     qt::GameObject* o = scene.CreateObject("Audio Source22");
     auto* music = o->AddComponent<qt::AudioSource>();
-    music->clip = MakeGameClip(Sounds::mainmenu);
+    music->clip = MakeGameClip(Sounds::mainmenu, scene.log());
     music->loop = true;
     music->volume = 0.5f;
     music->playOnAwake = true;
@@ -166,7 +206,9 @@ void BuildMainMenuScene(qt::Scene& scene) {
     LevelSelectionScript* levels = BuildLevelSelectionPanel(canvas, *menu, *sound);
     menu->LevelSelection_UI = levels->levelSelection_UI;
     BuildCarSelectionPanel(canvas, *menu, *sound, data.cars);
+    menu->licences_Script = scene.CreateObject("Licences")->AddComponent<LicencesScript>();
     menu->SettingPannel = BuildSettings(canvas, *menu, *sound);
+    BuildLicences(canvas, menu->licences_Script.Get(), *sound);  // drawn over the settings
     menu->exit_Dialog = BuildExitDialog(canvas, *menu);
     levels->loadingImage = BuildLoadingOverlay(ui::MakeCanvas(scene, "LoadingCanvas", 10));
     // The two seconds it shows before the level loads make the level's world and screens.

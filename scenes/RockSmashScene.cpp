@@ -187,9 +187,9 @@ HammerController* BuildHammer(qt::GameObject* holder, GamePlayScript& gamePlay, 
     hammer->audioSourceRotateHammer = source("RotateSound");
     hammer->audioSourceStoneHit = source("StoneHitSound");
     hammer->audioSourceGroundHit = source("GroundHitSound");
-    hammer->groundHit = MakeGameClip(Sounds::GroundHitSound);
-    hammer->StoneHit = MakeGameClip(Sounds::hammerHit);
-    hammer->hammerRotate = MakeGameClip(Sounds::ThrowingSound);
+    hammer->groundHit = MakeGameClip(Sounds::GroundHitSound, scene.log());
+    hammer->StoneHit = MakeGameClip(Sounds::hammerHit, scene.log());
+    hammer->hammerRotate = MakeGameClip(Sounds::ThrowingSound, scene.log());
     hammer->RockBrokenPaticles = templates::BreakEffect({0.7f, 0.68f, 0.64f, 1});
     hammer->GroundPaticles = GroundDust();
     hammer->Coin = Coin();

@@ -22,7 +22,7 @@ SoundManagerScript* BuildSoundRig(qt::Scene& scene, const std::string& music) {
     auto* sound = o->AddComponent<SoundManagerScript>();
     qt::AudioSource* track = Source(o, "Music", 0.45f, true);
     if (!music.empty()) {
-        track->clip = MakeGameClip(music);
+        track->clip = MakeGameClip(music, scene.log());
         track->playOnAwake = true;
     }
     sound->gamePlayTrack = &track->gameObject();
@@ -31,15 +31,15 @@ SoundManagerScript* BuildSoundRig(qt::Scene& scene, const std::string& music) {
     sound->GameEffects_AudioSource = Source(o, "Effects", 0.9f);
     sound->CarSound_AudioSource = Source(o, "CarSound", 0.35f, true);
     sound->audioSource_Component = own;
-    sound->buttonClick_Clip = MakeGameClip(Sounds::buttonClick);
-    sound->mainmenu_Clip = MakeGameClip(Sounds::mainmenu);
-    sound->levelComplete_Clip = MakeGameClip(Sounds::levelComplete);
-    sound->levelFailed_Clip = MakeGameClip(Sounds::levelFailed);
-    sound->BombHit = MakeGameClip(Sounds::BombHit);
-    sound->BarrelBreakingSound = MakeGameClip(Sounds::BarrelBreakingSound);
-    sound->CarCrashSound = MakeGameClip(Sounds::CarCrashSound);
-    sound->GroundHitSound = MakeGameClip(Sounds::GroundHitSound);
-    sound->ThrowingSound = MakeGameClip(Sounds::ThrowingSound);
-    sound->starEarned_Clip = MakeGameClip(Sounds::starEarned);
+    sound->buttonClick_Clip = MakeGameClip(Sounds::buttonClick, scene.log());
+    sound->mainmenu_Clip = MakeGameClip(Sounds::mainmenu, scene.log());
+    sound->levelComplete_Clip = MakeGameClip(Sounds::levelComplete, scene.log());
+    sound->levelFailed_Clip = MakeGameClip(Sounds::levelFailed, scene.log());
+    sound->BombHit = MakeGameClip(Sounds::BombHit, scene.log());
+    sound->BarrelBreakingSound = MakeGameClip(Sounds::BarrelBreakingSound, scene.log());
+    sound->CarCrashSound = MakeGameClip(Sounds::CarCrashSound, scene.log());
+    sound->GroundHitSound = MakeGameClip(Sounds::GroundHitSound, scene.log());
+    sound->ThrowingSound = MakeGameClip(Sounds::ThrowingSound, scene.log());
+    sound->starEarned_Clip = MakeGameClip(Sounds::starEarned, scene.log());
     return sound;
 }

@@ -60,7 +60,7 @@ void BuildSplashScene(qt::Scene& scene) {
 
     qt::GameObject* splash = scene.CreateObject("SplashSceen");
     auto* sound = splash->AddComponent<qt::AudioSource>();
-    sound->clip = MakeGameClip(Sounds::splash);
+    sound->clip = MakeGameClip(Sounds::splash, scene.log());
     sound->playOnAwake = false;
     splash->AddComponent<SplashSceen>();
     AddAdListener(scene, nullptr, nullptr);  // the SDK starts here and reports its start to it

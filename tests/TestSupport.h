@@ -41,6 +41,9 @@ inline void WriteFile(const std::string& path, const std::string& bytes) {
     std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
 }
 
+// Valid JSON of every shape but the object a data file is: each loader refuses it in one line.
+inline constexpr const char* kJsonNotAnObject[] = {"[]", "[1,2]", "null", "5", "\"text\"", "true"};
+
 inline EngineConfig HeadlessConfig(const std::string& dataDir) {
     EngineConfig config;
     config.headless = true;

@@ -1,11 +1,16 @@
 #include "runtime/audio/AudioClip.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdio>
+#include <optional>
+#include <string_view>
 
 #include <SDL.h>
 #include <SDL_mixer.h>
+
+#include "runtime/core/Assets.h"
 
 namespace qt {
 
@@ -29,6 +34,101 @@ std::shared_ptr<AudioClip> AudioClip::FromMono(std::string name, std::span<const
         out[2 * i] = out[2 * i + 1] = s;
     }
     return std::make_shared<AudioClip>(std::move(name), std::move(out));
+}
+
+namespace {
+
+bool EndsWith(const std::string& s, std::string_view end) {
+    return s.size() >= end.size() && std::equal(end.rbegin(), end.rend(), s.rbegin(), [](char a, char b) {
+               return a == std::tolower(static_cast<unsigned char>(b));
+           });
+}
+
+std::string TooLong() {
+    return "it runs longer than " + std::to_string(int(AudioClip::maxLoadSeconds / 60)) + " minutes";
+}
+
+std::vector<std::int16_t> SamplesOf(const Uint8* bytes, std::size_t length) {
+    std::vector<std::int16_t> out(length / sizeof(std::int16_t));
+    SDL_memcpy(out.data(), bytes, out.size() * sizeof(std::int16_t));
+    return out;
+}
+
+// WAV through SDL itself, so it needs no device: the headless and silent runs hear the same clip.
+std::optional<std::vector<std::int16_t>> DecodeWav(SDL_RWops* file, std::string& error) {
+    SDL_AudioSpec spec;
+    Uint8* bytes = nullptr;
+    Uint32 length = 0;
+    if (!SDL_LoadWAV_RW(file, 1, &spec, &bytes, &length)) {
+        error = SDL_GetError();
+        return std::nullopt;
+    }
+    const int frameBytes = SDL_AUDIO_BITSIZE(spec.format) / 8 * spec.channels;
+    if (frameBytes > 0 && spec.freq > 0 && double(length) / frameBytes / spec.freq > AudioClip::maxLoadSeconds) {
+        error = TooLong();
+        SDL_FreeWAV(bytes);
+        return std::nullopt;
+    }
+    SDL_AudioCVT cvt;
+    if (SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, AUDIO_S16SYS, AudioClip::channels,
+                          AudioClip::sampleRate) < 0) {
+        error = SDL_GetError();
+        SDL_FreeWAV(bytes);
+        return std::nullopt;
+    }
+    std::vector<Uint8> buffer(std::size_t(length) * std::size_t(std::max(cvt.len_mult, 1)));
+    SDL_memcpy(buffer.data(), bytes, length);
+    SDL_FreeWAV(bytes);
+    cvt.buf = buffer.data();
+    cvt.len = static_cast<int>(length);
+    if (cvt.needed && SDL_ConvertAudio(&cvt) < 0) {
+        error = SDL_GetError();
+        return std::nullopt;
+    }
+    return SamplesOf(buffer.data(), cvt.needed ? std::size_t(cvt.len_cvt) : length);
+}
+
+// Anything else through the mixer, which decodes into the open device's format: ours.
+std::optional<std::vector<std::int16_t>> DecodeWithMixer(SDL_RWops* file, std::string& error) {
+    int frequency = 0, channelCount = 0;
+    Uint16 format = 0;
+    if (!Mix_QuerySpec(&frequency, &format, &channelCount) || frequency != AudioClip::sampleRate ||
+        format != AUDIO_S16SYS || channelCount != AudioClip::channels) {
+        SDL_RWclose(file);
+        error = "only WAV plays without a sound device";
+        return std::nullopt;
+    }
+    Mix_Chunk* chunk = Mix_LoadWAV_RW(file, 1);
+    if (!chunk) {
+        error = Mix_GetError();
+        return std::nullopt;
+    }
+    auto samples = SamplesOf(chunk->abuf, chunk->alen);
+    Mix_FreeChunk(chunk);
+    return samples;
+}
+
+}  // namespace
+
+std::shared_ptr<AudioClip> AudioClip::Load(std::string name, const std::string& path, std::string& error) {
+    SDL_RWops* file = Assets::Open(path);
+    if (!file) {
+        error = "cannot be read";
+        return nullptr;
+    }
+    auto samples = EndsWith(path, ".wav") ? DecodeWav(file, error) : DecodeWithMixer(file, error);
+    if (!samples) return nullptr;
+    const std::size_t frames = samples->size() / channels;
+    if (frames == 0) {
+        error = "it holds no sound";
+        return nullptr;
+    }
+    if (float(frames) > maxLoadSeconds * float(sampleRate)) {
+        error = TooLong();
+        return nullptr;
+    }
+    samples->resize(frames * channels);
+    return std::make_shared<AudioClip>(std::move(name), std::move(*samples));
 }
 
 namespace {

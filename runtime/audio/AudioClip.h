@@ -25,6 +25,12 @@ public:
 
     // Mono samples in [-1, 1] (clamped) to a stereo clip.
     static std::shared_ptr<AudioClip> FromMono(std::string name, std::span<const float> samples);
+    // A sound file under the asset root (or an absolute path), converted to the clip's format:
+    // WAV always; OGG and the other formats SDL2_mixer was built with once the device is open.
+    // Null, with a short reason in `error`, for a file that cannot be read, is no sound, holds
+    // none or runs longer than maxLoadSeconds.
+    static constexpr float maxLoadSeconds = 600;
+    static std::shared_ptr<AudioClip> Load(std::string name, const std::string& path, std::string& error);
 
     const std::string& name() const { return name_; }
     std::span<const std::int16_t> samples() const { return samples_; }

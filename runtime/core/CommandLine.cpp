@@ -84,13 +84,72 @@ std::string CheckTogether(const EngineConfig& c) {
 
 }  // namespace
 
-std::string UsageText() {
-    return "usage: quarrytrek [--headless] [--data-dir DIR] [--assets DIR] [--scene NAME] [--level N] [--car N]\n"
-           "                  [--frames N] [--fps N] [--autoplay] [--input-script FILE]\n"
-           "                  [--screenshot FRAME:PATH]... [--log FILE] [--dump-store]\n"
-           "                  [--ads fill|nofill|fail] [--window WxH] [--skip-render] [--record FILE]\n"
-           "                  [--pixel-ratio R] [--safe-area L,T,R,B]\n";
+namespace {
+
+struct FlagHelp {
+    const char* flag;
+    const char* value;  // "" for a switch
+    const char* meaning;
+};
+
+// Every flag the game takes: the parser refuses a flag missing here, so --help cannot leave one out.
+constexpr FlagHelp kFlags[] = {
+    {"--headless", "", "no window and no audio device, a fixed frame time"},
+    {"--data-dir", "DIR", "keep the save in DIR instead of the per-user folder"},
+    {"--assets", "DIR", "read the game's files from DIR"},
+    {"--scene", "NAME", "start in this scene instead of the first one"},
+    {"--level", "N", "the level (1-50) a --scene GamePlay start plays"},
+    {"--car", "N", "the car (1-6) a --scene GamePlay start drives"},
+    {"--frames", "N", "stop after N frames with exit code 0"},
+    {"--fps", "N", "frames per second (headless: the fixed frame time is 1/N)"},
+    {"--autoplay", "", "a built-in player plays"},
+    {"--input-script", "FILE", "play the input in FILE, one step a line"},
+    {"--record", "FILE", "write what the player does to FILE as an input script"},
+    {"--screenshot", "FRAME:PATH", "write what the screen shows after FRAME as PNG (repeatable)"},
+    {"--log", "FILE", "write the debug log to FILE"},
+    {"--dump-store", "", "after the run, print every stored key as key=value"},
+    {"--ads", "fill|nofill|fail", "how the simulated ad network answers (default fill)"},
+    {"--window", "WxH", "window size in points (default 1280x720)"},
+    {"--skip-render", "", "headless: draw only the frames that are screenshotted"},
+    {"--pixel-ratio", "R", "headless: pixels per point, 0.5 to 4"},
+    {"--safe-area", "L,T,R,B", "insets in points kept clear of notches and rounded corners"},
+    {"--help", "", "print this help and exit (also -h)"},
+    {"--version", "", "print the version and exit"},
+};
+
+bool Known(const std::string& flag) {
+    return std::any_of(std::begin(kFlags), std::end(kFlags), [&](const FlagHelp& f) { return flag == f.flag; });
 }
+
+}  // namespace
+
+std::string UsageText() {
+    std::string text = "usage: quarrytrek";
+    size_t column = text.size();
+    for (const FlagHelp& f : kFlags) {
+        std::string item = fmt::format(" [{}{}{}]{}", f.flag, *f.value ? " " : "", f.value,
+                                       std::string_view(f.flag) == "--screenshot" ? "..." : "");
+        if (column + item.size() > 100) {
+            text += "\n                 ";
+            column = 17;
+        }
+        text += item;
+        column += item.size();
+    }
+    return text + "\n";
+}
+
+std::string HelpText() {
+    std::string text =
+        UsageText() + "\nA car climbs a mountain path; fire the stones in its slingshot at the props.\n\n";
+    for (const FlagHelp& f : kFlags)
+        text += fmt::format("  {:<32}{}\n", fmt::format("{}{}{}", f.flag, *f.value ? " " : "", f.value), f.meaning);
+    return text +
+           "\nIn the window: F11 or Alt+Enter toggles full screen; Escape is the back key.\n"
+           "A bad flag or value prints a one-line reason and exits with code 2.\n";
+}
+
+std::string VersionText() { return "quarrytrek " QT_VERSION "\n"; }
 
 ParseResult ParseCommandLine(const std::vector<std::string>& args) {
     EngineConfig c;
@@ -159,6 +218,10 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
     ParseResult result;
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
+        if (a != "-h" && !Known(a)) {
+            result.error = "unknown option " + Quoted(a) + " (try --help)";
+            return result;
+        }
         if (a == "--headless")
             c.headless = true;
         else if (a == "--autoplay")
@@ -170,9 +233,17 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
         else if (a == "--help" || a == "-h") {
             result.help = true;
             return result;
+        } else if (a == "--version") {
+            result.version = true;
+            return result;
         } else if (auto it = withValue.find(a); it != withValue.end()) {
             if (i + 1 >= args.size()) {
                 result.error = a + " wants a value";
+                return result;
+            }
+            // A value never starts with "--": a flag left without one must not take the next.
+            if (args[i + 1].starts_with("--")) {
+                result.error = a + " wants a value, not the flag " + Quoted(args[i + 1]);
                 return result;
             }
             if (std::string e = it->second(args[++i]); !e.empty()) {

@@ -40,7 +40,8 @@ struct EngineConfig {
 struct ParseResult {
     std::optional<EngineConfig> config;
     std::string error;  // set when config is empty
-    bool help = false;
+    bool help = false;  // --help: print HelpText and exit
+    bool version = false;  // --version: print VersionText and exit
 };
 
 // Pure: reads nothing but the arguments.
@@ -50,5 +51,9 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args);
 // the recording (empty) when they do not exist.
 std::string CheckOutputFiles(const EngineConfig& config);
 std::string UsageText();
+// The usage line and one line per flag.
+std::string HelpText();
+// "quarrytrek X.Y.Z": the project's version, set once in CMakeLists.txt.
+std::string VersionText();
 
 }  // namespace qt

@@ -43,7 +43,13 @@ std::optional<double> NumberIn(const json& value, double lo, double hi) {
 }  // namespace
 
 DataReader::DataReader(const json& value, std::string file, Log* log)
-    : value_(&value), file_(std::move(file)), log_(log) {}
+    : value_(&value), file_(std::move(file)), log_(log) {
+    // Every data file is an object of named values; any other shape keeps every stand-in.
+    if (value.is_object()) return;
+    Problem("an object", "the stand-in values");
+    value_ = nullptr;
+    required_ = false;
+}
 
 DataReader::DataReader(const DataReader& parent, const json* value, std::string name)
     : value_(value), file_(parent.file_), name_(std::move(name)), log_(parent.log_) {}
@@ -214,7 +220,8 @@ bool DataReader::Missing(std::string_view allowed, const std::string& standIn) c
 
 bool DataReader::Problem(std::string_view allowed, const std::string& standIn, const DataReader* part) const {
     const DataReader& at = part ? *part : *this;
-    const std::string line = fmt::format("{} is {}, allowed {}", at.name_, Shown(*at.value_), allowed);
+    const std::string line =
+        fmt::format("{} is {}, allowed {}", at.name_.empty() ? "the file" : at.name_, Shown(*at.value_), allowed);
     if (!log_) throw std::runtime_error(line);
     log_->Warning(fmt::format("{}: {}; using {}", file_, line, standIn));
     return false;

@@ -25,7 +25,8 @@ class DataReader {
 public:
     enum class Need { Required, Optional };
 
-    // A lenient reader warns in `log`; a strict one (null log) throws std::runtime_error.
+    // A lenient reader warns in `log`; a strict one (null log) throws std::runtime_error. The
+    // whole file must be an object: any other value is a problem at once ("the file is [1,2]").
     DataReader(const nlohmann::json& value, std::string file, Log* log);
 
     // A value of this object; reading a missing required one is a problem.

@@ -40,4 +40,24 @@ void Platform::PersistSaves() {
 #endif
 }
 
+bool Platform::SavesHeldByAnotherTab() {
+#ifdef __EMSCRIPTEN__
+    return EM_ASM_INT(return Module.qtSavesElsewhere ? 1 : 0;) != 0;
+#else
+    return false;
+#endif
+}
+
+bool Platform::TakeFailedPersist() {
+#ifdef __EMSCRIPTEN__
+    return EM_ASM_INT({
+               const failed = Module.qtPersistFailed ? 1 : 0;
+               Module.qtPersistFailed = false;
+               return failed;
+           }) != 0;
+#else
+    return false;
+#endif
+}
+
 }  // namespace qt

@@ -22,6 +22,12 @@ public:
     // After the save file changed: in a browser, copies the data folder into the page's
     // persistent storage (IndexedDB), which finishes after the call returns; elsewhere nothing.
     static void PersistSaves();
+    // In a browser: the page found another tab of the game holding the saves, so this one must
+    // not write them; elsewhere false.
+    static bool SavesHeldByAnotherTab();
+    // In a browser: a copy into the page's storage failed since the last call (a full or refused
+    // storage); elsewhere false.
+    static bool TakeFailedPersist();
 };
 
 }  // namespace qt

@@ -15,6 +15,7 @@
 #include "runtime/core/Platform.h"
 #include "runtime/physics/PhysicsWorld.h"
 #include "runtime/platform/SimulatedAdNetwork.h"
+#include "runtime/save/SaveFolder.h"
 
 namespace qt {
 
@@ -24,9 +25,13 @@ PhysicsPtr MakePhysics(Scene& scene) {
     return {new PhysicsWorld(scene), [](PhysicsWorld* world) { delete world; }};
 }
 
-std::string ChooseDataDir(const EngineConfig& config) {
-    if (config.dataDir) return *config.dataDir;
-    return Store::DefaultDataDir();
+// A --data-dir keeps everything of the run in it, the pictures too (tests, bots, soaks); the
+// player's folders are the platform's, the save moved there from an older release's folder.
+SaveFolders ChooseFolders(const EngineConfig& config, Log& log) {
+    if (config.dataDir) return {*config.dataDir, "", ""};
+    SaveFolders folders = PlatformSaveFolders();
+    folders.data = AdoptOldSave(folders, log);
+    return folders;
 }
 }  // namespace
 
@@ -50,17 +55,20 @@ Engine::Engine(EngineConfig config) : config_(std::move(config)), input_(log_) {
         log_.Error(std::string("SDL could not start: ") + SDL_GetError());
     mainThread_ = SDL_ThreadID();
     if (sdlReady_) SDL_SetEventFilter(&Engine::FilterEvent, this);
-    const std::string dataDir = ChooseDataDir(config_);
+    const SaveFolders folders = ChooseFolders(config_, log_);
+    const std::string& dataDir = folders.data;
     store_ = std::make_unique<Store>(log_, dataDir);
     GraphicsConfig graphics;
     graphics.headless = config_.headless;
     graphics.width = config_.width;
     graphics.height = config_.height;
     graphics.pixelRatio = config_.pixelRatio;
-    // Beside the save, never in it: the cache may be deleted at any time. Not in a browser, where
-    // the data folder is copied into the page's storage after every save.
+    // In the cache folder, or beside the save, never in it: the cache may be deleted at any time.
+    // Not in a browser, where the data folder is copied into the page's storage after every save.
 #ifndef __EMSCRIPTEN__
-    if (!dataDir.empty()) graphics.cacheDir = (std::filesystem::path(dataDir) / "cache" / "images").string();
+    std::filesystem::path cache = folders.cache;
+    if (cache.empty() && !dataDir.empty()) cache = std::filesystem::path(dataDir) / "cache";
+    if (!cache.empty()) graphics.cacheDir = (cache / "images").string();
 #endif
     graphics_ = std::make_unique<Graphics>(log_, std::move(graphics));
     if (sdlReady_) graphics_->Init();
@@ -68,6 +76,7 @@ Engine::Engine(EngineConfig config) : config_(std::move(config)), input_(log_) {
     graphics_->AddScreenLayer(ui_);
     audio_ = std::make_unique<Audio>(log_, config_.headless);
     audio_->Init();
+    if (suspended_) audio_->SetPaused(true);
     auto ads = std::make_unique<SimulatedAdNetwork>(
         SimulatedAdNetwork::Host{log_, time_, *store_, *graphics_, [this](bool covered) { SetCovered(covered); }},
         SimulatedAdNetwork::ParseMode(config_.ads).value_or(SimulatedAdNetwork::Mode::Fill),
@@ -180,6 +189,21 @@ void Engine::AdvanceTime() {
     ++time_.frameCount;
 }
 
+namespace {
+// F11 and Alt+Enter, what desktop players press for full screen. The browser page goes full
+// screen on the first tap and Android always is.
+bool IsFullscreenKey(const SDL_Event& e) {
+#if defined(__EMSCRIPTEN__) || defined(__ANDROID__)
+    (void)e;
+    return false;
+#else
+    if (e.type != SDL_KEYDOWN || e.key.repeat) return false;
+    const SDL_Keycode key = e.key.keysym.sym;
+    return key == SDLK_F11 || ((key == SDLK_RETURN || key == SDLK_KP_ENTER) && (e.key.keysym.mod & KMOD_ALT));
+#endif
+}
+}  // namespace
+
 void Engine::PumpEvents() {
     if (!sdlReady_) return;
     SDL_Event e;
@@ -190,6 +214,10 @@ void Engine::PumpEvents() {
                 break;
             default:
                 break;
+        }
+        if (IsFullscreenKey(e)) {
+            graphics_->ToggleFullscreen();
+            continue;  // the window's, not the game's
         }
         // What the filter left for now: sent from another thread (a phone's app events).
         if (std::optional<LifeEvent> life = LifeCycle::FromSdl(e)) TakeLifeEvent(*life);
@@ -253,7 +281,7 @@ void Engine::SetSuspended(bool suspended) {
     if (suspended == suspended_) return;
     suspended_ = suspended;
     if (suspended) store_->Flush();  // the system may give us no more time
-    audio_->SetPaused(suspended_ || covered_);
+    if (audio_) audio_->SetPaused(suspended_ || covered_);  // a new window's first events come before audio
     lastCounter_ = SDL_GetPerformanceCounter();
     log_.Info(suspended ? "suspended (" + life_.Reasons() + ")" : "resumed");
     if (suspended) onPutAway.Invoke();

@@ -169,27 +169,57 @@ void PhysicsWorld::Step(float dt) {
     }
     PullTransforms();
     // A kinematic stone on a car that just moved is put where the car now holds it.
-    for (Rigidbody2D* b : bodies_)
+    for (Rigidbody2D* b : LiveBodies())
         if (b->bodyType() != BodyType::Dynamic) b->PushTransform();
     CountKinematicOverlaps();
     QueuePairEvents();
 }
 
 void PhysicsWorld::PrepareWorld() {
-    std::vector<Collider2D*> waiting;
-    waiting.swap(pendingAttach_);
-    for (Collider2D* c : waiting)
-        if (c->IsActiveAndEnabled()) c->Attach();
-    for (Collider2D* c : staticColliders_) c->FollowTransform();
-    for (Rigidbody2D* b : bodies_) b->PushTransform();
+    if (!pendingAttach_.empty()) {
+        std::vector<Collider2D*> waiting;
+        waiting.swap(pendingAttach_);
+        for (Collider2D* c : waiting)
+            if (c->IsActiveAndEnabled()) c->Attach();
+    }
+    // A level's props share their parents: each parent's chain is read once for its run of them.
+    const Transform* parent = nullptr;
+    std::uint64_t parentStamp = 0;
+    for (Collider2D* c : staticColliders_) {
+        const Transform& t = c->transform();
+        if (t.Parent() != parent) {
+            parent = t.Parent();
+            parentStamp = parent ? parent->WorldChangeStamp() : 0;
+        }
+        c->FollowTransform(std::max(t.ChangeStamp(), parentStamp));
+    }
+    for (Rigidbody2D* b : LiveBodies()) b->PushTransform();
     for (Joint2D* j : joints_) j->Sync();
 }
 
+namespace {
+bool ByDepth(const Rigidbody2D* x, const Rigidbody2D* y) { return x->Depth() < y->Depth(); }
+}  // namespace
+
+const std::vector<Rigidbody2D*>& PhysicsWorld::LiveBodies() {
+    if (!liveStale_) return live_;
+    liveStale_ = false;
+    live_.clear();
+    for (Rigidbody2D* b : bodies_)
+        if (b->Body() && b->Body()->IsEnabled()) live_.push_back(b);
+    return live_;
+}
+
 void PhysicsWorld::PullTransforms() {
-    auto byDepth = [](const Rigidbody2D* x, const Rigidbody2D* y) { return x->Depth() < y->Depth(); };
-    if (!std::is_sorted(bodies_.begin(), bodies_.end(), byDepth))
-        std::stable_sort(bodies_.begin(), bodies_.end(), byDepth);
-    for (Rigidbody2D* b : bodies_) b->PullTransform();
+    // A new body, or one moved to another parent, sorts them again (only live ones change depth).
+    const std::vector<Rigidbody2D*>& live = LiveBodies();
+    if (sortPending_ || !std::is_sorted(live.begin(), live.end(), ByDepth)) {
+        sortPending_ = false;
+        if (!std::is_sorted(bodies_.begin(), bodies_.end(), ByDepth))
+            std::stable_sort(bodies_.begin(), bodies_.end(), ByDepth);
+        liveStale_ = true;
+    }
+    for (Rigidbody2D* b : LiveBodies()) b->PullTransform();
 }
 
 void PhysicsWorld::Record(b2Contact* contact, bool began) {
@@ -240,15 +270,14 @@ void PhysicsWorld::CountKinematicOverlaps() {
     auto byKey = [](const Overlap& x, const Overlap& y) { return x.key < y.key; };
     auto sameKey = [](const Overlap& x, const Overlap& y) { return x.key == y.key; };
     overlapsNow_.clear();
-    std::optional<bool> triggersOffDynamic;  // looked at once a solid kinematic fixture needs it
-    for (Rigidbody2D* r : bodies_) {
+    for (Rigidbody2D* r : LiveBodies()) {
         b2Body* body = r->Body();
         if (!body || !body->IsEnabled() || body->GetType() != b2_kinematicBody) continue;
         for (b2Fixture* f = body->GetFixtureList(); f; f = f->GetNext()) {
             // A solid one can only meet a trigger on a body that is not dynamic: with none in the
             // world, there is nothing to look for.
-            if (!f->IsSensor() && !triggersOffDynamic) triggersOffDynamic = AnyTriggerOffDynamicBodies();
-            if (f->IsSensor() || *triggersOffDynamic) FindKinematicOverlaps(*f);
+            if (!f->IsSensor() && !triggersOffDynamic_) triggersOffDynamic_ = AnyTriggerOffDynamicBodies();
+            if (f->IsSensor() || *triggersOffDynamic_) FindKinematicOverlaps(*f);
         }
     }
     std::sort(overlapsNow_.begin(), overlapsNow_.end(), byKey);
@@ -436,10 +465,25 @@ std::optional<RaycastHit2D> PhysicsWorld::Raycast(glm::vec2 origin, glm::vec2 di
     return ray.hit;
 }
 
-void PhysicsWorld::AddBody(Rigidbody2D& body) { bodies_.push_back(&body); }
-void PhysicsWorld::RemoveBody(Rigidbody2D& body) { std::erase(bodies_, &body); }
-void PhysicsWorld::AddStaticCollider(Collider2D& collider) { staticColliders_.push_back(&collider); }
-void PhysicsWorld::RemoveStaticCollider(Collider2D& collider) { std::erase(staticColliders_, &collider); }
+void PhysicsWorld::AddBody(Rigidbody2D& body) {
+    bodies_.push_back(&body);
+    BodiesChanged();
+}
+
+void PhysicsWorld::RemoveBody(Rigidbody2D& body) {
+    ShapesChanged();
+    std::erase(bodies_, &body);
+    std::erase(live_, &body);  // never left pointing at a body that is gone
+}
+void PhysicsWorld::AddStaticCollider(Collider2D& collider) {
+    staticColliders_.push_back(&collider);
+    ShapesChanged();
+}
+
+void PhysicsWorld::RemoveStaticCollider(Collider2D& collider) {
+    std::erase(staticColliders_, &collider);
+    ShapesChanged();
+}
 void PhysicsWorld::AddJoint(Joint2D& joint) { joints_.push_back(&joint); }
 void PhysicsWorld::RemoveJoint(Joint2D& joint) { std::erase(joints_, &joint); }
 

@@ -77,6 +77,14 @@ public:
     b2World& Box2D() { return *world_; }
     void AddBody(Rigidbody2D& body);
     void RemoveBody(Rigidbody2D& body);
+    // A body was enabled or disabled: the steps' list of live bodies is made again.
+    void BodiesChanged() {
+        liveStale_ = true;
+        sortPending_ = true;
+        ShapesChanged();
+    }
+    // A shape was added or removed, became a trigger or not, or its body changed type.
+    void ShapesChanged() { triggersOffDynamic_.reset(); }
     void AddStaticCollider(Collider2D& collider);
     void RemoveStaticCollider(Collider2D& collider);
     // Colliders that lost their body attach again before the next step or query.
@@ -111,6 +119,9 @@ private:
     // Attaches waiting colliders, connects joints and moves bodies to their transforms.
     void PrepareWorld();
     void PullTransforms();
+    // The bodies Box2D simulates (made and enabled), in the order of bodies_: a pool of
+    // disabled pieces costs the steps nothing.
+    const std::vector<Rigidbody2D*>& LiveBodies();
     // Called by Box2D during the step: only counts and remembers.
     void Record(b2Contact* contact, bool began);
     // The pair of two colliders, x with the lower id, made on first need.
@@ -129,7 +140,12 @@ private:
 
     std::unique_ptr<b2World> world_;
     std::unique_ptr<Listener> listener_;
-    std::vector<Rigidbody2D*> bodies_;
+    std::vector<Rigidbody2D*> bodies_;  // parents before children
+    std::vector<Rigidbody2D*> live_;
+    bool liveStale_ = true;
+    bool sortPending_ = false;
+    // Whether a trigger sits on a body that is not dynamic, kept until the shapes change.
+    std::optional<bool> triggersOffDynamic_;
     std::vector<Collider2D*> staticColliders_;
     std::vector<Collider2D*> pendingAttach_;
     std::vector<Joint2D*> joints_;

@@ -44,6 +44,7 @@ void Rigidbody2D::SetBodyType(BodyType type) {
     type_ = type;
     if (!body_) return;
     body_->SetType(ToBox2D(type));
+    scene().physics().ShapesChanged();
     ApplyMass();
     RecordPose();
     // A body carried along by a moving one (a stone in the slingshot of a driving car) keeps
@@ -149,11 +150,15 @@ void Rigidbody2D::AddTorque(float torque, ForceMode mode) {
 void Rigidbody2D::Awake() { EnsureBody(); }
 
 void Rigidbody2D::OnEnable() {
-    if (EnsureBody()) body_->SetEnabled(true);
+    if (!EnsureBody()) return;
+    body_->SetEnabled(true);
+    scene().physics().BodiesChanged();
 }
 
 void Rigidbody2D::OnDisable() {
-    if (body_) body_->SetEnabled(false);
+    if (!body_) return;
+    body_->SetEnabled(false);
+    scene().physics().BodiesChanged();
 }
 
 void Rigidbody2D::OnDestroy() { DestroyBody(); }

@@ -32,11 +32,28 @@ void RoundCorners(SDL_Surface* s) {
     SDL_UnlockSurface(s);
 }
 
+// The adaptive layer's picture side: the SVG's 80% circle over the 66 dp safe circle of 108 dp.
+constexpr float kAdaptiveScale = 66.0f / 108.0f / 0.8f;
+
+// `icon` centred on a transparent square of `size`; frees `icon`.
+SDL_Surface* CentreOnTransparency(SDL_Surface* icon, int size) {
+    SDL_Surface* square = SDL_CreateRGBSurfaceWithFormat(0, size, size, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (square) {
+        SDL_FillRect(square, nullptr, 0);
+        SDL_SetSurfaceBlendMode(icon, SDL_BLENDMODE_NONE);
+        SDL_Rect at{(size - icon->w) / 2, (size - icon->h) / 2, icon->w, icon->h};
+        SDL_BlitSurface(icon, nullptr, square, &at);
+    }
+    SDL_FreeSurface(icon);
+    return square;
+}
+
 }  // namespace
 
 SDL_Surface* RenderAppIcon(int size, IconShape shape, std::string& error) {
+    const int side = shape == IconShape::AdaptiveForeground ? int(std::lround(float(size) * kAdaptiveScale)) : size;
     SDL_RWops* file = Assets::Open(kAppIconAsset);
-    SDL_Surface* drawn = file ? IMG_LoadSizedSVG_RW(file, size, size) : nullptr;
+    SDL_Surface* drawn = file ? IMG_LoadSizedSVG_RW(file, side, side) : nullptr;
     if (file) SDL_RWclose(file);
     SDL_Surface* icon = drawn ? SDL_ConvertSurfaceFormat(drawn, SDL_PIXELFORMAT_ARGB8888, 0) : nullptr;
     if (drawn) SDL_FreeSurface(drawn);
@@ -45,6 +62,8 @@ SDL_Surface* RenderAppIcon(int size, IconShape shape, std::string& error) {
         return nullptr;
     }
     if (shape == IconShape::Rounded) RoundCorners(icon);
+    if (shape == IconShape::AdaptiveForeground) icon = CentreOnTransparency(icon, size);
+    if (!icon) error = std::string("could not make the icon's square: ") + SDL_GetError();
     return icon;
 }
 

@@ -11,6 +11,9 @@ namespace qt {
 enum class IconShape {
     Rounded,  // a rounded square on transparency: windows, launchers, tabs
     FullBleed,  // the whole square: a platform cuts its own shape (maskable icons)
+    // Android's adaptive icon's front layer: the square drawn smaller, centred on transparency,
+    // so that the picture's centre circle of 80% fills the launcher's safe circle (66 of 108 dp).
+    AdaptiveForeground,
 };
 
 inline constexpr const char* kAppIconAsset = "icon.svg";

@@ -78,13 +78,35 @@ bool Graphics::Init() {
 }
 
 bool Graphics::InitWindow() {
+    Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+#ifdef __ANDROID__
+    // Full screen is what hides the status and navigation bars (SDL keeps them hidden, immersive,
+    // when they were swiped in). A resizable window would let SDL turn the activity any way up:
+    // the game stays in the manifest's landscape, either side.
+    flags |= SDL_WINDOW_FULLSCREEN;
+    SDL_SetHint(SDL_HINT_ORIENTATIONS, "LandscapeLeft LandscapeRight");
+    // The back key is the game's (the exit and pause dialogs), not the activity's to finish.
+    SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
+#endif
     window_ = SDL_CreateWindow(config_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, config_.width,
-                               config_.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+                               config_.height, flags);
     if (!window_) return false;
     SetWindowIcon();
     renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
     if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
     return renderer_ != nullptr;
+}
+
+bool Graphics::ToggleFullscreen() {
+    if (!window_) return false;
+    const Uint32 mode = Fullscreen() ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP;
+    if (SDL_SetWindowFullscreen(window_, mode) == 0) return true;
+    log_.Warning(std::string("full screen: ") + SDL_GetError());
+    return false;
+}
+
+bool Graphics::Fullscreen() const {
+    return window_ && (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
 }
 
 // The browser and Android show their own icons (the page's, the APK's).

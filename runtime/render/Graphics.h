@@ -80,6 +80,10 @@ public:
     // headless surface is made again at once, with every texture. False if it cannot be.
     bool Resize(int width, int height);
     glm::vec2 OutputSize() const { return outputSize_; }  // pixels
+    // The window between full screen (the desktop's resolution, no mode change) and its size
+    // before; SDL reports the new size. False headless, or when the system refuses.
+    bool ToggleFullscreen();
+    bool Fullscreen() const;
     glm::vec2 PixelsPerPoint() const;
     // Back-buffer pixels per game unit: the game is laid out for 1280 x 720 units, scaled to
     // the screen by its width and height ratios blended geometrically (as the UI canvases are),

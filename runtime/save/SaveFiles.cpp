@@ -25,17 +25,28 @@ constexpr size_t kHeaderSize = 100;  // the database header
 constexpr size_t kWalHeaderSize = 32;
 constexpr size_t kWalFrameHeaderSize = 24;
 
+// Only a regular file is read: a folder or a pipe in its place is `failed`, never waited on.
 std::string ReadAll(const std::string& path, bool& failed) {
     std::error_code ec;
-    if (!fs::exists(path, ec)) return {};
-    std::ifstream file(path, std::ios::binary);
-    if (!file) {
+    const fs::file_status status = fs::status(path, ec);
+    if (!fs::exists(status)) return {};
+    if (!fs::is_regular_file(status)) {
         failed = true;
         return {};
     }
-    std::string bytes(std::istreambuf_iterator<char>(file), {});
-    if (file.bad()) failed = true;
-    return bytes;
+    try {
+        std::ifstream file(path, std::ios::binary);
+        if (!file) {
+            failed = true;
+            return {};
+        }
+        std::string bytes(std::istreambuf_iterator<char>(file), {});
+        if (file.bad()) failed = true;
+        return bytes;
+    } catch (const std::exception&) {  // the stream buffer throws on a read error
+        failed = true;
+        return {};
+    }
 }
 
 uint32_t BigEndian32(const std::string& bytes, size_t at) {
@@ -142,10 +153,11 @@ std::string SaveFiles::CutShort() const {
     bool failed = false;
     const std::string db = ReadAll(path_, failed);
     if (failed || db.empty()) return "";
-    if (db.size() < 512) return fmt::format("only {} bytes, too short to be a save", db.size());
-    // A checkpoint or a commit stopped midway leaves the file short of pages that its -wal or
-    // its -journal still holds; SQLite makes it whole from them.
+    // A checkpoint or a commit stopped midway (a first one too, by a power cut in its first
+    // sector) leaves the file short of pages that its -wal or its -journal still holds; SQLite
+    // makes it whole from them.
     if (ScanWal(ReadAll(path_ + "-wal", failed)).pages != 0 || !ReadAll(path_ + "-journal", failed).empty()) return "";
+    if (db.size() < 512) return fmt::format("only {} bytes, too short to be a save", db.size());
     const uint32_t pageSize = DatabasePageSize(db);
     if (!ValidPageSize(pageSize) || db.compare(0, 16, std::string_view("SQLite format 3\0", 16)) != 0) return "";
     // The page count in the header holds while its change counter matches the one beside it.
@@ -175,6 +187,26 @@ std::string SaveFiles::MendSharedMemory() const {
     if (chmod(shm.c_str(), (file.st_mode | S_IWUSR) & 07777) != 0)
         return fmt::format("{} is read-only and cannot be changed", shm);
     return "";
+}
+
+std::string SaveFiles::SetAsideForeign(std::string& error) const {
+    std::string moved;
+    std::error_code ec;
+    for (const char* suffix : kSuffixes) {
+        const std::string name = path_ + suffix;
+        const fs::file_status status = fs::status(name, ec);
+        if (!fs::exists(status) || fs::is_regular_file(status)) continue;
+        std::string aside = fmt::format("{}.broken-{:%Y%m%d-%H%M%S}", name, fmt::localtime(std::time(nullptr)));
+        for (int n = 2; fs::exists(fs::symlink_status(aside, ec)); ++n)
+            aside = fmt::format("{}.broken-{:%Y%m%d-%H%M%S}-{}", name, fmt::localtime(std::time(nullptr)), n);
+        fs::rename(name, aside, ec);
+        if (ec) {
+            error = fmt::format("{} is not a file and cannot be moved ({})", name, ec.message());
+            return "";
+        }
+        moved += fmt::format("{}{} (not a file) to {}", moved.empty() ? "" : ", ", name, aside);
+    }
+    return moved;
 }
 
 std::string SaveFiles::MoveAside(std::string& error) const {

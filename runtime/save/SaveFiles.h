@@ -31,6 +31,11 @@ public:
     // Returns "" when it is fine, else why it could not be mended.
     std::string MendSharedMemory() const;
 
+    // Renames whatever stands in place of a file of the set and is no regular file (a folder, a
+    // pipe) to <name>.broken-<local time>, leaving the rest; deletes nothing. Returns what moved
+    // where ("" for nothing), or "" with `error` set when something could not be moved.
+    std::string SetAsideForeign(std::string& error) const;
+
     // Moves every file of the set, as it is, to <path>.broken-<local time> (a counter added when
     // that name is taken: nothing is overwritten). Returns the new name of the main file, or ""
     // with `error` set.

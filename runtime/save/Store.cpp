@@ -101,8 +101,17 @@ Store::Store(Log& log, std::string dataDir) : log_(log), dataDir_(std::move(data
         KeepInMemory(dataDir_ + " is not writable", "The save folder is read-only.");
     else if (files_.Exists() && !CanWrite(files_.path()))
         KeepInMemory(files_.path() + " is not writable", "The save file is read-only.");
-    else
+    else if (TakeLock())
         OpenWritable();
+}
+
+// One writer per save: a copy that finds it claimed reads what is saved and writes nothing, so
+// neither copy overwrites the other's progress.
+bool Store::TakeLock() {
+    const SaveLock::Claim claim = lock_.Take(files_.path());
+    if (claim == SaveLock::Claim::Held) return true;
+    KeepInMemory(lock_.why(), lock_.plainWhy(), claim == SaveLock::Claim::HeldElsewhere);
+    return false;
 }
 
 Store::~Store() {
@@ -133,6 +142,13 @@ void Store::OpenWritable() {
 // True with db_ open on the file, or with the file moved aside for a fresh one (and what it held
 // in values_ when that can be carried over); false when the game has to go on in memory.
 bool Store::TakeExistingFile() {
+    std::string error;
+    if (const std::string moved = files_.SetAsideForeign(error); !moved.empty()) log_.Warning("store: moved " + moved);
+    if (!error.empty()) {
+        KeepInMemory(error, "Something else stands where the save belongs.");
+        return false;
+    }
+    if (!files_.AnyExists()) return true;
     if (files_.Exists()) ReportSkippedWal(files_.SkippedWalFrames());
     if (files_.WriteVersion() > 2 || files_.ReadVersion() > 2)
         return CarryOver(fmt::format("a file format this build cannot write (versions {} and {})",
@@ -252,24 +268,35 @@ std::string Store::LoadAll() {
         if (!LoadRow(select.get())) ++skipped;
     }
     if (rc != SQLITE_DONE) return LastError();
-    if (skipped > 0)
-        log_.Warning(fmt::format("store: ignored {} values of an unknown type in {}", skipped, files_.path()));
+    if (skipped > 0) log_.Warning(fmt::format("store: ignored {} NULL values in {}", skipped, files_.path()));
     return "";
 }
 
-// False for a value that this build never writes (a real, a blob, an integer beyond 32 bits).
+// A value of a type this build never writes (a real, a blob, an integer beyond 32 bits) is kept
+// as its text, so that whoever reads the key sees what it held, reports it and writes it anew.
+// False for a value that has no text (a NULL).
 bool Store::LoadRow(sqlite3_stmt* row) {
     std::string key(ColumnText(row, 0));
     switch (sqlite3_column_type(row, 1)) {
         case SQLITE_INTEGER: {
             const sqlite3_int64 value = sqlite3_column_int64(row, 1);
-            if (value < INT_MIN || value > INT_MAX) return false;
-            values_.insert_or_assign(std::move(key), static_cast<int>(value));
+            if (value < INT_MIN || value > INT_MAX)
+                values_.insert_or_assign(std::move(key), std::to_string(value));
+            else
+                values_.insert_or_assign(std::move(key), static_cast<int>(value));
             return true;
         }
+        case SQLITE_FLOAT:
         case SQLITE_TEXT:
             values_.insert_or_assign(std::move(key), std::string(ColumnText(row, 1)));
             return true;
+        case SQLITE_BLOB: {
+            const auto* bytes = static_cast<const unsigned char*>(sqlite3_column_blob(row, 1));
+            std::string text = "x'";
+            for (int i = 0, n = sqlite3_column_bytes(row, 1); i < n; ++i) text += fmt::format("{:02X}", bytes[i]);
+            values_.insert_or_assign(std::move(key), text + "'");
+            return true;
+        }
         default:
             return false;
     }
@@ -294,13 +321,18 @@ std::string Store::SaveAll() {
 
 // Reads what is saved without SQLite opening the files (which needs a writable -shm and no other
 // process's lock) and goes on in memory.
-void Store::KeepInMemory(const std::string& why, const std::string& plainWhy) {
+void Store::KeepInMemory(const std::string& why, const std::string& plainWhy, bool heldElsewhere) {
     NotifyNotSaved(plainWhy);
     if (!files_.Exists()) {
         log_.Warning(fmt::format("store: {}; {}", why, kInMemory));
         return;
     }
-    const std::string problem = LoadImage();
+    std::string problem = LoadImage();
+    // The holder may be folding its journal into the file while we read: a moment later it is whole.
+    for (int retry = 0; heldElsewhere && !problem.empty() && retry < 3; ++retry) {
+        SDL_Delay(50);
+        problem = LoadImage();
+    }
     if (problem.empty())
         log_.Warning(
             fmt::format("store: {}; read the saved progress from {}, new progress is kept in memory for this "
@@ -367,6 +399,11 @@ std::string Store::GetString(std::string_view key, std::string_view defaultValue
 }
 
 bool Store::HasKey(std::string_view key) const { return values_.find(key) != values_.end(); }
+
+bool Store::HoldsText(std::string_view key) const {
+    const auto it = values_.find(key);
+    return it != values_.end() && std::holds_alternative<std::string>(it->second);
+}
 
 void Store::SetInt(std::string_view key, int value) { Put(key, value); }
 
@@ -518,12 +555,16 @@ void Store::Close() {
     db_ = nullptr;
 }
 
-std::string Store::DefaultDataDir() {
-    char* path = SDL_GetPrefPath("Quarrytrek", "Quarrytrek");
-    if (!path) return "";
-    std::string result(path);
-    SDL_free(path);
-    return result;
+std::vector<std::string> Store::TakeNotices() {
+    if (db_ && depth_ == 0 && Platform::TakeFailedPersist()) {
+        log_.Warning(
+            fmt::format("store: the browser did not keep {} in its storage; progress is kept in memory "
+                        "from now on",
+                        files_.path()));
+        NotifyNotSaved("The disk is full.");
+        Close();
+    }
+    return std::exchange(notices_, {});
 }
 
 }  // namespace qt

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "runtime/save/SaveFiles.h"
+#include "runtime/save/SaveLock.h"
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -23,8 +24,9 @@ class Log;
 
 class Store {
 public:
-    // Opens or creates <dataDir>/progress.db. Without a data folder, or when the file cannot be
-    // written, everything saved is still read and new progress is kept in memory for this run.
+    // Opens or creates <dataDir>/progress.db and claims it for this store alone (SaveLock).
+    // Without a data folder, when the file cannot be written or another copy of the game holds
+    // it, everything saved is still read and new progress is kept in memory for this run.
     // A damaged or foreign file is moved aside, never overwritten. Each of these says so in one
     // warning and in one notice for the player.
     Store(Log& log, std::string dataDir);
@@ -57,6 +59,9 @@ public:
     int GetInt(std::string_view key, int defaultValue = 0) const;
     std::string GetString(std::string_view key, std::string_view defaultValue = "") const;
     bool HasKey(std::string_view key) const;
+    // The key holds text: written as text, or a value of a type this build never writes (a real,
+    // a blob as x'..', an integer beyond 32 bits), which reads as its text until written anew.
+    bool HoldsText(std::string_view key) const;
     void SetInt(std::string_view key, int value);
     void SetString(std::string_view key, std::string_view value);
     void Flush();
@@ -69,11 +74,10 @@ public:
     std::string FilePath() const { return files_.path(); }
 
     // What the player should be told about their save, in plain words, since the last call:
-    // each problem once (a save that cannot be written, a damaged save set aside).
-    std::vector<std::string> TakeNotices() { return std::exchange(notices_, {}); }
-
-    // The platform's folder for this app's data (created if missing), "" when there is none.
-    static std::string DefaultDataDir();
+    // each problem once (a save that cannot be written, a damaged save set aside). In a browser
+    // it also hears whether the page's storage refused the last copy, which ends writing as a
+    // full disk does.
+    std::vector<std::string> TakeNotices();
 
 private:
     using Value = std::variant<int, std::string>;
@@ -87,6 +91,7 @@ private:
     };
 
     // Each step that can go wrong says why in a short text; "" when it went well.
+    bool TakeLock();
     void OpenWritable();
     bool TakeExistingFile();
     Problem OpenExisting();
@@ -98,7 +103,7 @@ private:
     std::string LoadAll();
     bool LoadRow(sqlite3_stmt* row);
     std::string PrepareWrites();
-    void KeepInMemory(const std::string& why, const std::string& plainWhy);
+    void KeepInMemory(const std::string& why, const std::string& plainWhy, bool heldElsewhere = false);
     std::string LoadImage();
     void ReportSkippedWal(int frames);
     void Put(std::string_view key, Value value);
@@ -117,6 +122,7 @@ private:
     Log& log_;
     std::string dataDir_;
     SaveFiles files_{""};
+    SaveLock lock_;
     std::map<std::string, Value, std::less<>> values_;
     sqlite3* db_ = nullptr;
     sqlite3_stmt* upsert_ = nullptr;

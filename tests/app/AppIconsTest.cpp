@@ -61,10 +61,10 @@ TEST(AppIconsTest, TheCommittedPngsAreTheSvgInTheirShapes) {
         EXPECT_LE(LargestDifference(drawn, committed), 2) << "out of date: run scripts/icons and commit the PNGs";
         EXPECT_EQ(Alpha(committed.At(file.size / 2, file.size / 2)), 255);
         const int corner = Alpha(committed.At(0, 0));
-        if (file.shape == IconShape::Rounded)
-            EXPECT_EQ(corner, 0) << "a rounded icon's corners are clear";
-        else
+        if (file.shape == IconShape::FullBleed)
             EXPECT_EQ(corner, 255) << "a maskable icon fills its square";
+        else
+            EXPECT_EQ(corner, 0) << "a rounded icon's corners and an adaptive layer's margin are clear";
     }
 }
 

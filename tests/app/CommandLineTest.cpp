@@ -35,6 +35,9 @@ TEST(CommandLine, BadLinesGiveOneLineReasons) {
         {{"--level", "9999999999"}, "--level wants a whole number, not \"9999999999\""},
         {{"--car", "two"}, "--car wants a whole number, not \"two\""},
         {{"--frames"}, "--frames wants a value"},
+        {{"--data-dir", "--headless"}, "--data-dir wants a value, not the flag \"--headless\""},
+        {{"--input-script", "--frames", "60"}, "--input-script wants a value, not the flag \"--frames\""},
+        {{"--level", "--car", "2"}, "--level wants a value, not the flag \"--car\""},
         {{"--ads", "some"}, "--ads wants fill, nofill or fail, not \"some\""},
         {{"--bogus"}, "unknown option \"--bogus\" (try --help)"},
         {{"--scene", "Game\nPlay"}, "--scene wants a scene name, not \"Game\\nPlay\""},
@@ -111,14 +114,16 @@ TEST(CommandLine, FilesTheRunWouldLoseAreRefusedBeforeItStarts) {
 struct GameRun {
     int code;
     std::vector<std::string> stderrLines;
+    std::string out;  // stdout, all of it
 };
 
 GameRun RunGame(const std::vector<std::string>& args, const std::string& dataDir) {
     const std::string errors = dataDir + "/stderr.txt";
+    const std::string output = dataDir + "/stdout.txt";
     pid_t pid = fork();
     if (pid == 0) {
-        int fd = open(errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        dup2(fd, 2);
+        dup2(open(errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644), 2);
+        dup2(open(output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644), 1);
         std::vector<std::string> all = {QT_BINARY, "--headless", "--data-dir", dataDir};
         all.insert(all.end(), args.begin(), args.end());
         std::vector<char*> argv;
@@ -130,7 +135,7 @@ GameRun RunGame(const std::vector<std::string>& args, const std::string& dataDir
     }
     int status = 0;
     waitpid(pid, &status, 0);
-    GameRun run{WIFEXITED(status) ? WEXITSTATUS(status) : -1, {}};
+    GameRun run{WIFEXITED(status) ? WEXITSTATUS(status) : -1, {}, qt::test::ReadFile(output)};
     std::istringstream text(qt::test::ReadFile(errors));
     for (std::string line; std::getline(text, line);) run.stderrLines.push_back(line);
     return run;
@@ -147,6 +152,8 @@ TEST(CommandLine, TheGameSaysWhatIsWrongInOneLine) {
         {{"--scene", "Main\nMenu"}, 2, "quarrytrek: --scene wants a scene name, not \"Main\\nMenu\""},
         {{"--scene", "Nowhere"}, 2, "quarrytrek: no scene named \"Nowhere\" (scenes: Demo, GamePlay, MainMenu, ..."},
         {{"--input-script", dir.path()}, 2, "quarrytrek: input script \"" + dir.path() + "\" is a folder, not a file"},
+        {{"--input-script", "/dev/zero"}, 2, "quarrytrek: input script \"/dev/zero\" is not a regular file"},
+        {{"--data-dir", "--frames", "1"}, 2, "quarrytrek: --data-dir wants a value, not the flag \"--frames\""},
         {{"--log", dir.path()}, 2, "quarrytrek: --log cannot write \"" + dir.path() + "\": Is a directory"},
         {{"--screenshot", "0:x.png"},
          2,
@@ -165,6 +172,54 @@ TEST(CommandLine, TheGameSaysWhatIsWrongInOneLine) {
         EXPECT_EQ(start ? run.stderrLines[0].substr(0, c.line.size() - 3) : run.stderrLines[0],
                   start ? c.line.substr(0, c.line.size() - 3) : c.line);
     }
+}
+
+// --help and --version answer on stdout and start nothing; the first of them wins, and a bad
+// flag before them is still refused.
+TEST(CommandLine, HelpAndVersionAnswerAndExit) {
+    qt::test::TempDir dir;
+    const std::string help = qt::HelpText();
+    const struct {
+        std::vector<std::string> args;
+        int code;
+        std::string out;
+    } cases[] = {
+        {{"--version"}, 0, "quarrytrek " QT_VERSION "\n"},
+        {{"--level", "3", "--version", "--help"}, 0, "quarrytrek " QT_VERSION "\n"},
+        {{"--help"}, 0, help},
+        {{"-h", "--bogus"}, 0, help},
+        {{"--frames", "5", "--help", "--version"}, 0, help},
+        {{"--bogus", "--version"}, 2, ""},
+        {{"--version=2"}, 2, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args.front());
+        GameRun run = RunGame(c.args, dir.path());
+        EXPECT_EQ(run.code, c.code);
+        EXPECT_EQ(run.out, c.out);
+        EXPECT_EQ(run.stderrLines.size(), c.code == 0 ? 0u : 1u);
+    }
+}
+
+// Every flag the help names is one the parser takes, and it names each of them with its meaning.
+TEST(CommandLine, HelpNamesEveryFlag) {
+    const std::string help = qt::HelpText();
+    std::istringstream lines(help.substr(help.find("\n\n  ") + 2));
+    int named = 0;
+    for (std::string line; std::getline(lines, line) && line.starts_with("  --");) {
+        std::istringstream words(line);
+        std::string flag, value;
+        words >> flag >> value;
+        SCOPED_TRACE(line);
+        const std::string error = qt::ParseCommandLine({flag}).error;
+        EXPECT_EQ(error.find("unknown option"), std::string::npos) << error;
+        EXPECT_FALSE(value.empty()) << "a flag without its meaning";
+        EXPECT_NE(qt::UsageText().find(flag), std::string::npos) << "the usage lines leave it out";
+        ++named;
+    }
+    EXPECT_GT(named, 0);
+    for (const char* flag : {"--headless", "--data-dir", "--screenshot", "--safe-area", "--version", "--help"})
+        EXPECT_NE(help.find(std::string("  ") + flag + " "), std::string::npos) << flag;
 }
 
 }  // namespace

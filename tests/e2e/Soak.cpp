@@ -5,6 +5,7 @@
 #include <fmt/format.h>
 
 #include "runtime/core/Platform.h"
+#include "runtime/input/Input.h"
 #include "runtime/ui/Canvas.h"
 #include "runtime/ui/RectTransform.h"
 #include "runtime/ui/Selectable.h"
@@ -45,17 +46,30 @@ std::optional<std::string> StuckDetector::Observe(Engine& engine) {
         loadingSince_ = now;
     else if (now - *loadingSince_ >= seconds_)
         reason_ = fmt::format("\"LOADING\" on screen for {} s in {}", seconds_, scene.name());
-    // With the clock stopped and no ad up, only a press can move the game on: what can be
-    // pressed must change, or nothing will.
+    // With the clock stopped and no ad up, only a press can move the game on: stuck once every
+    // control and the back key were pressed and what can be pressed stayed the same.
     const bool frozen = engine.time().timeScale == 0 && !engine.ads().CoversScreen();
+    const std::vector<ReachableControl> controls = ReachableControls(engine);
     std::string print = fmt::format("{} #{}:", scene.name(), engine.SceneLoadCount());
-    for (const ReachableControl& c : ReachableControls(engine)) print += " " + c.name;
+    for (const ReachableControl& c : controls) print += " " + c.name;
     if (!frozen || print != frozenPrint_ || !frozenSince_) {
         frozenSince_ = frozen ? std::optional<double>(now) : std::nullopt;
         frozenPrint_ = print;
-    } else if (now - *frozenSince_ >= seconds_) {
-        reason_ = fmt::format("the clock stood still for {} s and no press changed anything ({})", seconds_, print);
+        tried_.clear();
+        return reason_;
     }
+    const Input& input = engine.input();
+    if (input.GetKeyDown(Key::Escape)) tried_.insert("Escape");
+    if (input.PointerUp())
+        if (Selectable* control = engine.ui().ControlAt(scene, input.PointerUpPosition()))
+            tried_.insert(control->gameObject().name);
+    const bool allTried = tried_.count("Escape") && std::all_of(controls.begin(), controls.end(), [&](const auto& c) {
+                              return tried_.count(c.name) > 0;
+                          });
+    if (allTried && now - *frozenSince_ >= seconds_)
+        reason_ = fmt::format(
+            "the clock stood still for {} s and no press changed anything (every control and the back key pressed: {})",
+            seconds_, print);
     return reason_;
 }
 

@@ -9,7 +9,10 @@
 
 #include "gameplay/GamePlayScript.h"
 #include "gameplay/PropsManagerScript.h"
+#include "runtime/ui/Button.h"
 #include "runtime/ui/Canvas.h"
+#include "runtime/ui/RectTransform.h"
+#include "runtime/ui/UIImage.h"
 #include "runtime/ui/UIText.h"
 #include "scenes/GameScenes.h"
 #include "state/GameConstants.h"
@@ -49,18 +52,24 @@ TEST(Soak, RandomPlayOfEveryScene) {
                 stuck, total, first, first + runs - 1);
 }
 
-// The detector itself: a stopped clock with nothing to press, and a load that never comes.
+// The detector itself on a bare scene: a stopped clock is stuck only once every control and
+// the back key were pressed without a change; a load that never comes is stuck by itself.
 TEST(Soak, TheDetectorCallsAStoppedClockOrAnEndlessLoadStuck) {
     struct Case {
         const char* name;
         float timeScale;
-        bool loadingText;
+        bool loadingText, button;  // a button that does nothing
+        bool pressButton, pressBack;  // what the player tries, in the first second
         const char* reason;  // the start of what it says, "" when the run is fine
     };
     const Case cases[] = {
-        {"running, nothing on screen", 1, false, ""},
-        {"stopped clock, nothing to press", 0, false, "the clock stood still for 10 s"},
-        {"a load that never comes", 1, true, "\"LOADING\" on screen for 10 s"},
+        {"running, nothing on screen", 1, false, false, false, true, ""},
+        {"stopped clock, nothing to press, back pressed", 0, false, false, false, true,
+         "the clock stood still for 10 s"},
+        {"stopped clock, nobody presses back", 0, false, false, false, false, ""},
+        {"stopped clock, a dead button never pressed", 0, false, true, false, true, ""},
+        {"stopped clock, a dead button and back pressed", 0, false, true, true, true, "the clock stood still for 10 s"},
+        {"a load that never comes", 1, true, false, false, false, "\"LOADING\" on screen for 10 s"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -71,18 +80,74 @@ TEST(Soak, TheDetectorCallsAStoppedClockOrAnEndlessLoadStuck) {
             GameObject* label = t.scene().CreateObject("LoadingText", canvas);
             label->AddComponent<UIText>()->text = "LOADING...";
         }
+        if (c.button) {
+            GameObject* button = t.scene().CreateObject("DeadButton", canvas);
+            button->AddComponent<RectTransform>()->sizeDelta = {200, 100};
+            button->AddComponent<UIImage>();
+            button->AddComponent<Button>();
+        }
         t->time().timeScale = c.timeScale;
         StuckDetector detector(kStuckSeconds);
         std::optional<std::string> reason;
-        for (int i = 0; i < 60 * 11 && !reason; ++i) {
+        const auto frame = [&] {
             t->Frame();
             reason = detector.Observe(*t.engine);
+        };
+        frame();
+        if (c.pressButton) {
+            const glm::vec2 at = *t->ui().WindowCenterOf(t.scene(), "DeadButton");
+            t->AddFrameHook([&t, at, n = 0]() mutable {
+                if (n == 0) t->input().InjectPointerDown(at);
+                if (n++ == 1) t->input().InjectPointerUp(at);
+            });
+            frame();
+            frame();
+        }
+        if (c.pressBack) {
+            t->AddFrameHook([&t, n = 0]() mutable {
+                if (n < 2) t->input().InjectKey(Key::Escape, n++ == 0);
+            });
+            frame();
+            frame();
+        }
+        for (int i = 0; i < 60 * 11 && !reason; ++i) {
+            frame();
             if (i < 60 * 9) {
                 EXPECT_FALSE(reason) << *reason;
             }
         }
         EXPECT_EQ(reason.value_or("").substr(0, std::string(c.reason).size()), c.reason);
     }
+}
+
+// Rock smash paused after the consent was answered, and then nobody taps: the game waits, and
+// Resume sets it going again.
+TEST(Soak, APauseNobodyTapsIsNotStuck) {
+    TestEngine t(AdsConfig("fill"));
+    GameConstants::ResetAllStatic();
+    GameConstants::isLoaded = false;
+    GameConstants::isGamePause = false;
+    RegisterGameScenes(*t.engine);
+    t->LoadSceneNow("RockSmash");
+    ASSERT_TRUE(RunUntil(
+        t, [&] { return t->ads().WindowCenterOf("AdConsentYes").has_value(); }, 600));
+    PressAd(t, "AdConsentYes");
+    t.Seconds(1);
+    ASSERT_TRUE(PressUi(t, "PlayButton"));
+    t.Seconds(2);
+    ASSERT_TRUE(PressUi(t, "PauseButton"));
+    RunUntil(
+        t, [&] { return t->ads().WindowCenterOf("AdClose").has_value(); }, 300);
+    PressAd(t, "AdClose");
+    ASSERT_EQ(t->time().timeScale, 0);
+    StuckDetector detector(kStuckSeconds);
+    for (int i = 0; i < 60 * 20; ++i) {
+        t->Frame();
+        const std::optional<std::string> stuck = detector.Observe(*t.engine);
+        ASSERT_FALSE(stuck) << *stuck;
+    }
+    ASSERT_TRUE(PressUi(t, "ResumeButton"));
+    EXPECT_EQ(t->time().timeScale, 1);
 }
 
 // Restart or Menu in the pause dialog a moment before the car reaches a prop, with a video

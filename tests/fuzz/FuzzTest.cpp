@@ -42,22 +42,28 @@ void ExpectOneLineEach(const Log& log) {
 
 bool In(float v, float lo, float hi) { return std::isfinite(v) && v >= lo && v <= hi; }
 
+// What case `i` mutates: mostly the shipped file, every fourth a file of another shape than an object.
+std::string Seed(const std::string& shipped, int i) {
+    return i % 4 == 3 ? kJsonNotAnObject[size_t(i / 4) % std::size(kJsonNotAnObject)] : shipped;
+}
+
 void Report(const char* what, int cases) { std::printf("fuzz %s: %d cases, no crash\n", what, cases); }
 
 TEST(Fuzz, LevelFiles) {
     Log quiet;
     quiet.SetEcho(false);
     const GameData shipped = LoadGameData(quiet);
-    const std::string seeds[] = {ReadFile(Assets::PathOf("levels/level01.json")),
-                                 ReadFile(Assets::PathOf("levels/level37.json")),
-                                 R"({"sky":[0,0,0],"groundTop":[0,0,0],"groundBottom":[0,0,0],"road":[0,0,0],)"
-                                 R"("finish":1,"path":[[0,0],[2,0]],"props":[{"kind":"crate","x":1,"y":0.5}]})"};
+    std::vector<std::string> seeds = {ReadFile(Assets::PathOf("levels/level01.json")),
+                                      ReadFile(Assets::PathOf("levels/level37.json")),
+                                      R"({"sky":[0,0,0],"groundTop":[0,0,0],"groundBottom":[0,0,0],"road":[0,0,0],)"
+                                      R"("finish":1,"path":[[0,0],[2,0]],"props":[{"kind":"crate","x":1,"y":0.5}]})"};
+    seeds.insert(seeds.end(), std::begin(kJsonNotAnObject), std::end(kJsonNotAnObject));
     TempDir dir;
     const int cases = Cases(400);
     for (int i = 0; i < cases; ++i) {
         SCOPED_TRACE("seed " + std::to_string(i));
         Mutator mutator{std::uint32_t(i)};
-        WriteFile(dir / "level.json", mutator.Mutate(seeds[i % std::size(seeds)]));
+        WriteFile(dir / "level.json", mutator.Mutate(seeds[size_t(i) % seeds.size()]));
         Log log;
         log.SetEcho(false);
         const LevelSpec level = LoadLevel(dir / "level.json", 1, shipped.propKinds, log);
@@ -85,9 +91,9 @@ TEST(Fuzz, CarAndPropFiles) {
     for (int i = 0; i < cases; ++i) {
         SCOPED_TRACE("seed " + std::to_string(i));
         Mutator mutator{std::uint32_t(i)};
-        WriteFile(dir / "cars/cars.json", mutator.Mutate(cars));
-        WriteFile(dir / "levels/props.json", i % 2 ? mutator.Mutate(kinds) : kinds);
-        WriteFile(dir / "config/bands.json", i % 3 ? bands : mutator.Mutate(bands));
+        WriteFile(dir / "cars/cars.json", mutator.Mutate(Seed(cars, i)));
+        WriteFile(dir / "levels/props.json", i % 2 ? mutator.Mutate(Seed(kinds, i / 2)) : kinds);
+        WriteFile(dir / "config/bands.json", i % 3 ? bands : mutator.Mutate(Seed(bands, i)));
         Log log;
         log.SetEcho(false);
         const GameData data = LoadGameData(log, dir.path());
@@ -123,9 +129,9 @@ TEST(Fuzz, SettingsFiles) {
     for (int i = 0; i < cases; ++i) {
         SCOPED_TRACE("seed " + std::to_string(i));
         Mutator mutator{std::uint32_t(i)};
-        WriteFile(dir / "gameplay.json", mutator.Mutate(gameplay));
-        WriteFile(dir / "ads.json", mutator.Mutate(ads));
-        WriteFile(dir / "store.json", mutator.Mutate(store));
+        WriteFile(dir / "gameplay.json", mutator.Mutate(Seed(gameplay, i)));
+        WriteFile(dir / "ads.json", mutator.Mutate(Seed(ads, i)));
+        WriteFile(dir / "store.json", mutator.Mutate(Seed(store, i)));
         Log log;
         log.SetEcho(false);
         const GameplaySettings s = LoadGameplaySettings(dir / "gameplay.json", log);

@@ -12,6 +12,7 @@ cmake --install "$build" --prefix "$work/prefix" >/dev/null
 game="$work/prefix/bin/quarrytrek"
 [ -x "$game" ] || fail "no binary installed at $game"
 [ -f "$work/prefix/share/quarrytrek/gameplay.json" ] || fail "no assets installed under share/quarrytrek"
+[ -f "$work/prefix/share/quarrytrek/NOTICES.txt" ] || fail "no licence notices installed beside the assets"
 
 mkdir "$work/elsewhere" && cd "$work/elsewhere"  # neither the source tree nor the build folder
 for scene in MainMenu GamePlay; do
@@ -43,6 +44,7 @@ deb=$(ls "$work"/deb/quarrytrek_*.deb 2>/dev/null | head -n1)
 files=$(dpkg-deb -c "$deb")
 grep -q " ./usr/bin/quarrytrek$" <<<"$files" || fail "the package has no /usr/bin/quarrytrek"
 grep -q " ./usr/share/quarrytrek/gameplay.json$" <<<"$files" || fail "the package has no assets in /usr/share/quarrytrek"
+grep -q " ./usr/share/quarrytrek/NOTICES.txt$" <<<"$files" || fail "the package has no licence notices"
 for f in applications/quarrytrek.desktop icons/hicolor/scalable/apps/quarrytrek.svg icons/hicolor/512x512/apps/quarrytrek.png; do
   grep -q " ./usr/share/$f$" <<<"$files" || fail "the package has no /usr/share/$f"
 done

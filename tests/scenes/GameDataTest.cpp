@@ -9,9 +9,11 @@
 #include <nlohmann/json.hpp>
 
 #include "runtime/core/Assets.h"
+#include "runtime/platform/SimulatedAdNetwork.h"
 #include "scenes/GameplaySettings.h"
 #include "scenes/GameplayWorld.h"
 #include "scenes/LevelData.h"
+#include "state/StoreSettings.h"
 #include "tests/TestSupport.h"
 #include "tests/scenes/LevelProbe.h"
 
@@ -174,6 +176,70 @@ TEST(GameData, AWrongValueIsOneLineAndAStandIn) {
         // The world that the game builds from it stands and takes hits.
         BuildAndHit(data, {&data.levels[0], &data.levels[1], &data.levels[2]});
     }
+}
+
+// Each loader given a file that is valid JSON of another shape than an object.
+TEST(GameData, AFileThatIsNoObjectIsOneLineAndEveryStandIn) {
+    const LevelSpec plain = [] {
+        Log log;
+        log.SetEcho(false);
+        return LoadLevel("/nonexistent", 1, {}, log);
+    }();
+    const GameplaySettings defaults;
+    struct Loader {
+        const char* file;
+        const char* line;  // {} is the file's text
+        std::function<bool(const std::string& dir, Log&)> standIn;  // loads it, true when it kept every stand-in
+    };
+    const auto game = [](const std::function<bool(const GameData&)>& check) {
+        return [check](const std::string& dir, Log& log) {
+            const GameData data = LoadGameData(log, dir);
+            BuildAndHit(data, {&data.levels[0]});
+            return check(data);
+        };
+    };
+    const Loader loaders[] = {
+        {"levels/level01.json",
+         "level file levels/level01.json is broken (the file is {}, allowed an object); playing a plain level instead",
+         game([&](const GameData& d) { return d.levels[0].path == plain.path && d.levels[1].path != plain.path; })},
+        {"cars/cars.json", "cars/cars.json: the file is {}, allowed an object; using the stand-in values",
+         game([](const GameData& d) { return d.cars[0].name == "Car 1" && d.cars[5].price == 25000; })},
+        {"levels/props.json", "prop kinds in levels/props.json are broken (no kinds); using crates",
+         game([&](const GameData& d) { return d.propKinds.size() == 1 && d.levels[0].path != plain.path; })},
+        {"config/bands.json",
+         "band file config/bands.json is broken (the file is {}, allowed an object); every level keeps the plain look",
+         game([](const GameData& d) { return d.bands.ForLevel(1).name == "plain"; })},
+        {"gameplay.json", "gameplay settings gameplay.json are not a JSON object; using the defaults",
+         [&](const std::string& dir, Log& log) {
+             return LoadGameplaySettings(dir + "/gameplay.json", log).cameraSize == defaults.cameraSize;
+         }},
+        {"config/ads.json",
+         "ad network settings config/ads.json: the file is {}, allowed an object; using built-in timings",
+         [](const std::string& dir, Log& log) {
+             return SimulatedAdNetwork::LoadSettings(dir + "/config/ads.json", log).loadSeconds ==
+                    SimulatedAdNetwork::Settings{}.loadSeconds;
+         }},
+        {"config/store.json", "store settings config/store.json: is not a JSON object; using the built-in values",
+         [](const std::string& dir, Log& log) {
+             const StoreSettings settings = StoreSettings::Load(dir + "/config/store.json");
+             log.Warning(settings.problem);
+             return settings.packageName == StoreSettings{}.packageName;
+         }},
+    };
+    for (const Loader& loader : loaders)
+        for (const char* text : qt::test::kJsonNotAnObject) {
+            SCOPED_TRACE(std::string(loader.file) + " holding " + text);
+            DataCopy copy;
+            WriteFile(copy.dir / loader.file, text);
+            Log log;
+            log.SetEcho(false);
+            EXPECT_TRUE(loader.standIn(copy.dir.path(), log));
+            std::vector<std::string> lines = Lines(log);
+            for (std::string& l : lines)
+                if (auto at = l.find(copy.dir.path() + "/"); at != std::string::npos)
+                    l.erase(at, copy.dir.path().size() + 1);
+            EXPECT_EQ(lines, std::vector<std::string>{fmt::format(fmt::runtime(loader.line), text)});
+        }
 }
 
 TEST(GameData, ABadGameplaySettingKeepsItsDefault) {

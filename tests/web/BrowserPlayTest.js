@@ -1,8 +1,8 @@
 // The phone test: the browser build in headless Chromium as a phone (915x412 at a pixel ratio
 // of 2.625, touch), served by web/serve.py as a host would. One table of steps, in order:
 // the site (manifest, icons, service worker, compressed and cached files), level 1 played by
-// touch in landscape, a reload that keeps the save, upright, a hidden page, an offline reload,
-// an update of the offline copy, a damaged save.
+// touch in landscape, a reload that keeps the save, a second tab, upright, a hidden page, an
+// offline reload, an update of the offline copy, a damaged save, a full storage.
 // Usage: node BrowserPlayTest.js SITE_DIR OUTPUT_DIR   (puppeteer-core on NODE_PATH)
 'use strict';
 const fs = require('fs');
@@ -79,8 +79,9 @@ async function main() {
 
   // ---- what the page and the game tell (app/BrowserHooks) ----
   const point = (text) => text.split(' ').map(Number);
-  const ask = (q) => page.evaluate((q) => (typeof Module !== 'undefined' && Module.calledRun)
+  const askIn = (tab, q) => tab.evaluate((q) => (typeof Module !== 'undefined' && Module.calledRun)
     ? Module.ccall('qt_query', 'string', ['string'], [q]) : '', q).catch(() => '');
+  const ask = (q) => askIn(page, q);
   const askAll = (...qs) => page.evaluate((qs) => qs.map((q) => (typeof Module !== 'undefined' && Module.calledRun)
     ? Module.ccall('qt_query', 'string', ['string'], [q]) : ''), qs).catch(() => qs.map(() => ''));
   const heard = async () => { const [buffers, audible] = point(await ask('audio')); return { buffers, audible }; };
@@ -248,6 +249,52 @@ async function main() {
       step(`after the reload: unlockLevelNo ${kept} (was ${page.unlocked})`);
       check(kept === page.unlocked, `the save was lost in the reload: unlockLevelNo ${kept}, not ${page.unlocked}`);
     }],
+    ['a second tab says the game is open in another tab and stores nothing; the first keeps the save', async () => {
+      // The save's files in IndexedDB with the time each was stored.
+      const stored = () => page.evaluate(() => new Promise((resolve, reject) => {
+        const open = indexedDB.open('/libsdl');
+        open.onerror = () => reject(open.error);
+        open.onsuccess = () => {
+          const files = {}, cursor = open.result.transaction('FILE_DATA').objectStore('FILE_DATA').openCursor();
+          cursor.onsuccess = () => {
+            const c = cursor.result;
+            if (!c) { open.result.close(); resolve(JSON.stringify(files)); return; }
+            if (/progress\.db/.test(c.key)) files[c.key] = `${c.value.timestamp} ${c.value.contents && c.value.contents.length}`;
+            c.continue();
+          };
+        };
+      }));
+      const claim = await page.evaluate(() => qtSaves);
+      check(claim.held && claim.persistAsked, `the first tab does not hold its saves or never asked to persist them: ${JSON.stringify(claim)}`);
+      const second = await browser.newPage();
+      second.on('console', (m) => logs.push('second tab: ' + m.text()));
+      await second.setViewport(landscape);
+      await second.goto(host.url(''));
+      await until('the second tab\'s menu', async () => (await askIn(second, 'scene')) === 'MainMenu', 60, { ads: false });
+      const [told, unlocked, held] = [await askIn(second, 'notices'), await askIn(second, 'store unlockLevelNo'),
+                                      await second.evaluate(() => qtSaves.held)];
+      step(`second tab: ${JSON.stringify(told)}, unlockLevelNo ${unlocked}`);
+      check(!held && told.includes('The game is open in another tab.'), 'the second tab did not say the game is open in another tab');
+      check(unlocked === page.unlocked, `the second tab did not read the save: unlockLevelNo ${unlocked}`);
+      // Whatever the second tab's files come to hold, its page stores none of them: not after a
+      // write, not when hidden, not when closed. (The first tab, hidden, stored its own already.)
+      await sleep(1000);
+      const before = await stored();
+      check(before.includes('progress.db'), 'no save in IndexedDB');
+      await second.evaluate(() => {
+        FS.writeFile('/libsdl/Quarrytrek/Quarrytrek/progress.db', 'the second tab\'s progress');
+        Module.qtPersistSaves();
+      });
+      await sleep(1500);  // a copy, had one started, is stored by now
+      await page.bringToFront();  // the second tab hidden
+      await sleep(1500);
+      await second.close({ runBeforeUnload: true });
+      await sleep(1000);
+      check(await stored() === before, 'the second tab stored the saves');
+      check(!(await ask('notices')), 'the first tab was told something: ' + await ask('notices'));
+      await reloadToMenu();
+      check(await page.evaluate(() => qtSaves.held) && !(await ask('lines another tab')), 'reloaded, the first tab does not hold its saves');
+    }],
     ['upright: RotateHint over a paused level, back to landscape into the pause dialog', async () => {
       await enterLevel(1);
       await page.setViewport(upright);
@@ -323,6 +370,28 @@ async function main() {
       const aside = await page.evaluate(() => FS.readdir('/libsdl/Quarrytrek/Quarrytrek').filter((f) => f.includes('.broken-')));
       step(`after the damage: ${warning.trim()} (${aside.join(', ')})`);
       check(warning && aside.length > 0, 'the damaged save was not set aside');
+    }],
+    ['a full storage: the full disk\'s notice, and the game plays on', async () => {
+      await page.evaluate(() => new Promise((done) => {  // no save yet: the game's first run writes one
+        Module.pauseMainLoop();
+        const dir = '/libsdl/Quarrytrek/Quarrytrek';
+        for (const name of FS.readdir(dir)) if (name.startsWith('progress.db')) FS.unlink(dir + '/' + name);
+        FS.syncfs(false, done);
+      }));
+      // IndexedDB as a full device answers: every write refused. (Headless Chromium does not
+      // hold IndexedDB to a quota set from outside, so the refusal is put into its API.)
+      const full = await page.evaluateOnNewDocument(() => {
+        IDBObjectStore.prototype.put = function () { throw new DOMException('the storage is full', 'QuotaExceededError'); };
+      });
+      try {
+        await reloadToMenu();
+        const told = await until('the notice', async () => (await ask('notices')).includes('The disk is full.') && await ask('notices'), 10, { ads: false });
+        step(`on a full storage: ${JSON.stringify(told)}; ${(await ask('lines did not keep')).trim()}`);
+        check(await page.evaluate(() => qtSaves.failed) > 0, 'no copy into IndexedDB failed');
+        check(await ask('store cash') === '100', 'the first run\'s cash is not in play');
+      } finally {
+        await page.removeScriptToEvaluateOnNewDocument(full.identifier);
+      }
     }],
   ];
 

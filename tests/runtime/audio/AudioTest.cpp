@@ -25,7 +25,7 @@ struct AudioTest : ::testing::Test {
     TestEngine t;
     AudioSource* NewSource(const char* clip, const char* name = "speaker") {
         auto* source = t.scene().CreateObject(name)->AddComponent<AudioSource>();
-        source->clip = MakeGameClip(clip);
+        source->clip = MakeGameClip(clip, t->log());
         return source;
     }
 };
@@ -80,7 +80,7 @@ TEST_F(AudioTest, APitchedPlayIsTheClipFasterAndHigherMadeOnce) {
 TEST_F(AudioTest, OneShotOverlaysWithoutReplacingTheClip) {
     AudioSource* source = NewSource("mainmenu");
     source->Play();
-    source->PlayOneShot(MakeGameClip("buttonClick"));
+    source->PlayOneShot(MakeGameClip("buttonClick", t->log()));
     EXPECT_EQ(source->clip->name(), "mainmenu");
     EXPECT_TRUE(source->isPlaying());
     EXPECT_EQ(source->lastPlayed(), "buttonClick");
@@ -92,12 +92,12 @@ TEST_F(AudioTest, OneShotOverlaysWithoutReplacingTheClip) {
 TEST_F(AudioTest, SecondPlayRestartsWithOnlyTheNewClip) {
     AudioSource* source = NewSource("mainmenu");
     source->Play();
-    source->clip = MakeGameClip("buttonClick");
+    source->clip = MakeGameClip("buttonClick", t->log());
     source->Play();
     t.Seconds(0.2);
     EXPECT_FALSE(source->isPlaying()) << "the music was cut off by the click";
 
-    source->clip = MakeGameClip("GroundHitSound");
+    source->clip = MakeGameClip("GroundHitSound", t->log());
     source->Play();
     t.Seconds(0.3);
     source->Play();  // the same clip again starts over
@@ -113,7 +113,7 @@ TEST_F(AudioTest, InactiveOrDisabledSourcesStayQuietAndDisablingStops) {
     inactive->gameObject().SetActive(false);
     for (AudioSource* s : {disabled, inactive}) {
         s->Play();
-        s->PlayOneShot(MakeGameClip("buttonClick"));
+        s->PlayOneShot(MakeGameClip("buttonClick", t->log()));
         EXPECT_FALSE(s->isPlaying());
         EXPECT_EQ(s->playCount(), 0);
     }
@@ -220,9 +220,9 @@ TEST(AudioDeviceTest, WithoutADeviceTheGameRunsSilentAndSourcesStillReport) {
                                 [](const LogEntry& e) { return e.text.starts_with("audio off"); }),
                   1);
         auto* source = t.scene().CreateObject("speaker")->AddComponent<AudioSource>();
-        source->clip = MakeGameClip("CarSound");
+        source->clip = MakeGameClip("CarSound", t->log());
         source->Play();
-        source->PlayOneShot(MakeGameClip("buttonClick"));
+        source->PlayOneShot(MakeGameClip("buttonClick", t->log()));
         EXPECT_TRUE(source->isPlaying());
         EXPECT_EQ(source->played(), (std::deque<std::string>{"CarSound", "buttonClick"}));
     }
@@ -235,9 +235,10 @@ TEST(AudioDeviceTest, WithoutADeviceTheGameRunsSilentAndSourcesStillReport) {
 // --- the synthesiser ----------------------------------------------------------------------
 
 TEST(GameClipsTest, EveryClipIsAudibleUnclippedAndLoopsMeetAtSilence) {
+    Log log;
     for (const GameClipInfo& info : GameClips()) {
         SCOPED_TRACE(std::string(info.name));
-        auto clip = MakeGameClip(info.name);
+        auto clip = MakeGameClip(info.name, log);
         ASSERT_TRUE(clip);
         EXPECT_EQ(clip->name(), info.name);
         auto s = clip->samples();
@@ -255,9 +256,9 @@ TEST(GameClipsTest, EveryClipIsAudibleUnclippedAndLoopsMeetAtSilence) {
             EXPECT_LT(std::abs(s.front()), 0.02 * 32767) << "the seam is silent";
         }
     }
-    EXPECT_EQ(MakeGameClip("mainmenu"), MakeGameClip("mainmenu")) << "one shared clip";
-    EXPECT_EQ(MakeGameClip("timerwarning"), nullptr);
-    EXPECT_EQ(MakeGameClip(""), nullptr);
+    EXPECT_EQ(MakeGameClip("mainmenu", log), MakeGameClip("mainmenu", log)) << "one shared clip";
+    EXPECT_EQ(MakeGameClip("timerwarning", log), nullptr);
+    EXPECT_EQ(MakeGameClip("", log), nullptr);
 }
 
 TEST(GameClipsTest, SynthesisIsDeterministic) {

@@ -97,6 +97,10 @@ TEST(DataReader, TakesWhatFitsAndNamesTheFieldTheRangeAndTheStandInOtherwise) {
          "f.json: wheels is missing, allowed an object; using the stand-in values"},
         {"a section of the wrong kind: one line", R"({"wheels": 7})", section, Shown(0.3f),
          "f.json: wheels is 7, allowed an object; using the stand-in values"},
+        {"a file that is a list: one line", R"([1, 2])", section, Shown(0.3f),
+         "f.json: the file is [1,2], allowed an object; using the stand-in values"},
+        {"a file that is null: one line", "null", number("v"), Shown(1.5f),
+         "f.json: the file is null, allowed an object; using the stand-in values"},
         {"a hull", R"({"hull": [[0,0],[2,0],[2,2],[0,2]]})", points, "4", ""},
         {"a hull with a point far out", R"({"hull": [[0,0],[2,0],[2,2e9],[0,2]]})", points, "3",
          "f.json: hull[2] is [2,2000000000.0], allowed points [x, y] with x -10 to 10 and y -10 to 10; using "

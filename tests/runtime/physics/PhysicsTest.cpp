@@ -293,6 +293,48 @@ TEST_F(PhysicsTest, KinematicChildFollowsItsMovingParentThenFallsOnItsOwnOnceDyn
     EXPECT_NEAR(stone->transform().Position().y, body->position().y, 1e-4f);
 }
 
+// A body switched off stands still and its child stone with it; moved meanwhile and switched
+// on again, it starts from where it was put, falls, and carries the stone along again.
+enum class SwitchOff { Component, Object };
+void PrintTo(SwitchOff way, std::ostream* os) { *os << (way == SwitchOff::Component ? "component" : "object"); }
+class SwitchedOffBodyTest : public PhysicsTest, public ::testing::WithParamInterface<SwitchOff> {};
+
+TEST_P(SwitchedOffBodyTest, StandsStillThenStartsFromWhereItWasPut) {
+    GameObject* crate = MakeBall(scene, "Crate", {0, 5});
+    auto* body = crate->GetComponent<Rigidbody2D>();
+    GameObject* stone = MakeBall(scene, "Stone", {0, 0}, 0.2f);
+    stone->transform().SetParent(&crate->transform(), false);
+    stone->transform().SetLocalPosition({0, 1, 0});
+    auto* stoneBody = stone->GetComponent<Rigidbody2D>();
+    stoneBody->SetKinematic(true);
+    auto switchTo = [&](bool on) {
+        if (GetParam() == SwitchOff::Component)
+            body->SetEnabled(on);
+        else
+            crate->SetActive(on);
+    };
+    t.Frames(10);
+    ASSERT_LT(body->position().y, 5.0f);
+    switchTo(false);
+    const glm::vec3 stopped = crate->transform().Position();
+    t.Frames(10);
+    EXPECT_EQ(crate->transform().Position(), stopped);
+
+    crate->transform().SetPosition({3, 8, 0});
+    switchTo(true);
+    t.Frames(1);
+    EXPECT_NEAR(body->position().x, 3.0f, 1e-4f);
+    EXPECT_LT(body->position().y, 8.0f);
+    EXPECT_GT(body->position().y, 7.5f);
+    t.Frames(10);
+    EXPECT_NEAR(crate->transform().Position().y, body->position().y, 1e-4f);
+    const glm::vec2 held(crate->transform().TransformPoint({0, 1, 0}));
+    EXPECT_NEAR(stoneBody->position().x, held.x, 1e-4f);
+    EXPECT_NEAR(stoneBody->position().y, held.y, 1e-4f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, SwitchedOffBodyTest, ::testing::Values(SwitchOff::Component, SwitchOff::Object));
+
 // Box2D pairs nothing unless a body is dynamic; the runtime still reports a trigger that a
 // kinematic body overlaps, or that overlaps one.
 enum class Other { StaticBox, KinematicBox, Path };

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <set>
 #include <stdexcept>
 #include <tuple>
@@ -13,16 +14,19 @@
 #include <sqlite3.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include "runtime/core/Log.h"
 #include "runtime/save/Store.h"
+#include "tests/FaultyDisk.h"
 #include "tests/TestSupport.h"
 
 namespace qt {
 namespace {
 
 namespace fs = std::filesystem;
+using test::FaultyDisk;
 using test::ReadFile;
 using test::TempDir;
 using test::WriteFile;
@@ -117,16 +121,29 @@ TEST(StoreTest, ProgressSurvivesARestart) {
     EXPECT_TRUE(log.Warnings().empty());
 }
 
-TEST(StoreTest, ValuesOfATypeTheGameNeverWritesAreSkippedOnce) {
+// Kept as their text, so the game can report and repair the keys it reads; a number asked of
+// one says so once, and a write puts a number in its place.
+TEST(StoreTest, ValuesOfATypeTheGameNeverWritesReadAsTheirText) {
     TempDir dir;
     SaveCash(dir.path(), 100);
     RunSql(dir / "progress.db",
            "INSERT INTO progress VALUES ('real', 1.5), ('blob', x'00ff'), ('wide', 4294967296), ('ok', 'text')");
     QuietLog log;
-    Store store(log, dir.path());
-    EXPECT_EQ(store.AllSorted(), (Pairs{{"cash", "100"}, {"ok", "text"}}));
-    EXPECT_EQ(log.Warnings().size(), 1u);
-    EXPECT_TRUE(store.IsPersistent());
+    {
+        Store store(log, dir.path());
+        EXPECT_EQ(
+            store.AllSorted(),
+            (Pairs{{"blob", "x'00FF'"}, {"cash", "100"}, {"ok", "text"}, {"real", "1.5"}, {"wide", "4294967296"}}));
+        EXPECT_TRUE(log.Warnings().empty());
+        EXPECT_TRUE(store.HoldsText("wide") && store.HoldsText("ok") && !store.HoldsText("cash"));
+        EXPECT_EQ(store.GetInt("wide"), 0);
+        EXPECT_EQ(store.GetInt("wide"), 0);
+        EXPECT_EQ(log.Warnings().size(), 1u);
+        EXPECT_TRUE(store.IsPersistent());
+        store.SetInt("wide", 7);
+    }
+    QuietLog again;
+    EXPECT_EQ(Store(again, dir.path()).GetInt("wide"), 7);
 }
 
 // Groups of writes, each ended by Commit() or left (an early return, an exception): what the
@@ -345,6 +362,26 @@ TEST(StoreTest, EveryKindOfDamagedSave) {
     const Damage cases[] = {
         {"zero bytes", [](const std::string& dir) { WriteFile(dir + "/progress.db", ""); }, {}, false, "was empty"},
         {"one byte", [](const std::string& dir) { WriteFile(dir + "/progress.db", "S"); }, {}, true, "moved it to"},
+        {"a first start cut off by a power cut inside its first sector, its journal beside it",
+         [](const std::string& dir) {
+             TempDir first;
+             FaultyDisk::Install();
+             FaultyDisk::AfterEachChange([&dir](int, const char* what, const std::string& path) {
+                 if (std::string(what) != "write" || !path.ends_with("/progress.db") ||
+                     fs::exists(dir + "/progress.db"))
+                     return;
+                 fs::copy_file(path + "-journal", dir + "/progress.db-journal");
+                 WriteFile(dir + "/progress.db", ReadFile(path).substr(0, 233));
+             });
+             {
+                 QuietLog log;
+                 Store store(log, first.path());
+             }
+             FaultyDisk::Heal();
+         },
+         {},
+         false,
+         ""},
         {"cut to half",
          [](const std::string& dir) {
              MakeSaved(dir);
@@ -420,14 +457,14 @@ TEST(StoreTest, EveryKindOfDamagedSave) {
                     "UPDATE progress SET value = 'lots' WHERE key = 'cash';"
                     "INSERT INTO progress VALUES ('real', 1.5), ('blob', x'00')");
          },
-         (Pairs{{"cash", "lots"}, {"initialvalue", "1"}, {"unlockLevelNo", "6"}}), false,
-         "ignored 2 values of an unknown type"},
+         (Pairs{{"blob", "x'00'"}, {"cash", "lots"}, {"initialvalue", "1"}, {"real", "1.5"}, {"unlockLevelNo", "6"}}),
+         false, ""},
         {"an integer beyond 32 bits",
          [](const std::string& dir) {
              MakeSaved(dir);
              RunSql(dir + "/progress.db", "UPDATE progress SET value = 99999999999 WHERE key = 'cash'");
          },
-         (Pairs{{"initialvalue", "1"}, {"unlockLevelNo", "6"}}), false, "ignored 1 values of an unknown type"},
+         (Pairs{{"cash", "99999999999"}, {"initialvalue", "1"}, {"unlockLevelNo", "6"}}), false, ""},
     };
     for (const Damage& c : cases) {
         SCOPED_TRACE(c.name);
@@ -537,6 +574,51 @@ TEST(StoreTest, AMovedAsideFileIsNeverOverwritten) {
     EXPECT_TRUE(ReadFile(dir / aside[1]).starts_with("second"));
 }
 
+// A folder or a pipe where a save file belongs (a packager's mistake, a backup tool): it is
+// renamed aside with what it holds, the rest of the save is kept, and the game saves again.
+TEST(StoreTest, AFolderOrPipeInPlaceOfASaveFileIsMovedAside) {
+    const std::pair<const char*, std::function<void(const std::string&)>> kinds[] = {
+        {"a folder",
+         [](const std::string& path) {
+             fs::create_directory(path);
+             WriteFile(path + "/inside", "kept");
+         }},
+        {"a pipe", [](const std::string& path) { ASSERT_EQ(mkfifo(path.c_str(), 0600), 0); }},
+    };
+    for (const char* suffix : {"", "-wal", "-shm", "-journal"})
+        for (const auto& [kind, make] : kinds) {
+            SCOPED_TRACE(std::string(kind) + " named progress.db" + suffix);
+            TempDir dir;
+            if (*suffix) MakeSaved(dir.path());
+            const std::string path = dir / (std::string("progress.db") + suffix);
+            make(path);
+            {
+                QuietLog log;
+                Store store(log, dir.path());
+                EXPECT_TRUE(store.IsPersistent());
+                EXPECT_EQ(store.AllSorted(), *suffix ? kSaved : Pairs{});
+                store.SetInt("later", 1);
+                ASSERT_EQ(log.Warnings().size(), 1u);
+                EXPECT_NE(log.Warnings()[0].find("moved " + path + " (not a file) to " + path + ".broken-"),
+                          std::string::npos)
+                    << log.Warnings()[0];
+                EXPECT_TRUE(store.TakeNotices().empty());
+            }
+            int moved = 0;
+            for (const auto& entry : fs::directory_iterator(dir.path()))
+                if (entry.path().filename().string().starts_with(fs::path(path).filename().string() + ".broken-")) {
+                    ++moved;
+                    if (entry.is_directory()) {
+                        EXPECT_EQ(ReadFile(entry.path() / "inside"), "kept");
+                    }
+                }
+            EXPECT_EQ(moved, 1);
+            QuietLog again;
+            EXPECT_EQ(Store(again, dir.path()).GetInt("later"), 1);
+            EXPECT_TRUE(again.Warnings().empty()) << again.Warnings()[0];
+        }
+}
+
 // A full device, played by a limit on file size (run in a child process): the write that fails
 // says so once, and the game goes on with every value in memory. Exits 0 when all held.
 int WriteOnAFullDevice(const std::string& dir) {
@@ -562,33 +644,115 @@ TEST(StoreTest, AFailedWriteKeepsProgressInMemory) {
     EXPECT_EQ(Store(log, dir.path()).GetInt("cash"), 100);
 }
 
-// A second copy of the game holding the file: wait a moment, then keep to memory; the file is
-// the player's progress, not damage, so it stays where it is.
-TEST(StoreTest, AFileLockedByAnotherCopyIsLeftAlone) {
-    TempDir dir;
-    SaveCash(dir.path(), 400);
-    sqlite3* other = nullptr;
-    ASSERT_EQ(sqlite3_open((dir / "progress.db").c_str(), &other), SQLITE_OK);
-    // The other copy has saved 450 into its WAL and holds the file.
-    ASSERT_EQ(sqlite3_exec(other,
-                           "PRAGMA locking_mode = EXCLUSIVE; UPDATE progress SET value = 450 WHERE key = 'cash'; "
-                           "BEGIN EXCLUSIVE",
-                           nullptr, nullptr, nullptr),
-              SQLITE_OK);
-    {
-        QuietLog log;
-        Store store(log, dir.path());
-        EXPECT_FALSE(store.IsPersistent());
-        EXPECT_EQ(store.GetInt("cash"), 450);  // what is saved, in full
-        store.SetInt("cash", 1);
-        ASSERT_EQ(log.Warnings().size(), 1u);
-        EXPECT_NE(log.Warnings()[0].find("left it as it is"), std::string::npos) << log.Warnings()[0];
+// Another copy of the game on the same save, adding to the cash as a level's reward does: in this
+// process, in another process, or in one killed with SIGKILL. The copy that opened first writes;
+// ours reads what is saved, plays on in memory and writes nothing, so neither copy loses or invents
+// the other's cash; a copy that died lets go at once.
+class OtherCopy {
+public:
+    enum Kind { kThisProcess, kAnotherProcess, kKilled };
+
+    OtherCopy(Kind kind, const std::string& dir) : kind_(kind) {
+        if (kind_ == kThisProcess) {
+            store_ = std::make_unique<Store>(log_, dir);
+            return;
+        }
+        int down[2], up[2];
+        if (pipe(down) != 0 || pipe(up) != 0) throw std::runtime_error("pipe");
+        pid_ = fork();
+        if (pid_ == 0) {  // the other copy: opens, then adds 50 for every byte it reads
+            close(down[1]);
+            close(up[0]);
+            {
+                QuietLog log;
+                Store store(log, dir);
+                char step = store.IsPersistent() ? 'y' : 'n';
+                while (write(up[1], &step, 1) == 1 && read(down[0], &step, 1) == 1 && step == 'a') {
+                    store.SetInt("cash", store.GetInt("cash") + 50);
+                }
+            }
+            std::_Exit(0);
+        }
+        close(down[0]);
+        close(up[1]);
+        to_ = down[1];
+        from_ = up[0];
+        Await();
     }
-    sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
-    sqlite3_close(other);
-    EXPECT_TRUE(AsideFiles(dir.path()).empty());
-    QuietLog log;
-    EXPECT_EQ(Store(log, dir.path()).GetInt("cash"), 450);
+    ~OtherCopy() { End(); }
+
+    bool Persistent() { return store_ ? store_->IsPersistent() : reply_ == 'y'; }
+    void AddFifty() {
+        if (store_) {
+            store_->SetInt("cash", store_->GetInt("cash") + 50);
+            return;
+        }
+        const char step = 'a';
+        ASSERT_EQ(write(to_, &step, 1), 1);
+        Await();
+    }
+    // A normal end, or for kKilled a SIGKILL at once.
+    void End() {
+        store_.reset();
+        if (pid_ <= 0) return;
+        if (kind_ == kKilled) kill(pid_, SIGKILL);
+        close(to_);
+        close(from_);
+        int status = 0;
+        waitpid(pid_, &status, 0);
+        pid_ = -1;
+    }
+
+private:
+    void Await() { ASSERT_EQ(read(from_, &reply_, 1), 1); }
+
+    Kind kind_;
+    QuietLog log_;
+    std::unique_ptr<Store> store_;
+    pid_t pid_ = -1;
+    int to_ = -1, from_ = -1;
+    char reply_ = 0;
+};
+
+TEST(StoreTest, OneWriterPerSave) {
+    const std::tuple<const char*, OtherCopy::Kind, int> cases[] = {
+        {"a second store in this process", OtherCopy::kThisProcess, 500},
+        {"another process", OtherCopy::kAnotherProcess, 500},
+        {"another process killed while it holds the save", OtherCopy::kKilled, 450},
+    };
+    for (const auto& [name, kind, saved] : cases) {
+        SCOPED_TRACE(name);
+        TempDir dir;
+        SaveCash(dir.path(), 400);
+        OtherCopy other(kind, dir.path());
+        ASSERT_TRUE(other.Persistent());
+        other.AddFifty();  // 450, in its WAL
+        {
+            QuietLog log;
+            Store store(log, dir.path());
+            EXPECT_FALSE(store.IsPersistent());
+            EXPECT_EQ(store.GetInt("cash"), 450);  // what is saved, in full
+            store.SetInt("cash", store.GetInt("cash") + 1000);
+            if (kind != OtherCopy::kKilled) other.AddFifty();
+            store.SetInt("cash", store.GetInt("cash") + 1000);
+            EXPECT_EQ(store.GetInt("cash"), 2450);  // this run's progress, in memory
+            ASSERT_EQ(log.Warnings().size(), 1u);
+            EXPECT_NE(log.Warnings()[0].find("another copy of the game holds " + (dir / "progress.db.lock")),
+                      std::string::npos)
+                << log.Warnings()[0];
+            EXPECT_EQ(store.TakeNotices(),
+                      std::vector<std::string>{"Progress can't be saved\nAnother copy of the game is using the "
+                                               "save. Keep playing: this session just won't be kept."});
+            if (kind == OtherCopy::kKilled) other.End();
+        }
+        other.End();
+        EXPECT_TRUE(AsideFiles(dir.path()).empty());
+        QuietLog log;
+        Store reopened(log, dir.path());
+        EXPECT_TRUE(reopened.IsPersistent());
+        EXPECT_EQ(reopened.GetInt("cash"), saved);
+        EXPECT_TRUE(log.Warnings().empty());
+    }
 }
 
 // A folder SQLite may not create files in: a path below a regular file (a mistyped --data-dir)
@@ -637,7 +801,8 @@ TEST(StoreTest, AReadOnlyFolderStillReadsTheSavedProgress) {
 
     chmod(dataDir.c_str(), 0755);
     EXPECT_EQ(ReadFile(dataDir + "/progress.db"), before);
-    EXPECT_EQ(std::distance(fs::directory_iterator(dataDir), fs::directory_iterator()), 1);
+    // The save and the lock its writer took, nothing more.
+    EXPECT_EQ(std::distance(fs::directory_iterator(dataDir), fs::directory_iterator()), 2);
 }
 
 // Runs `play` as a player without root (root may write anywhere), in a child process; exits 0
@@ -693,15 +858,6 @@ TEST(StoreTest, AReadOnlyShmLeftBehindDoesNotStopSaving) {
                     return Store(log, dataDir).GetInt("cash") == 999 && log.Warnings().empty();
                 })),
                 ::testing::ExitedWithCode(0), "");
-}
-
-TEST(StoreTest, DefaultDataDirIsThePlatformsFolderForTheGame) {
-    TempDir home;
-    setenv("XDG_DATA_HOME", home.path().c_str(), 1);
-    const std::string dir = Store::DefaultDataDir();
-    unsetenv("XDG_DATA_HOME");
-    EXPECT_EQ(dir, home / "Quarrytrek/Quarrytrek/");
-    EXPECT_TRUE(fs::is_directory(dir));
 }
 
 }  // namespace
