@@ -266,8 +266,7 @@ async function main() {
       }));
       const claim = await page.evaluate(() => qtSaves);
       check(claim.held && claim.persistAsked, `the first tab does not hold its saves or never asked to persist them: ${JSON.stringify(claim)}`);
-      const before = await stored();
-      check(before.includes('progress.db'), 'no save in IndexedDB');
+      check((await stored()).includes('progress.db'), 'no save in IndexedDB');
       const second = await browser.newPage();
       second.on('console', (m) => logs.push('second tab: ' + m.text()));
       await second.setViewport(landscape);
@@ -276,13 +275,17 @@ async function main() {
       const [told, unlocked, held] = [await askIn(second, 'notices'), await askIn(second, 'store unlockLevelNo'),
                                       await second.evaluate(() => qtSaves.held)];
       step(`second tab: ${JSON.stringify(told)}, unlockLevelNo ${unlocked}`);
+      // The first tab, hidden behind the second, stored what it held as any hidden page does
+      // (its store's flush touches the files): what the second tab does is measured from there.
+      await sleep(1000);
+      const before = await stored();
       check(!held && told.includes('The game is open in another tab.'), 'the second tab did not say the game is open in another tab');
       check(unlocked === page.unlocked, `the second tab did not read the save: unlockLevelNo ${unlocked}`);
       await second.evaluate(() => { document.dispatchEvent(new Event('visibilitychange')); Module.qtPersistSaves(); });
       await second.close({ runBeforeUnload: true });
-      await page.bringToFront();
       await sleep(1000);
       check(await stored() === before, 'the second tab stored the saves');
+      await page.bringToFront();
       check(!(await ask('notices')), 'the first tab was told something: ' + await ask('notices'));
       await reloadToMenu();
       check(await page.evaluate(() => qtSaves.held) && !(await ask('lines another tab')), 'reloaded, the first tab does not hold its saves');
