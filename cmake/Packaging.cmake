@@ -72,7 +72,6 @@ A second game comes with it: smash the boulders rolling at a castle with a
 hammer.")
 set(CPACK_PACKAGE_CONTACT "Quarrytrek Studio <games@quarrytrek.example>")
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "https://quarrytrek.example/")
-set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)

@@ -116,6 +116,13 @@ dpkg-deb -x "$deb" "$work/root"
 [[ "$(file -b "$work/root/usr/games/quarrytrek")" == *", stripped"* ]] || fail "the packaged binary is not stripped"
 "$work/root/usr/games/quarrytrek" --headless --frames 10 --data-dir "$work/data" >/dev/null 2>&1 ||
   fail "the packaged game did not run"
+# The source package: the tree without what builds, tools and caches leave in it.
+(cd "$work" && cpack --config "$build/CPackSourceConfig.cmake" -B "$work/src" >/dev/null 2>&1) || fail "the source package failed"
+sources=$(tar tzf "$work/src/quarrytrek-$version.tar.gz")
+grep -qx "quarrytrek-$version/CMakeLists.txt" <<<"$sources" || fail "the source package has no CMakeLists.txt"
+if grep -E "^quarrytrek-$version/(build|.*/node_modules|\.git|\.ccache)/" <<<"$sources" | head -n3; then
+  fail "the source package takes build output or caches"
+fi
 lint=skipped
 if command -v lintian >/dev/null; then
   "$source_dir/scripts/lint-deb" "$deb" || fail "lintian found errors in the package"
