@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <thread>
 
 #include <benchmark/benchmark.h>
 #include <unistd.h>
@@ -22,17 +23,21 @@ namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
 constexpr int kOpenFrames = 60;
+constexpr auto kFrame = std::chrono::microseconds(16667);
 
 struct Player {
     qt::Engine& engine;
     std::string pressing;
     int step = 0;
 
-    // One frame, timed, in ms.
+    // One frame, timed, in ms, then the rest of its 60th of a second waited out, as a phone's
+    // display does: what is made on the worker meanwhile gets the time it would have.
     double Frame() {
         const auto start = Clock::now();
         engine.Frame();
-        return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+        const auto took = Clock::now() - start;
+        if (took < kFrame) std::this_thread::sleep_for(kFrame - took);
+        return std::chrono::duration<double, std::milli>(took).count();
     }
     double Frames(int count) {
         double worst = 0;

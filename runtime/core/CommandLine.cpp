@@ -241,6 +241,11 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
                 result.error = a + " wants a value";
                 return result;
             }
+            // A value never starts with "--": a flag left without one must not take the next.
+            if (args[i + 1].starts_with("--")) {
+                result.error = a + " wants a value, not the flag " + Quoted(args[i + 1]);
+                return result;
+            }
             if (std::string e = it->second(args[++i]); !e.empty()) {
                 result.error = e;
                 return result;

@@ -246,11 +246,37 @@ void Graphics::Render(Scene& scene) {
     ++framesDrawn_;
     RefreshSizes();
     painter_.BeginFrame();
+    textures_.TakeFinished(painter_.frame());
     painter_.Clear(Color::Black());
     if (const Camera* camera = Camera::Main(scene)) DrawWorld(scene, *camera);
     painter_.SetClip(nullptr);
     for (ScreenLayer* layer : layers_) layer->Draw(scene, painter_);
     text_.EndFrame();
+}
+
+void Graphics::RehearseWorld(Scene& scene) {
+    if (!renderer_) return;
+    // A scene built aside is never woken, so nothing is in its registries: walk its objects.
+    const Camera* camera = nullptr;
+    std::vector<Renderer*> renderers;
+    for (const auto& object : scene.Objects()) {
+        if (!object || object->transform().Parent() || !object->activeInHierarchy()) continue;
+        for (Camera* c : object->GetComponentsInChildren<Camera>())
+            if (!camera && c->enabled()) camera = c;
+        for (Renderer* r : object->GetComponentsInChildren<Renderer>())
+            if (r->enabled()) renderers.push_back(r);
+    }
+    if (!camera) return;
+    const ScreenMapping outer = painter_.world();
+    const ScreenMapping view = MappingFor(*camera);
+    const bool was = painter_.Rehearsing();
+    painter_.SetRehearsing(true);
+    painter_.SetWorld(view);
+    painter_.SetClip(&view.Viewport());
+    for (Renderer* r : renderers) r->Draw(painter_);
+    painter_.SetRehearsing(was);
+    painter_.SetClip(nullptr);
+    painter_.SetWorld(outer);
 }
 
 void Graphics::DrawWorld(Scene& scene, const Camera& camera) {

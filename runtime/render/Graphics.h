@@ -65,6 +65,9 @@ public:
     void AddScreenLayer(ScreenLayer& layer) { layers_.push_back(&layer); }
     // Draws the scene into the back buffer; Present shows it.
     void Render(Scene& scene);
+    // Draws the scene's world as its main camera would, rehearsing (Painter::SetRehearsing):
+    // only the pictures it would be drawn from are made, ahead of its first frame.
+    void RehearseWorld(Scene& scene);
     void Present();
     // Writes the frame drawn since the last Present as PNG. Refused, with an error line, when
     // this frame was not drawn: the back buffer then holds an old frame or nothing.

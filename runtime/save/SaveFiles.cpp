@@ -153,10 +153,11 @@ std::string SaveFiles::CutShort() const {
     bool failed = false;
     const std::string db = ReadAll(path_, failed);
     if (failed || db.empty()) return "";
-    if (db.size() < 512) return fmt::format("only {} bytes, too short to be a save", db.size());
-    // A checkpoint or a commit stopped midway leaves the file short of pages that its -wal or
-    // its -journal still holds; SQLite makes it whole from them.
+    // A checkpoint or a commit stopped midway (a first one too, by a power cut in its first
+    // sector) leaves the file short of pages that its -wal or its -journal still holds; SQLite
+    // makes it whole from them.
     if (ScanWal(ReadAll(path_ + "-wal", failed)).pages != 0 || !ReadAll(path_ + "-journal", failed).empty()) return "";
+    if (db.size() < 512) return fmt::format("only {} bytes, too short to be a save", db.size());
     const uint32_t pageSize = DatabasePageSize(db);
     if (!ValidPageSize(pageSize) || db.compare(0, 16, std::string_view("SQLite format 3\0", 16)) != 0) return "";
     // The page count in the header holds while its change counter matches the one beside it.

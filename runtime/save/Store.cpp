@@ -268,24 +268,35 @@ std::string Store::LoadAll() {
         if (!LoadRow(select.get())) ++skipped;
     }
     if (rc != SQLITE_DONE) return LastError();
-    if (skipped > 0)
-        log_.Warning(fmt::format("store: ignored {} values of an unknown type in {}", skipped, files_.path()));
+    if (skipped > 0) log_.Warning(fmt::format("store: ignored {} NULL values in {}", skipped, files_.path()));
     return "";
 }
 
-// False for a value that this build never writes (a real, a blob, an integer beyond 32 bits).
+// A value of a type this build never writes (a real, a blob, an integer beyond 32 bits) is kept
+// as its text, so that whoever reads the key sees what it held, reports it and writes it anew.
+// False for a value that has no text (a NULL).
 bool Store::LoadRow(sqlite3_stmt* row) {
     std::string key(ColumnText(row, 0));
     switch (sqlite3_column_type(row, 1)) {
         case SQLITE_INTEGER: {
             const sqlite3_int64 value = sqlite3_column_int64(row, 1);
-            if (value < INT_MIN || value > INT_MAX) return false;
-            values_.insert_or_assign(std::move(key), static_cast<int>(value));
+            if (value < INT_MIN || value > INT_MAX)
+                values_.insert_or_assign(std::move(key), std::to_string(value));
+            else
+                values_.insert_or_assign(std::move(key), static_cast<int>(value));
             return true;
         }
+        case SQLITE_FLOAT:
         case SQLITE_TEXT:
             values_.insert_or_assign(std::move(key), std::string(ColumnText(row, 1)));
             return true;
+        case SQLITE_BLOB: {
+            const auto* bytes = static_cast<const unsigned char*>(sqlite3_column_blob(row, 1));
+            std::string text = "x'";
+            for (int i = 0, n = sqlite3_column_bytes(row, 1); i < n; ++i) text += fmt::format("{:02X}", bytes[i]);
+            values_.insert_or_assign(std::move(key), text + "'");
+            return true;
+        }
         default:
             return false;
     }
@@ -388,6 +399,11 @@ std::string Store::GetString(std::string_view key, std::string_view defaultValue
 }
 
 bool Store::HasKey(std::string_view key) const { return values_.find(key) != values_.end(); }
+
+bool Store::HoldsText(std::string_view key) const {
+    const auto it = values_.find(key);
+    return it != values_.end() && std::holds_alternative<std::string>(it->second);
+}
 
 void Store::SetInt(std::string_view key, int value) { Put(key, value); }
 
