@@ -106,8 +106,9 @@ void BM_FirstOpen(benchmark::State& state) {
         state.counters["settings_ms"] = p.Press("SettingsButton");
         p.Press("SettingsOkButton");
         p.Press("PlayButton");
-        p.Press("StartButton", 1);
-        p.Until(SceneNames::GamePlay);
+        // Its loading card builds the level aside and makes its world's pictures.
+        const double starting = p.Press("StartButton", 1);
+        state.counters["level_loading_ms"] = std::max(starting, p.Until(SceneNames::GamePlay));
         state.counters["level_first_frames_ms"] = p.Frames(kOpenFrames);
         p.Press("ObjectiveOkButton", 2);
         state.counters["pause_ms"] = p.Press("PauseButton");
