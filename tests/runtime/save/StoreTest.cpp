@@ -8,6 +8,7 @@
 #include <memory>
 #include <set>
 #include <stdexcept>
+#include <string_view>
 #include <tuple>
 
 #include <gtest/gtest.h>
@@ -585,12 +586,13 @@ TEST(StoreTest, AFolderOrPipeInPlaceOfASaveFileIsMovedAside) {
          }},
         {"a pipe", [](const std::string& path) { ASSERT_EQ(mkfifo(path.c_str(), 0600), 0); }},
     };
-    for (const char* suffix : {"", "-wal", "-shm", "-journal"})
+    for (const char* suffix : {"", "-wal", "-shm", "-journal", ".lock"})
         for (const auto& [kind, make] : kinds) {
             SCOPED_TRACE(std::string(kind) + " named progress.db" + suffix);
             TempDir dir;
             if (*suffix) MakeSaved(dir.path());
             const std::string path = dir / (std::string("progress.db") + suffix);
+            if (std::string_view(suffix) == ".lock") fs::remove(path);  // the one MakeSaved's store took
             make(path);
             {
                 QuietLog log;
