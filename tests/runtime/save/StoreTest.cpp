@@ -554,6 +554,7 @@ TEST(StoreTest, AMovedAsideFileIsNeverOverwritten) {
 
 // A folder or a pipe where a save file belongs (a packager's mistake, a backup tool): it is
 // renamed aside with what it holds, the rest of the save is kept, and the game saves again.
+// In the lock's place it is left alone: the saved progress is read and the game plays in memory.
 TEST(StoreTest, AFolderOrPipeInPlaceOfASaveFileIsMovedAside) {
     const std::pair<const char*, std::function<void(const std::string&)>> kinds[] = {
         {"a folder",
@@ -563,13 +564,25 @@ TEST(StoreTest, AFolderOrPipeInPlaceOfASaveFileIsMovedAside) {
          }},
         {"a pipe", [](const std::string& path) { ASSERT_EQ(mkfifo(path.c_str(), 0600), 0); }},
     };
-    for (const char* suffix : {"", "-wal", "-shm", "-journal"})
+    for (const char* suffix : {"", "-wal", "-shm", "-journal", ".lock"})
         for (const auto& [kind, make] : kinds) {
             SCOPED_TRACE(std::string(kind) + " named progress.db" + suffix);
             TempDir dir;
             if (*suffix) MakeSaved(dir.path());
             const std::string path = dir / (std::string("progress.db") + suffix);
+            fs::remove(path);  // the lock file the save's last run left
             make(path);
+            if (std::string(suffix) == ".lock") {
+                QuietLog log;
+                Store store(log, dir.path());
+                EXPECT_FALSE(store.IsPersistent());
+                EXPECT_EQ(store.AllSorted(), kSaved);
+                ASSERT_EQ(log.Warnings().size(), 1u);
+                EXPECT_NE(log.Warnings()[0].find(path), std::string::npos) << log.Warnings()[0];
+                EXPECT_EQ(store.TakeNotices().size(), 1u);
+                EXPECT_FALSE(fs::is_regular_file(path));
+                continue;
+            }
             {
                 QuietLog log;
                 Store store(log, dir.path());
