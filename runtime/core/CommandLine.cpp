@@ -144,7 +144,9 @@ std::string HelpText() {
         UsageText() + "\nA car climbs a mountain path; fire the stones in its slingshot at the props.\n\n";
     for (const FlagHelp& f : kFlags)
         text += fmt::format("  {:<32}{}\n", fmt::format("{}{}{}", f.flag, *f.value ? " " : "", f.value), f.meaning);
-    return text + "\nA bad flag or value prints a one-line reason and exits with code 2.\n";
+    return text +
+           "\nIn the window: F11 or Alt+Enter toggles full screen; Escape is the back key.\n"
+           "A bad flag or value prints a one-line reason and exits with code 2.\n";
 }
 
 std::string VersionText() { return "quarrytrek " QT_VERSION "\n"; }

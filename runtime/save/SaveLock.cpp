@@ -52,7 +52,7 @@ SaveLock::Claim SaveLock::Take(const std::string& savePath) {
     // flock, not fcntl: its lock belongs to this open file, so a second store in the same process
     // is refused too, and SQLite's own fcntl locks on the save never meet it.
     const std::string path = LockPath(savePath);
-    // Non-blocking: a pipe in the lock's place must not hold the start until a writer comes.
+    // Never waits: a pipe put in its place opens at once and is refused as no file.
     const int fd = open(path.c_str(), O_RDONLY | O_CREAT | O_CLOEXEC | O_NONBLOCK, 0644);
     if (fd < 0) {
         why_ = "cannot open " + path + " (" + std::generic_category().message(errno) + ")";

@@ -27,6 +27,7 @@ constexpr const char* kInMemory = "progress is kept in memory for this run only"
 // What the player reads: plain words, once per problem.
 constexpr const char* kNotSavedTitle = "Progress can't be saved";
 constexpr const char* kKeepPlaying = "Keep playing: this session just won't be kept.";
+constexpr const char* kNotAFile = "Something else stands where the save belongs.";
 constexpr const char* kSetAside = "Your save was damaged\nIt was put aside and a new save has started.";
 
 // Each step brings a file from the version before it to `version`. Add steps; never edit one.
@@ -108,6 +109,13 @@ Store::Store(Log& log, std::string dataDir) : log_(log), dataDir_(std::move(data
 // One writer per save: a copy that finds it claimed reads what is saved and writes nothing, so
 // neither copy overwrites the other's progress.
 bool Store::TakeLock() {
+    std::string error;
+    const std::string moved = SaveFiles::SetAsideIfNotAFile(SaveLock::LockPath(files_.path()), error);
+    if (!moved.empty()) log_.Warning("store: moved " + moved);
+    if (!error.empty()) {
+        KeepInMemory(error, kNotAFile);
+        return false;
+    }
     const SaveLock::Claim claim = lock_.Take(files_.path());
     if (claim == SaveLock::Claim::Held) return true;
     KeepInMemory(lock_.why(), lock_.plainWhy(), claim == SaveLock::Claim::HeldElsewhere);
@@ -145,7 +153,7 @@ bool Store::TakeExistingFile() {
     std::string error;
     if (const std::string moved = files_.SetAsideForeign(error); !moved.empty()) log_.Warning("store: moved " + moved);
     if (!error.empty()) {
-        KeepInMemory(error, "Something else stands where the save belongs.");
+        KeepInMemory(error, kNotAFile);
         return false;
     }
     if (!files_.AnyExists()) return true;

@@ -8,6 +8,7 @@
 #include <memory>
 #include <set>
 #include <stdexcept>
+#include <string_view>
 #include <tuple>
 
 #include <gtest/gtest.h>
@@ -19,12 +20,14 @@
 
 #include "runtime/core/Log.h"
 #include "runtime/save/Store.h"
+#include "tests/FaultyDisk.h"
 #include "tests/TestSupport.h"
 
 namespace qt {
 namespace {
 
 namespace fs = std::filesystem;
+using test::FaultyDisk;
 using test::ReadFile;
 using test::TempDir;
 using test::WriteFile;
@@ -360,6 +363,26 @@ TEST(StoreTest, EveryKindOfDamagedSave) {
     const Damage cases[] = {
         {"zero bytes", [](const std::string& dir) { WriteFile(dir + "/progress.db", ""); }, {}, false, "was empty"},
         {"one byte", [](const std::string& dir) { WriteFile(dir + "/progress.db", "S"); }, {}, true, "moved it to"},
+        {"a first start cut off by a power cut inside its first sector, its journal beside it",
+         [](const std::string& dir) {
+             TempDir first;
+             FaultyDisk::Install();
+             FaultyDisk::AfterEachChange([&dir](int, const char* what, const std::string& path) {
+                 if (std::string(what) != "write" || !path.ends_with("/progress.db") ||
+                     fs::exists(dir + "/progress.db"))
+                     return;
+                 fs::copy_file(path + "-journal", dir + "/progress.db-journal");
+                 WriteFile(dir + "/progress.db", ReadFile(path).substr(0, 233));
+             });
+             {
+                 QuietLog log;
+                 Store store(log, first.path());
+             }
+             FaultyDisk::Heal();
+         },
+         {},
+         false,
+         ""},
         {"cut to half",
          [](const std::string& dir) {
              MakeSaved(dir);
@@ -554,7 +577,6 @@ TEST(StoreTest, AMovedAsideFileIsNeverOverwritten) {
 
 // A folder or a pipe where a save file belongs (a packager's mistake, a backup tool): it is
 // renamed aside with what it holds, the rest of the save is kept, and the game saves again.
-// In the lock's place it is left alone: the saved progress is read and the game plays in memory.
 TEST(StoreTest, AFolderOrPipeInPlaceOfASaveFileIsMovedAside) {
     const std::pair<const char*, std::function<void(const std::string&)>> kinds[] = {
         {"a folder",
@@ -570,19 +592,8 @@ TEST(StoreTest, AFolderOrPipeInPlaceOfASaveFileIsMovedAside) {
             TempDir dir;
             if (*suffix) MakeSaved(dir.path());
             const std::string path = dir / (std::string("progress.db") + suffix);
-            fs::remove(path);  // the lock file the save's last run left
+            if (std::string_view(suffix) == ".lock") fs::remove(path);  // the one MakeSaved's store took
             make(path);
-            if (std::string(suffix) == ".lock") {
-                QuietLog log;
-                Store store(log, dir.path());
-                EXPECT_FALSE(store.IsPersistent());
-                EXPECT_EQ(store.AllSorted(), kSaved);
-                ASSERT_EQ(log.Warnings().size(), 1u);
-                EXPECT_NE(log.Warnings()[0].find(path), std::string::npos) << log.Warnings()[0];
-                EXPECT_EQ(store.TakeNotices().size(), 1u);
-                EXPECT_FALSE(fs::is_regular_file(path));
-                continue;
-            }
             {
                 QuietLog log;
                 Store store(log, dir.path());
