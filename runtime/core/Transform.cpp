@@ -101,12 +101,6 @@ void Transform::DetachFromParent() {
     Touch();
 }
 
-std::uint64_t Transform::WorldChangeStamp() const {
-    std::uint64_t stamp = stamp_;
-    for (const Transform* t = parent_; t; t = t->parent_) stamp = std::max(stamp, t->stamp_);
-    return stamp;
-}
-
 Transform* Transform::GetChild(int index) const {
     if (index < 0 || index >= ChildCount()) return nullptr;
     return children_[static_cast<size_t>(index)];

@@ -70,7 +70,11 @@ public:
     // counting on one clock; the world stamp, the largest along the parent chain, is unchanged
     // exactly while nothing the world placement depends on has been set.
     std::uint64_t ChangeStamp() const { return stamp_; }
-    std::uint64_t WorldChangeStamp() const;
+    std::uint64_t WorldChangeStamp() const {
+        std::uint64_t stamp = stamp_;
+        for (const Transform* t = parent_; t; t = t->parent_) stamp = t->stamp_ > stamp ? t->stamp_ : stamp;
+        return stamp;
+    }
 
     // Euler conversion used everywhere: degrees, each angle wrapped into [0, 360).
     static glm::vec3 ToEuler(glm::quat q);

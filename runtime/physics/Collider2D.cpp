@@ -17,6 +17,7 @@ namespace qt {
 void Collider2D::SetTrigger(bool trigger) {
     isTrigger_ = trigger;
     for (b2Fixture* f : fixtures_) f->SetSensor(trigger);
+    if (!fixtures_.empty()) scene().physics().ShapesChanged();
 }
 
 void Collider2D::SetFriction(float friction) {
@@ -105,6 +106,7 @@ void Collider2D::Attach() {
     attached_ = true;
     id_ = world.NextColliderId();  // a fresh id: pairs from an earlier life cannot match
     CreateShapes();
+    world.ShapesChanged();
     if (attachedBody_) attachedBody_->ApplyMass();
 }
 
@@ -115,6 +117,7 @@ void Collider2D::Detach() {
     attached_ = false;
     for (b2Fixture* f : fixtures_) body_->DestroyFixture(f);
     fixtures_.clear();
+    world.ShapesChanged();
     if (ownsBody_) {
         world.RemoveStaticCollider(*this);
         world.Box2D().DestroyBody(body_);
@@ -175,12 +178,10 @@ void Collider2D::RecordPose() {
     syncedStamp_ = transform().WorldChangeStamp();
 }
 
-void Collider2D::FollowTransform() {
-    if (!ownsBody_) return;
+void Collider2D::FollowTransform(std::uint64_t worldStamp) {
     // Unmoved since the last look: nothing to compare.
-    const std::uint64_t stamp = transform().WorldChangeStamp();
-    if (stamp == syncedStamp_) return;
-    syncedStamp_ = stamp;
+    if (!ownsBody_ || worldStamp == syncedStamp_) return;
+    syncedStamp_ = worldStamp;
     glm::vec2 p(transform().Position());
     float angle = transform().Angle2D();
     if (p == syncedPosition_ && angle == syncedAngle_) return;

@@ -81,8 +81,9 @@ public:
     void Reattach();
     // The body is going away and takes the fixtures with it; requeue: attach again later.
     void ForgetBody(bool requeue);
-    // A collider with a static body of its own follows its transform before each step.
-    void FollowTransform();
+    // A collider with a static body of its own follows its transform before each step;
+    // `worldStamp` is its transform's world change stamp (the world reads it for many at once).
+    void FollowTransform(std::uint64_t worldStamp);
 
 protected:
     // Subclasses add their shapes through AddShape, mapping points with ToBody.

@@ -42,7 +42,10 @@ b2Joint* Joint2D::Create(b2JointDef& def, b2Body& own, b2Body& other, float& sti
 }
 
 // Box2D's sprung joints share no base that has the setters.
-void Joint2D::Refresh(b2Joint& joint) const {
+void Joint2D::Refresh(b2Joint& joint) {
+    const SpringInputs inputs{joint.GetBodyA()->GetMass(), joint.GetBodyB()->GetMass(), frequency_, dampingRatio_};
+    if (inputs == refreshed_) return;
+    refreshed_ = inputs;
     float stiffness = 0, damping = 0;
     b2LinearStiffness(stiffness, damping, frequency_, dampingRatio_, joint.GetBodyA(), joint.GetBodyB());
     auto set = [&](auto& sprung) {
@@ -61,6 +64,7 @@ void Joint2D::Connect() {
     b2Body* b = other ? other->EnsureBody() : nullptr;
     if (!a || !b || a == b) return;
     joint_ = MakeJoint(*a, *b);
+    refreshed_ = {};
     a->SetAwake(true);
 }
 
@@ -68,6 +72,7 @@ void Joint2D::Disconnect() {
     if (!joint_) return;
     scene().physics().Box2D().DestroyJoint(joint_);
     joint_ = nullptr;
+    refreshed_ = {};
 }
 
 void Joint2D::Reconnect() {

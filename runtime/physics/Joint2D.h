@@ -37,7 +37,10 @@ public:
     // (a kinematic body that turns dynamic gets its pull).
     void Sync();
     // Box2D destroyed the joint with one of its bodies: forget it, never free it.
-    void JointLost() { joint_ = nullptr; }
+    void JointLost() {
+        joint_ = nullptr;
+        refreshed_ = {};
+    }
 
 protected:
     Joint2D(float frequency, float dampingRatio) : frequency_(frequency), dampingRatio_(dampingRatio) {}
@@ -53,9 +56,14 @@ protected:
 private:
     void Connect();
     void Disconnect();
-    void Refresh(b2Joint& joint) const;
+    void Refresh(b2Joint& joint);
 
     b2Joint* joint_ = nullptr;
+    // What the spring was last worked out from: while these hold, it is right as it is.
+    struct SpringInputs {
+        float massA = -1, massB = -1, frequency = 0, dampingRatio = 0;
+        bool operator==(const SpringInputs&) const = default;
+    } refreshed_;
     Ref<Rigidbody2D> connectedBody_;
     float frequency_;
     float dampingRatio_;

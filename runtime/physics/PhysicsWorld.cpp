@@ -182,7 +182,17 @@ void PhysicsWorld::PrepareWorld() {
         for (Collider2D* c : waiting)
             if (c->IsActiveAndEnabled()) c->Attach();
     }
-    for (Collider2D* c : staticColliders_) c->FollowTransform();
+    // A level's props share their parents: each parent's chain is read once for its run of them.
+    const Transform* parent = nullptr;
+    std::uint64_t parentStamp = 0;
+    for (Collider2D* c : staticColliders_) {
+        const Transform& t = c->transform();
+        if (t.Parent() != parent) {
+            parent = t.Parent();
+            parentStamp = parent ? parent->WorldChangeStamp() : 0;
+        }
+        c->FollowTransform(std::max(t.ChangeStamp(), parentStamp));
+    }
     for (Rigidbody2D* b : LiveBodies()) b->PushTransform();
     for (Joint2D* j : joints_) j->Sync();
 }
@@ -260,15 +270,14 @@ void PhysicsWorld::CountKinematicOverlaps() {
     auto byKey = [](const Overlap& x, const Overlap& y) { return x.key < y.key; };
     auto sameKey = [](const Overlap& x, const Overlap& y) { return x.key == y.key; };
     overlapsNow_.clear();
-    std::optional<bool> triggersOffDynamic;  // looked at once a solid kinematic fixture needs it
     for (Rigidbody2D* r : LiveBodies()) {
         b2Body* body = r->Body();
         if (!body || !body->IsEnabled() || body->GetType() != b2_kinematicBody) continue;
         for (b2Fixture* f = body->GetFixtureList(); f; f = f->GetNext()) {
             // A solid one can only meet a trigger on a body that is not dynamic: with none in the
             // world, there is nothing to look for.
-            if (!f->IsSensor() && !triggersOffDynamic) triggersOffDynamic = AnyTriggerOffDynamicBodies();
-            if (f->IsSensor() || *triggersOffDynamic) FindKinematicOverlaps(*f);
+            if (!f->IsSensor() && !triggersOffDynamic_) triggersOffDynamic_ = AnyTriggerOffDynamicBodies();
+            if (f->IsSensor() || *triggersOffDynamic_) FindKinematicOverlaps(*f);
         }
     }
     std::sort(overlapsNow_.begin(), overlapsNow_.end(), byKey);
@@ -299,10 +308,10 @@ void PhysicsWorld::CountKinematicOverlaps() {
     kinematicOverlaps_.swap(overlapsNow_);
 }
 
-bool PhysicsWorld::AnyTriggerOffDynamicBodies() {
+bool PhysicsWorld::AnyTriggerOffDynamicBodies() const {
     for (const Collider2D* c : staticColliders_)
         if (c->isTrigger()) return true;
-    for (const Rigidbody2D* r : LiveBodies()) {
+    for (const Rigidbody2D* r : bodies_) {
         const b2Body* body = r->Body();
         if (!body || body->GetType() == b2_dynamicBody) continue;
         for (const b2Fixture* f = body->GetFixtureList(); f; f = f->GetNext())
@@ -462,11 +471,19 @@ void PhysicsWorld::AddBody(Rigidbody2D& body) {
 }
 
 void PhysicsWorld::RemoveBody(Rigidbody2D& body) {
+    ShapesChanged();
     std::erase(bodies_, &body);
     std::erase(live_, &body);  // never left pointing at a body that is gone
 }
-void PhysicsWorld::AddStaticCollider(Collider2D& collider) { staticColliders_.push_back(&collider); }
-void PhysicsWorld::RemoveStaticCollider(Collider2D& collider) { std::erase(staticColliders_, &collider); }
+void PhysicsWorld::AddStaticCollider(Collider2D& collider) {
+    staticColliders_.push_back(&collider);
+    ShapesChanged();
+}
+
+void PhysicsWorld::RemoveStaticCollider(Collider2D& collider) {
+    std::erase(staticColliders_, &collider);
+    ShapesChanged();
+}
 void PhysicsWorld::AddJoint(Joint2D& joint) { joints_.push_back(&joint); }
 void PhysicsWorld::RemoveJoint(Joint2D& joint) { std::erase(joints_, &joint); }
 

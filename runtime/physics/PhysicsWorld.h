@@ -81,7 +81,10 @@ public:
     void BodiesChanged() {
         liveStale_ = true;
         sortPending_ = true;
+        ShapesChanged();
     }
+    // A shape was added or removed, became a trigger or not, or its body changed type.
+    void ShapesChanged() { triggersOffDynamic_.reset(); }
     void AddStaticCollider(Collider2D& collider);
     void RemoveStaticCollider(Collider2D& collider);
     // Colliders that lost their body attach again before the next step or query.
@@ -130,7 +133,7 @@ private:
     void CountKinematicOverlaps();
     void FindKinematicOverlaps(b2Fixture& mine);
     // A trigger on a static or kinematic body, the only kind a solid kinematic fixture can meet.
-    bool AnyTriggerOffDynamicBodies();
+    bool AnyTriggerOffDynamicBodies() const;
     void QueuePairEvents();
     void Deliver(const Event& event);
     void Send(const Event& event, Collider2D& mine, const Ref<Collider2D>& other, bool mineIsA);
@@ -141,6 +144,8 @@ private:
     std::vector<Rigidbody2D*> live_;
     bool liveStale_ = true;
     bool sortPending_ = false;
+    // Whether a trigger sits on a body that is not dynamic, kept until the shapes change.
+    std::optional<bool> triggersOffDynamic_;
     std::vector<Collider2D*> staticColliders_;
     std::vector<Collider2D*> pendingAttach_;
     std::vector<Joint2D*> joints_;

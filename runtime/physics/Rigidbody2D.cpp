@@ -44,6 +44,7 @@ void Rigidbody2D::SetBodyType(BodyType type) {
     type_ = type;
     if (!body_) return;
     body_->SetType(ToBox2D(type));
+    scene().physics().ShapesChanged();
     ApplyMass();
     RecordPose();
     // A body carried along by a moving one (a stone in the slingshot of a driving car) keeps

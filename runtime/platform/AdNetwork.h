@@ -99,6 +99,10 @@ public:
     // The centre of an on-screen SDK button by name ("AdClose", "AdConsentYes"...), so that
     // scripts and bots press it through the real pointer path.
     virtual std::optional<glm::vec2> WindowCenterOf(std::string_view name) const = 0;
+    // The game's own card covers the whole screen (the phone held upright): the banner and the
+    // consent question wait behind it, hidden and taking no press, and come back when it goes.
+    // The consent question still counts as asked (CoversScreen).
+    virtual void HoldBehindGameCard(bool held) = 0;
 
     AdNetworkEvents& events() { return events_; }
 

@@ -52,9 +52,13 @@ void Notice::Draw(Graphics& g, double now) {
     const float opacity = Opacity(now);
     const glm::vec2 scale = g.PixelsPerPoint(), output = g.OutputSize();
     const float pad = kPad * scale.y, wrap = std::min(kMaxWidth * scale.x, output.x) - 2 * pad;
-    const size_t split = text.find('\n');
-    auto title = Line(g, text.substr(0, split), 26, true, wrap);
-    auto line = split == std::string::npos ? nullptr : Line(g, text.substr(split + 1), 20, false, wrap);
+    if (text != split_.from) {  // split once, not in every frame it is drawn
+        const size_t at = text.find('\n');
+        split_ = {text, text.substr(0, at), at == std::string::npos ? "" : text.substr(at + 1),
+                  at != std::string::npos};
+    }
+    auto title = Line(g, split_.title, 26, true, wrap);
+    auto line = split_.hasLine ? Line(g, split_.line, 20, false, wrap) : nullptr;
     if (!title) return;
     const glm::vec2 titleSize{float(title->width()), float(title->height())};
     const glm::vec2 lineSize = line ? glm::vec2(float(line->width()), float(line->height())) : glm::vec2(0);

@@ -31,6 +31,10 @@ private:
     std::deque<std::string> waiting_;
     std::vector<std::string> shown_;
     double shownAt_ = -1;  // when the first waiting message came up; < 0 before it has
+    struct Split {
+        std::string from, title, line;
+        bool hasLine = false;
+    } split_;  // the message on screen, its title and its line
 };
 
 }  // namespace qt

@@ -379,6 +379,7 @@ Rect SimulatedAdNetwork::ConsentPanel(float& scale) const {
 
 std::vector<SimulatedAdNetwork::ButtonBox> SimulatedAdNetwork::Buttons() const {
     std::vector<ButtonBox> out;
+    if (HeldBehindCard()) return out;
     if (screen_ == Screen::Consent) {
         float k = 1;
         const glm::vec2 centre = ConsentPanel(k).Center();
@@ -396,6 +397,12 @@ std::vector<SimulatedAdNetwork::ButtonBox> SimulatedAdNetwork::Buttons() const {
     return out;
 }
 
+// Full-screen ads are the network's own screens and stay in front; the banner and the consent
+// question are views over the game, held back behind its card.
+bool SimulatedAdNetwork::HeldBehindCard() const {
+    return heldBehindCard_ && (screen_ == Screen::None || screen_ == Screen::Consent);
+}
+
 std::optional<glm::vec2> SimulatedAdNetwork::WindowCenterOf(std::string_view name) const {
     for (const ButtonBox& b : Buttons())
         if (b.name == name) return UnitsToPoint(b.box.Center());
@@ -405,7 +412,7 @@ std::optional<glm::vec2> SimulatedAdNetwork::WindowCenterOf(std::string_view nam
 bool SimulatedAdNetwork::PointerDown(glm::vec2 windowPoint) {
     const glm::vec2 at = PointToUnits(windowPoint);
     bool bannerHit = screen_ == Screen::None && VisibleBanner() && BannerBox().Contains(at);
-    pressTaken_ = screen_ != Screen::None || bannerHit;
+    pressTaken_ = !HeldBehindCard() && (screen_ != Screen::None || bannerHit);
     pressed_.clear();
     for (const ButtonBox& b : Buttons())
         if (b.box.Contains(at)) pressed_ = b.name;
@@ -468,6 +475,7 @@ void SimulatedAdNetwork::Draw() {
     const float unit = Unit();
     auto toPixels = [unit](const Rect& r) { return Rect{r.x * unit, r.y * unit, r.width * unit, r.height * unit}; };
     float k = 1;
+    if (HeldBehindCard()) return;
     if (screen_ == Screen::None && VisibleBanner()) {
         g.painter().FillRect(toPixels(BannerBox()), kBanner);
         DrawText("AD  " + settings_.name, BannerBox().Center(), 22, Color::White());

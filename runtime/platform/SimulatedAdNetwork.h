@@ -108,6 +108,7 @@ public:
     bool CoversScreen() const override { return screen_ != Screen::None; }
     void PointerUp(glm::vec2 windowPoint) override;
     std::optional<glm::vec2> WindowCenterOf(std::string_view name) const override;
+    void HoldBehindGameCard(bool held) override { heldBehindCard_ = held; }
 
     Mode mode() const { return mode_; }
     // Tests may change the settings before the network is used.
@@ -127,6 +128,7 @@ public:
 
 private:
     bool InterstitialCapped() const;
+    bool HeldBehindCard() const;
     void PayReward();
     enum class Kind { Banner, Interstitial, Rewarded };
     enum class Load { None, Loading, Ready };
@@ -192,6 +194,7 @@ private:
     bool rewardPaid_ = false;
     std::string pressed_;
     bool pressTaken_ = false;
+    bool heldBehindCard_ = false;
     std::vector<Pending> pending_;
     std::vector<std::string> calls_;
     std::optional<RewardedRequest> lastRewarded_;

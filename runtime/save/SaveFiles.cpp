@@ -191,22 +191,27 @@ std::string SaveFiles::MendSharedMemory() const {
 
 std::string SaveFiles::SetAsideForeign(std::string& error) const {
     std::string moved;
-    std::error_code ec;
     for (const char* suffix : kSuffixes) {
-        const std::string name = path_ + suffix;
-        const fs::file_status status = fs::status(name, ec);
-        if (!fs::exists(status) || fs::is_regular_file(status)) continue;
-        std::string aside = fmt::format("{}.broken-{:%Y%m%d-%H%M%S}", name, fmt::localtime(std::time(nullptr)));
-        for (int n = 2; fs::exists(fs::symlink_status(aside, ec)); ++n)
-            aside = fmt::format("{}.broken-{:%Y%m%d-%H%M%S}-{}", name, fmt::localtime(std::time(nullptr)), n);
-        fs::rename(name, aside, ec);
-        if (ec) {
-            error = fmt::format("{} is not a file and cannot be moved ({})", name, ec.message());
-            return "";
-        }
-        moved += fmt::format("{}{} (not a file) to {}", moved.empty() ? "" : ", ", name, aside);
+        const std::string one = SetAsideIfNotAFile(path_ + suffix, error);
+        if (!error.empty()) return "";
+        if (!one.empty()) moved += (moved.empty() ? "" : ", ") + one;
     }
     return moved;
+}
+
+std::string SaveFiles::SetAsideIfNotAFile(const std::string& name, std::string& error) {
+    std::error_code ec;
+    const fs::file_status status = fs::status(name, ec);
+    if (!fs::exists(status) || fs::is_regular_file(status)) return "";
+    std::string aside = fmt::format("{}.broken-{:%Y%m%d-%H%M%S}", name, fmt::localtime(std::time(nullptr)));
+    for (int n = 2; fs::exists(fs::symlink_status(aside, ec)); ++n)
+        aside = fmt::format("{}.broken-{:%Y%m%d-%H%M%S}-{}", name, fmt::localtime(std::time(nullptr)), n);
+    fs::rename(name, aside, ec);
+    if (ec) {
+        error = fmt::format("{} is not a file and cannot be moved ({})", name, ec.message());
+        return "";
+    }
+    return fmt::format("{} (not a file) to {}", name, aside);
 }
 
 std::string SaveFiles::MoveAside(std::string& error) const {

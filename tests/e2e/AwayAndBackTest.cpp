@@ -329,16 +329,31 @@ TEST(AwayAndBack, HeldUprightACardAsksToTurnThePhoneAndTheLevelWaitsUnderItsPaus
         const char* name;
         std::function<void(Game&)> reach;
         bool level;
+        const char* ads = "nofill";
+        const char* adView = "";  // the ad network's view on screen before: behind the card while upright
     };
     const std::vector<Row> rows = {
         {"a level", &Game::InPlay, true},
         {"rock-smash", &Game::InRockSmash, true},
         {"the menu", [](Game& g) { g.Open(SceneNames::MainMenu); }, false},
         {"the splash", [](Game& g) { g.Open(SceneNames::Splash); }, false},
+        {"the menu's banner",
+         [](Game& g) {
+             g.Open(SceneNames::MainMenu);
+             g.WaitFor("AdBanner", 300);
+         },
+         false, "fill", "AdBanner"},
+        {"the consent question",
+         [](Game& g) {
+             g.t->store().SetInt(SimulatedAdNetwork::kConsentKey, int(ConsentStatus::Unknown));
+             g.InPlay();
+             g.WaitFor("AdConsentYes", 300);
+         },
+         false, "nofill", "AdConsentYes"},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
-        Game g;
+        Game g(row.ads);
         row.reach(g);
         if (::testing::Test::HasFatalFailure()) return;
         EXPECT_FALSE(g.Shown("RotateHint"));
@@ -346,6 +361,12 @@ TEST(AwayAndBack, HeldUprightACardAsksToTurnThePhoneAndTheLevelWaitsUnderItsPaus
         g.t.Frames(2);
         EXPECT_TRUE(g.Shown("RotateHint"));
         EXPECT_TRUE(g.t->ui().WindowCenterOf(g.t.scene(), "RotateHint")) << "on screen, over all";
+        if (*row.adView) {
+            EXPECT_FALSE(g.Shown(row.adView)) << "behind the card";
+            const glm::vec2 middle = g.t->graphics().WindowSize() * 0.5f;
+            EXPECT_FALSE(g.t->ads().PointerDown(middle)) << "the card takes the press";
+            g.t->ads().PointerUp(middle);
+        }
         if (row.level) {
             EXPECT_TRUE(g.Shown("PauseDialog")) << "under the card";
             EXPECT_FALSE(g.ClockRuns());
@@ -357,6 +378,9 @@ TEST(AwayAndBack, HeldUprightACardAsksToTurnThePhoneAndTheLevelWaitsUnderItsPaus
         g.t->ResizeWindow(1280, 720);
         g.t.Frames(2);
         EXPECT_FALSE(g.Shown("RotateHint"));
+        if (*row.adView) {
+            EXPECT_TRUE(g.Shown(row.adView)) << "turned back, it shows again";
+        }
         if (!row.level) continue;
         EXPECT_TRUE(g.Shown("PauseDialog")) << "turned back, the player resumes when ready";
         EXPECT_FALSE(g.ClockRuns());

@@ -448,7 +448,7 @@ TEST(MenuTest, TheSettingsShowTheLicencesAndTheyScrollToTheFontsNotice) {
     const int rows = static_cast<int>(licences.rows.size());
     EXPECT_EQ(m.Text("LicenceLine0"), "QUARRYTREK: LICENCES AND NOTICES");
     EXPECT_GT(licences.LineCount(), 500) << "every licence in full";
-    EXPECT_EQ(m.Text("LicencesPosition"), fmt::format("1-{} / {}", rows, licences.LineCount()));
+    EXPECT_EQ(m.Text("LicencesPosition"), fmt::format("{}%", 100 * rows / licences.LineCount()));
 
     auto onShow = [&](const std::string& text) {
         for (int i = 0; i < rows; ++i)
@@ -472,6 +472,7 @@ TEST(MenuTest, TheSettingsShowTheLicencesAndTheyScrollToTheFontsNotice) {
     for (int page = 0; page < 60; ++page) m.Tap("LicencesDownButton");
     EXPECT_EQ(licences.Top(), licences.LineCount() - rows) << "the last page stops at the last line";
     EXPECT_EQ(m.Text(fmt::format("LicenceLine{}", rows - 1)), "is preserved.");
+    EXPECT_EQ(m.Text("LicencesPosition"), "100%");
 
     m.Key(qt::Key::Escape);
     EXPECT_FALSE(m.Shown("LicencesPanel"));
