@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <thread>
 
 #include <benchmark/benchmark.h>
 #include <unistd.h>
@@ -22,17 +23,21 @@ namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
 constexpr int kOpenFrames = 60;
+constexpr auto kFrame = std::chrono::microseconds(16667);
 
 struct Player {
     qt::Engine& engine;
     std::string pressing;
     int step = 0;
 
-    // One frame, timed, in ms.
+    // One frame, timed, in ms, then the rest of its 60th of a second waited out, as a phone's
+    // display does: what is made on the worker meanwhile gets the time it would have.
     double Frame() {
         const auto start = Clock::now();
         engine.Frame();
-        return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+        const auto took = Clock::now() - start;
+        if (took < kFrame) std::this_thread::sleep_for(kFrame - took);
+        return std::chrono::duration<double, std::milli>(took).count();
     }
     double Frames(int count) {
         double worst = 0;
@@ -101,8 +106,9 @@ void BM_FirstOpen(benchmark::State& state) {
         state.counters["settings_ms"] = p.Press("SettingsButton");
         p.Press("SettingsOkButton");
         p.Press("PlayButton");
-        p.Press("StartButton", 1);
-        p.Until(SceneNames::GamePlay);
+        // Its loading card builds the level aside and makes its world's pictures.
+        const double starting = p.Press("StartButton", 1);
+        state.counters["level_loading_ms"] = std::max(starting, p.Until(SceneNames::GamePlay));
         state.counters["level_first_frames_ms"] = p.Frames(kOpenFrames);
         p.Press("ObjectiveOkButton", 2);
         state.counters["pause_ms"] = p.Press("PauseButton");

@@ -87,19 +87,22 @@ void Frames(qt::Engine& engine, int count) {
 // Frames timed one by one, with the allocations and new rasters they made.
 struct MeasuredFrames {
     std::vector<double> seconds;
-    long allocations = 0, rasters = 0;
+    long allocations = 0, rasters = 0, sdlBytes = 0;
 
     void Frame(qt::Engine& engine) {
         const long before = engine.graphics().textures().rasterisedCount();
-        const long allocated = AllocationsSoFar();
+        const long allocated = AllocationsSoFar(), sdlAllocated = SdlBytesSoFar();
         const auto start = Clock::now();
         engine.Frame();
         seconds.push_back(SecondsSince(start));
         allocations += AllocationsSoFar() - allocated;
+        sdlBytes += SdlBytesSoFar() - sdlAllocated;
         rasters += engine.graphics().textures().rasterisedCount() - before;
     }
     void Report(benchmark::State& state) {
         state.counters["allocs_per_frame"] = double(allocations) / double(seconds.size());
+        // SDL's own: the software renderer's temporary surfaces, say.
+        state.counters["sdl_kb_per_frame"] = double(sdlBytes) / 1024 / double(seconds.size());
         // Pictures are rasterised when first drawn at a size, then only copied.
         state.counters["svg_rasters_measured"] = double(rasters);
         std::vector<double> sorted = seconds;

@@ -2,7 +2,7 @@
 # are built from their release archives, which Gradle's fetchSources task unpacks under
 # QT_ANDROID_SOURCES, under the same target names as on the desktop; the game is libmain.so,
 # which SDL's activity loads and starts.
-# Not built on this machine (it has no NDK); kept in step with cmake/Web.cmake by hand.
+# This machine has no NDK: scripts/android-host-check builds the same with its own compiler.
 set(QT_ANDROID_SOURCES "" CACHE PATH "Unpacked release archives (android/app/build.gradle, fetchSources)")
 set(S "${QT_ANDROID_SOURCES}")
 foreach(needed SDL2/CMakeLists.txt SDL2_image/CMakeLists.txt SDL2_ttf/external/freetype/CMakeLists.txt
@@ -13,9 +13,17 @@ foreach(needed SDL2/CMakeLists.txt SDL2_image/CMakeLists.txt SDL2_ttf/external/f
   endif()
 endforeach()
 
+enable_language(C)  # SQLite's one file below; the game itself is C++ only
+
 # SDL and its satellites are shared libraries, as SDL's activity loads them by name; each
 # satellite links only what it needs, and nothing it would have to find on the build machine.
+# Nothing is installed: the APK takes the libraries from the build, and an install rule for a
+# satellite would ask for SDL's, which a subproject does not export.
 set(BUILD_SHARED_LIBS ON CACHE BOOL "" FORCE)
+set(SDL2_DISABLE_INSTALL ON CACHE BOOL "" FORCE)
+foreach(satellite SDL2IMAGE SDL2TTF SDL2MIXER)
+  set(${satellite}_INSTALL OFF CACHE BOOL "" FORCE)
+endforeach()
 set(SDL_SHARED ON CACHE BOOL "" FORCE)
 set(SDL_STATIC OFF CACHE BOOL "" FORCE)
 set(SDL_TEST OFF CACHE BOOL "" FORCE)
@@ -37,14 +45,13 @@ set(SDL2TTF_VENDORED ON CACHE BOOL "" FORCE)
 set(SDL2TTF_HARFBUZZ OFF CACHE BOOL "" FORCE)
 set(SDL2TTF_SAMPLES OFF CACHE BOOL "" FORCE)
 add_subdirectory("${S}/SDL2_ttf" sdl2_ttf EXCLUDE_FROM_ALL)
-# The mixer plays what the game makes and the WAV and Ogg Vorbis files that replace it (stb_vorbis,
-# built in): no decoder library to vendor.
+# The mixer plays what the game makes and the WAV files that replace it (docs/sounds.md), as in
+# the browser: no decoder library to vendor, nothing the notices do not name.
 set(SDL2MIXER_VENDORED OFF CACHE BOOL "" FORCE)
-foreach(codec FLAC MOD MIDI MP3 OPUS WAVPACK GME CMD)
+foreach(codec FLAC MOD MIDI MP3 OPUS VORBIS WAVPACK GME CMD)
   set(SDL2MIXER_${codec} OFF CACHE BOOL "" FORCE)
 endforeach()
 set(SDL2MIXER_WAVE ON CACHE BOOL "" FORCE)
-set(SDL2MIXER_VORBIS STB CACHE STRING "" FORCE)
 set(SDL2MIXER_SAMPLES OFF CACHE BOOL "" FORCE)
 add_subdirectory("${S}/SDL2_mixer" sdl2_mixer EXCLUDE_FROM_ALL)
 # Box2D goes into libmain.so: static. Its CMake is older than option() taking a plain
@@ -83,5 +90,8 @@ add_library(glm::glm ALIAS qt_glm)
 function(qt_android_app source)
   add_library(main SHARED ${source})
   target_compile_options(main PRIVATE -include SDL_main.h)
-  target_link_libraries(main PRIVATE qt_bot SDL2::SDL2 android log)
+  target_link_libraries(main PRIVATE qt_bot SDL2::SDL2)
+  if(ANDROID)
+    target_link_libraries(main PRIVATE android log)
+  endif()
 endfunction()

@@ -95,8 +95,7 @@ void LicencesScript::Show() {
     }
     if (position_Text) {
         const int last = std::min(LineCount(), top_ + static_cast<int>(rows.size()));
-        position_Text->text =
-            std::to_string(top_ + 1) + "-" + std::to_string(last) + " / " + std::to_string(LineCount());
+        position_Text->text = std::to_string(LineCount() ? 100 * last / LineCount() : 100) + "%";  // read so far
     }
 }
 

@@ -22,7 +22,7 @@ public:
     qt::Ref<qt::GameObject> licences_UI;  // the panel, hidden until opened
     qt::Ref<qt::RectTransform> textArea;  // where a drag moves the text
     std::vector<qt::Ref<qt::UIText>> rows;  // the lines on show, top to bottom
-    qt::Ref<qt::UIText> position_Text;  // which lines of how many
+    qt::Ref<qt::UIText> position_Text;  // how much has been on show, in per cent
     float rowHeight = 22;  // canvas units
 
     void Licences_Button();

@@ -3,7 +3,6 @@
 #include "gameplay/PropsManagerScript.h"
 #include "gameplay/PropsScript.h"
 #include "runtime/physics/Collider2D.h"
-#include "runtime/render/SpriteRenderer.h"
 #include "state/Tags.h"
 
 void BombTriggerScript::Start() { propsManager = scene().FindObjectOfType<PropsManagerScript>(); }
@@ -27,10 +26,12 @@ int BombTriggerScript::DestroyTheProps() {
         standing += propsManager->Standing(prop);
         glm::vec3 at = prop->transform().Position();
         if (PropsCollisionParticles) scene().Instantiate(PropsCollisionParticles, glm::vec3(at.x, at.y, -1));
-        if (auto* script = prop->GetComponent<PropsScript>()) script->Shatter(BlastPush(at));
-        propsManager->RemovePropFromList(prop);
-        if (auto* sprite = prop->GetComponent<qt::SpriteRenderer>()) sprite->SetEnabled(false);
-        scene().Destroy(prop, 0.1f);
+        if (auto* script = prop->GetComponent<PropsScript>()) {
+            script->Break(BlastPush(at));
+        } else {
+            propsManager->RemovePropFromList(prop);
+            scene().Destroy(prop);
+        }
     }
     return standing;
 }

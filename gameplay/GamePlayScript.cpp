@@ -28,12 +28,16 @@ void GamePlayScript::InitialValues() {
     pauseDialog_UI->SetActive(false);
     objective_Text->text = "";
     pause_Text->text = "";
+    ShowChosen();
+    GameplayCamera->GetComponentInParent<CameraCustomFollow2d>()->target = Cars[GameConstants::carNo - 1];
+    if (ShowsObjective()) ShowObjective();
+}
+
+void GamePlayScript::ShowChosen() {
     Levels[GameConstants::levelNo - 1]->SetActive(true);
     GameplayCamera->backgroundColor = LevelsSkyColor[GameConstants::levelNo - 1];
     Cars[GameConstants::carNo - 1]->SetActive(true);
-    GameplayCamera->GetComponentInParent<CameraCustomFollow2d>()->target = Cars[GameConstants::carNo - 1];
     SetCameraAspects();
-    if (ShowsObjective()) ShowObjective();
 }
 
 // Until a player has cleared a guided level, it waits under the objective panel for OK.

@@ -55,6 +55,8 @@ public:
     void Start() override;
 
     void InitialValues();
+    // The chosen level and car shown, the camera set for them (also on a scene built aside).
+    void ShowChosen();
     void SetCameraAspects();
     void OkObjectiveButton_OnClick();
     // Whether this level opens with the objective panel, and its text.

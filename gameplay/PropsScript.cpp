@@ -50,15 +50,19 @@ void PropsScript::OnCollisionEnter2D(const qt::Collision2D& collision) {
     glm::vec2 contact = collision.GetContact(0).point;
     if (otherTag == Tags::Rock && GameConstants::isGameStarted) {
         if (CollisionParticles) scene().Instantiate(CollisionParticles, glm::vec3(contact, -1));
-        Shatter(collision.relativeVelocity);
-        propsManager->RemovePropFromList(&gameObject());
-        if (auto* sprite = GetComponent<qt::SpriteRenderer>()) sprite->SetEnabled(false);
-        // Broken is gone: until it is destroyed it must not stop the next stone or crash the car.
-        for (qt::Collider2D* shape : gameObject().GetComponents<qt::Collider2D>()) shape->SetEnabled(false);
-        scene().Destroy(&gameObject(), 0.1f);
+        Break(collision.relativeVelocity);
     } else if (otherTag == Tags::Cars && GameConstants::isGameStarted) {
         propsManager->CarRanInto(this, contact, collision.relativeVelocity);
     }
+}
+
+void PropsScript::Break(glm::vec2 push) {
+    Shatter(push);
+    propsManager->RemovePropFromList(&gameObject());
+    if (auto* sprite = GetComponent<qt::SpriteRenderer>()) sprite->SetEnabled(false);
+    // Broken is gone: until it is destroyed it must not stop the next stone or crash the car.
+    for (qt::Collider2D* shape : gameObject().GetComponents<qt::Collider2D>()) shape->SetEnabled(false);
+    scene().Destroy(&gameObject(), 0.1f);
 }
 
 void PropsScript::Crash(glm::vec2 contact) {

@@ -27,6 +27,8 @@ public:
     // car's blow only knocks chips off it. A prop already broken (its picture hidden) leaves
     // nothing more.
     void Shatter(glm::vec2 push, bool standing = false);
+    // Broken by a stone or a blast: shattered, off the road at once, gone a moment later.
+    void Break(glm::vec2 push);
     // Drops it (under gravity, in game time) to stand at height y: the prop under it broke.
     void SettleAt(float y);
 

@@ -4,12 +4,15 @@
 #include "frontend/LevelSelectionScript.h"
 #include "frontend/LicencesScript.h"
 #include "frontend/MainMenuScript.h"
+#include "gameplay/GamePlayScript.h"
 #include "runtime/audio/AudioSource.h"
 #include "runtime/engine/Engine.h"
 #include "runtime/render/Camera.h"
+#include "runtime/ui/ScreenWarmer.h"
 #include "runtime/ui/Toggle.h"
 #include "scenes/AdRig.h"
 #include "scenes/Bind.h"
+#include "scenes/GamePlayScene.h"
 #include "scenes/GameplayHud.h"
 #include "scenes/MenuPanels.h"
 #include "scenes/RotateHintCard.h"
@@ -156,8 +159,10 @@ void BuildLicences(qt::GameObject* canvas, LicencesScript* licences, SoundManage
     ui::MakeButton(panel, "LicencesDownButton", At({0.5f, 0.5f}, {440, -84}, round), "ui/button_round_blue.svg",
                    "\u25BC", Bind(licences, &LicencesScript::PageDown_Button), 34);
     licences->position_Text =
-        ui::Label(panel, "LicencesPosition", At({0.5f, 0.5f}, {440, 8}, {100, 50}), "", 15, ui::palette::panelText);
+        ui::Label(panel, "LicencesPosition", At({0.5f, 0.5f}, {440, 8}, {100, 50}), "", 18, ui::palette::panelText);
     licences->position_Text->shadow = false;
+    licences->position_Text->wrap = false;
+    licences->position_Text->bestFit = true;
     ui::MakeButton(panel, "LicencesCloseButton", At({0.5f, 0}, {0, 56}, {240, 80}), "ui/button_green.svg", "CLOSE",
                    Bind(licences, &LicencesScript::Close_Button));
 }
@@ -206,6 +211,13 @@ void BuildMainMenuScene(qt::Scene& scene) {
     BuildLicences(canvas, menu->licences_Script.Get(), *sound);  // drawn over the settings
     menu->exit_Dialog = BuildExitDialog(canvas, *menu);
     levels->loadingImage = BuildLoadingOverlay(ui::MakeCanvas(scene, "LoadingCanvas", 10));
+    // The two seconds it shows before the level loads make the level's world and screens.
+    auto* level = levels->loadingImage->AddComponent<qt::ScreenWarmer>();
+    level->next = [](qt::Scene& aside) {
+        BuildGamePlayScene(aside);
+        if (auto* gamePlay = aside.FindObjectOfType<GamePlayScript>(true)) gamePlay->ShowChosen();
+    };
+    level->world = true;
     BuildRotateHint(scene);
     AddAdListener(scene, nullptr, nullptr);
     ui::WarmScreens(scene);

@@ -45,7 +45,8 @@ void BuildSplashScene(qt::Scene& scene) {
     cameraObject->AddComponent<qt::Camera>()->backgroundColor = ui::palette::ink;
 
     qt::GameObject* canvas = ui::MakeCanvas(scene, "SplashCanvas", 0);
-    ui::Backdrop(canvas, "SplashBackground", "ui/splash_background.svg");
+    // Too large to make within a frame: it comes in when the worker has made it.
+    ui::Backdrop(canvas, "SplashBackground", "ui/splash_background.svg")->showWhenReady = true;
     qt::UIImage* logo = ui::Image(canvas, "Logo", At({0.5f, 0.5f}, {0, 60}, {340, 340}), "ui/logo_mark.svg");
     AddEntrance(&logo->gameObject(), 0);
     qt::UIText* title =

@@ -11,7 +11,7 @@ constexpr std::array<int, GameCounts::levels> MakeLevelReward() {
 
 constexpr std::string_view kCrunches = "You got to earn it boy! 10 crunches remaining";
 constexpr std::string_view kPushups = "Boost up your energy with 10 more pushups";
-constexpr std::string_view kSquats = "Dont give up! only 12 squat sets remaining";
+constexpr std::string_view kSquats = "Don't give up! only 12 squat sets remaining";
 constexpr std::string_view kBiceps = "Hustle up for muscles. just few more bicep sets needed.";
 
 }  // namespace

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <climits>
+#include <cmath>
+#include <cstdlib>
 #include <string>
 #include <variant>
 
@@ -24,7 +26,26 @@ const FirstRunValue kFirstRun[] = {
     {keys::ShowTutorial, 1}, {keys::LastSelectedHammer, 1}, {keys::cash, 100},
 };
 
+std::string Quoted(const std::string& key) { return "\"" + key + "\""; }
+
+// A number key holding text (written so, or a type this build never writes: "7600.0",
+// "99999999999", x'00'): a whole number that fits is taken as the number, anything else is
+// `otherwise`; either is written back as a number, with one line.
+void ReadAsNumber(qt::Store& store, qt::Log& log, const std::string& key, int otherwise) {
+    if (!store.HoldsText(key)) return;
+    const std::string text = store.GetString(key);
+    char* end = nullptr;
+    const double number = std::strtod(text.c_str(), &end);
+    const bool whole = !text.empty() && end == text.c_str() + text.size() && std::isfinite(number) &&
+                       number == std::floor(number) && number >= INT_MIN && number <= INT_MAX;
+    const int value = whole ? static_cast<int>(number) : otherwise;
+    log.Warning("saved progress: " + Quoted(key) + " held " + Quoted(text) +
+                (whole ? "" : ", not a number the game keeps") + "; it is now " + std::to_string(value));
+    store.SetInt(key, value);
+}
+
 void Clamp(qt::Store& store, qt::Log& log, const char* key, int low, int high, const std::string& range) {
+    ReadAsNumber(store, log, key, low);
     if (!store.HasKey(key)) return;
     const int value = store.GetInt(key);
     const int clamped = std::clamp(value, low, high);
@@ -57,10 +78,24 @@ void SavedProgress::WriteFirstRunValues(qt::Store& store) {
 
 void SavedProgress::CheckRanges(qt::Store& store, qt::Log& log) {
     qt::Store::Transaction repairs(store);
-    Clamp(store, log, keys::unlockLevelNo, 1, GameCounts::levels, "1 to " + std::to_string(GameCounts::levels));
-    Clamp(store, log, keys::cash, 0, INT_MAX, "0 and up");
     for (int level = 1; level <= GameCounts::levels; ++level)
         Clamp(store, log, keys::StarsKey(level).c_str(), 0, keys::maxStars, "0 to " + std::to_string(keys::maxStars));
+    // An unlock that was lost follows the stars already won: the level after the last one won.
+    int unlocked = 1;
+    for (int level = 1; level <= GameCounts::levels; ++level)
+        if (LevelStars(store, level) > 0) unlocked = std::min(level + 1, GameCounts::levels);
+    // Past the first run these rows are always there; without them level 1 would be locked and
+    // the cash would read 0 with no word.
+    if (store.GetInt(keys::initialvalue) != 0)
+        for (const auto& [key, value] : {std::pair{keys::unlockLevelNo, unlocked}, std::pair{keys::cash, 0}}) {
+            if (store.HasKey(key)) continue;
+            log.Warning("saved progress: " + Quoted(key) + " was missing; it is now " + std::to_string(value));
+            store.SetInt(key, value);
+        }
+    ReadAsNumber(store, log, keys::unlockLevelNo, unlocked);
+    Clamp(store, log, keys::unlockLevelNo, 1, GameCounts::levels, "1 to " + std::to_string(GameCounts::levels));
+    Clamp(store, log, keys::cash, 0, INT_MAX, "0 and up");
+    ReadAsNumber(store, log, keys::selectedCar, 1);
     if (store.HasKey(keys::selectedCar) && ChosenCar(store) != store.GetInt(keys::selectedCar)) {
         log.Warning("saved progress: \"" + std::string(keys::selectedCar) + "\" was car " +
                     std::to_string(store.GetInt(keys::selectedCar)) + ", not a car the player owns; it is now car 1");

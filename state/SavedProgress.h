@@ -15,7 +15,9 @@ public:
     // in one transaction; a value already there is progress and stays. Safe to call any time.
     static void WriteFirstRunValues(qt::Store& store);
     // A level number outside the levels, or a negative cash, would lock the player out; each is
-    // brought into range with one log line.
+    // brought into range with one log line. So is a number key that holds text (or a type this
+    // build never writes), and, past the first run, a missing unlock or cash row. All in one
+    // transaction: the repairs land together.
     static void CheckRanges(qt::Store& store, qt::Log& log);
     // cash + amount, held within the saved integer's range.
     static int AddCash(int cash, long long amount);

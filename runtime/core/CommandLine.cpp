@@ -144,7 +144,9 @@ std::string HelpText() {
         UsageText() + "\nA car climbs a mountain path; fire the stones in its slingshot at the props.\n\n";
     for (const FlagHelp& f : kFlags)
         text += fmt::format("  {:<32}{}\n", fmt::format("{}{}{}", f.flag, *f.value ? " " : "", f.value), f.meaning);
-    return text + "\nA bad flag or value prints a one-line reason and exits with code 2.\n";
+    return text +
+           "\nIn the window: F11 or Alt+Enter toggles full screen; Escape is the back key.\n"
+           "A bad flag or value prints a one-line reason and exits with code 2.\n";
 }
 
 std::string VersionText() { return "quarrytrek " QT_VERSION "\n"; }
@@ -237,6 +239,11 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
         } else if (auto it = withValue.find(a); it != withValue.end()) {
             if (i + 1 >= args.size()) {
                 result.error = a + " wants a value";
+                return result;
+            }
+            // A value never starts with "--": a flag left without one must not take the next.
+            if (args[i + 1].starts_with("--")) {
+                result.error = a + " wants a value, not the flag " + Quoted(args[i + 1]);
                 return result;
             }
             if (std::string e = it->second(args[++i]); !e.empty()) {

@@ -76,6 +76,7 @@ Engine::Engine(EngineConfig config) : config_(std::move(config)), input_(log_) {
     graphics_->AddScreenLayer(ui_);
     audio_ = std::make_unique<Audio>(log_, config_.headless);
     audio_->Init();
+    if (suspended_) audio_->SetPaused(true);
     auto ads = std::make_unique<SimulatedAdNetwork>(
         SimulatedAdNetwork::Host{log_, time_, *store_, *graphics_, [this](bool covered) { SetCovered(covered); }},
         SimulatedAdNetwork::ParseMode(config_.ads).value_or(SimulatedAdNetwork::Mode::Fill),
@@ -188,6 +189,21 @@ void Engine::AdvanceTime() {
     ++time_.frameCount;
 }
 
+namespace {
+// F11 and Alt+Enter, what desktop players press for full screen. The browser page goes full
+// screen on the first tap and Android always is.
+bool IsFullscreenKey(const SDL_Event& e) {
+#if defined(__EMSCRIPTEN__) || defined(__ANDROID__)
+    (void)e;
+    return false;
+#else
+    if (e.type != SDL_KEYDOWN || e.key.repeat) return false;
+    const SDL_Keycode key = e.key.keysym.sym;
+    return key == SDLK_F11 || ((key == SDLK_RETURN || key == SDLK_KP_ENTER) && (e.key.keysym.mod & KMOD_ALT));
+#endif
+}
+}  // namespace
+
 void Engine::PumpEvents() {
     if (!sdlReady_) return;
     SDL_Event e;
@@ -198,6 +214,10 @@ void Engine::PumpEvents() {
                 break;
             default:
                 break;
+        }
+        if (IsFullscreenKey(e)) {
+            graphics_->ToggleFullscreen();
+            continue;  // the window's, not the game's
         }
         // What the filter left for now: sent from another thread (a phone's app events).
         if (std::optional<LifeEvent> life = LifeCycle::FromSdl(e)) TakeLifeEvent(*life);
@@ -261,7 +281,7 @@ void Engine::SetSuspended(bool suspended) {
     if (suspended == suspended_) return;
     suspended_ = suspended;
     if (suspended) store_->Flush();  // the system may give us no more time
-    audio_->SetPaused(suspended_ || covered_);
+    if (audio_) audio_->SetPaused(suspended_ || covered_);  // a new window's first events come before audio
     lastCounter_ = SDL_GetPerformanceCounter();
     log_.Info(suspended ? "suspended (" + life_.Reasons() + ")" : "resumed");
     if (suspended) onPutAway.Invoke();

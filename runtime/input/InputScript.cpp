@@ -216,18 +216,29 @@ std::optional<InputScript> InputScript::Parse(std::string_view text, std::string
 
 std::optional<InputScript> InputScript::Load(const std::string& path, std::string& error) {
     std::error_code ec;
-    if (std::filesystem::is_directory(path, ec)) {
+    const std::filesystem::file_status status = std::filesystem::status(path, ec);
+    if (std::filesystem::is_directory(status)) {
         error = "input script " + Quoted(path) + " is a folder, not a file";
         return std::nullopt;
     }
+    // A pipe or a device (/dev/zero) may never end: only a file of a known size is read.
+    if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status)) {
+        error = "input script " + Quoted(path) + " is not a regular file";
+        return std::nullopt;
+    }
     std::ifstream file(path, std::ios::binary);
-    std::stringstream text;
-    if (file) text << file.rdbuf();
-    if (!file || file.bad()) {
+    std::string text(kMaxBytes + 1, '\0');
+    if (file) file.read(text.data(), std::streamsize(text.size()));
+    if (!file && !file.eof()) {
         error = "cannot read input script " + path;
         return std::nullopt;
     }
-    return Parse(text.str(), error);
+    text.resize(size_t(file.gcount()));
+    if (text.size() > kMaxBytes) {
+        error = fmt::format("input script {} is larger than {} MiB", Quoted(path), kMaxBytes >> 20);
+        return std::nullopt;
+    }
+    return Parse(text, error);
 }
 
 void InputScript::FillMissing(Hooks hooks) {

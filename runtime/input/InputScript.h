@@ -25,6 +25,7 @@
 //                                         the system's life event, through SDL's event queue
 //   window WxH / rotate                   the window takes this size / turns (width and height swap)
 //   safe-area L T R B                     the screen's safe-area insets, window points (a notch)
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -95,6 +96,8 @@ public:
 
     // Pure. Nullopt on a bad line, with error set to "input script line N: reason".
     static std::optional<InputScript> Parse(std::string_view text, std::string& error);
+    // Scripts are written by hand or by --record; anything larger is not one.
+    static constexpr std::size_t kMaxBytes = std::size_t(4) << 20;
     static std::optional<InputScript> Load(const std::string& path, std::string& error);
 
     void SetButtonLocator(ButtonLocator locator) { locator_ = std::move(locator); }

@@ -1,6 +1,7 @@
 #include "runtime/render/DrawList.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <type_traits>
 
@@ -37,6 +38,38 @@ std::uint64_t MixBytes(std::uint64_t h, const void* data, size_t n) {
 }
 
 SDL_Rect Whole(const SDL_FRect& r) { return {int(r.x), int(r.y), int(r.w), int(r.h)}; }
+
+bool Software(SDL_Renderer* renderer) {
+    SDL_RendererInfo info;
+    return SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+}
+
+// A turned or mirrored copy as two textured triangles. SDL's software renderer makes each
+// such copy through temporary surfaces of the whole source (hundreds of KB a frame for two
+// turning wheels); its triangle fill draws straight into the screen and allocates nothing.
+void TurnedCopy(SDL_Renderer* renderer, SDL_Texture* texture, SDL_Color tint, const SDL_Rect& src, const SDL_FRect& dst,
+                double angle, SDL_FPoint centre, SDL_RendererFlip flip) {
+    int w = 0, h = 0;
+    if (SDL_QueryTexture(texture, nullptr, nullptr, &w, &h) != 0 || w <= 0 || h <= 0) return;
+    float u0 = float(src.x) / float(w), u1 = float(src.x + src.w) / float(w);
+    float v0 = float(src.y) / float(h), v1 = float(src.y + src.h) / float(h);
+    if (flip & SDL_FLIP_HORIZONTAL) std::swap(u0, u1);
+    if (flip & SDL_FLIP_VERTICAL) std::swap(v0, v1);
+    // Clockwise on the y-down screen, about centre (from dst's top-left), as SDL turns.
+    const double radians = angle * 3.14159265358979323846 / 180;
+    const float c = float(std::cos(radians)), s = float(std::sin(radians));
+    const float ox = dst.x + centre.x, oy = dst.y + centre.y;
+    const float xs[4] = {-centre.x, dst.w - centre.x, dst.w - centre.x, -centre.x};
+    const float ys[4] = {-centre.y, -centre.y, dst.h - centre.y, dst.h - centre.y};
+    const float us[4] = {u0, u1, u1, u0}, vs[4] = {v0, v0, v1, v1};
+    SDL_Vertex quad[4];
+    for (int i = 0; i < 4; ++i)
+        quad[i] = {{ox + xs[i] * c - ys[i] * s, oy + xs[i] * s + ys[i] * c}, tint, {us[i], vs[i]}};
+    static constexpr int kTwoTriangles[6] = {0, 1, 2, 0, 2, 3};
+    SDL_SetTextureColorMod(texture, 255, 255, 255);  // the corners carry the tint
+    SDL_SetTextureAlphaMod(texture, 255);
+    SDL_RenderGeometry(renderer, texture, quad, 4, kTwoTriangles, 6);
+}
 
 // Pixels a call touches: inside its clip when it has one.
 double Area(SDL_FRect r, bool clipped, const SDL_Rect& clip) {
@@ -203,6 +236,7 @@ void DrawList::Geometry(SDL_Texture* texture, std::uint64_t id, const SDL_Vertex
 }
 
 void DrawList::Run(SDL_Renderer* renderer, size_t from, size_t to, SDL_Surface* pixels) const {
+    const bool software = Software(renderer);
     bool first = true;
     bool clipped = false;
     SDL_Rect clip{};
@@ -234,6 +268,8 @@ void DrawList::Run(SDL_Renderer* renderer, size_t from, size_t to, SDL_Surface* 
                 // code, a copy of the whole source even at no angle: plain copies go the direct way.
                 if (c.angle == 0 && c.flip == SDL_FLIP_NONE)
                     SDL_RenderCopyF(renderer, c.texture, &c.src, &c.dst);
+                else if (software)
+                    TurnedCopy(renderer, c.texture, c.color, c.src, c.dst, c.angle, c.centre, c.flip);
                 else
                     SDL_RenderCopyExF(renderer, c.texture, &c.src, &c.dst, c.angle, &c.centre, c.flip);
                 break;

@@ -97,6 +97,18 @@ bool Graphics::InitWindow() {
     return renderer_ != nullptr;
 }
 
+bool Graphics::ToggleFullscreen() {
+    if (!window_) return false;
+    const Uint32 mode = Fullscreen() ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP;
+    if (SDL_SetWindowFullscreen(window_, mode) == 0) return true;
+    log_.Warning(std::string("full screen: ") + SDL_GetError());
+    return false;
+}
+
+bool Graphics::Fullscreen() const {
+    return window_ && (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+}
+
 // The browser and Android show their own icons (the page's, the APK's).
 void Graphics::SetWindowIcon() {
 #if !defined(__EMSCRIPTEN__) && !defined(__ANDROID__)
@@ -234,11 +246,37 @@ void Graphics::Render(Scene& scene) {
     ++framesDrawn_;
     RefreshSizes();
     painter_.BeginFrame();
+    textures_.TakeFinished(painter_.frame());
     painter_.Clear(Color::Black());
     if (const Camera* camera = Camera::Main(scene)) DrawWorld(scene, *camera);
     painter_.SetClip(nullptr);
     for (ScreenLayer* layer : layers_) layer->Draw(scene, painter_);
     text_.EndFrame();
+}
+
+void Graphics::RehearseWorld(Scene& scene) {
+    if (!renderer_) return;
+    // A scene built aside is never woken, so nothing is in its registries: walk its objects.
+    const Camera* camera = nullptr;
+    std::vector<Renderer*> renderers;
+    for (const auto& object : scene.Objects()) {
+        if (!object || object->transform().Parent() || !object->activeInHierarchy()) continue;
+        for (Camera* c : object->GetComponentsInChildren<Camera>())
+            if (!camera && c->enabled()) camera = c;
+        for (Renderer* r : object->GetComponentsInChildren<Renderer>())
+            if (r->enabled()) renderers.push_back(r);
+    }
+    if (!camera) return;
+    const ScreenMapping outer = painter_.world();
+    const ScreenMapping view = MappingFor(*camera);
+    const bool was = painter_.Rehearsing();
+    painter_.SetRehearsing(true);
+    painter_.SetWorld(view);
+    painter_.SetClip(&view.Viewport());
+    for (Renderer* r : renderers) r->Draw(painter_);
+    painter_.SetRehearsing(was);
+    painter_.SetClip(nullptr);
+    painter_.SetWorld(outer);
 }
 
 void Graphics::DrawWorld(Scene& scene, const Camera& camera) {

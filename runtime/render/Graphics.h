@@ -65,6 +65,9 @@ public:
     void AddScreenLayer(ScreenLayer& layer) { layers_.push_back(&layer); }
     // Draws the scene into the back buffer; Present shows it.
     void Render(Scene& scene);
+    // Draws the scene's world as its main camera would, rehearsing (Painter::SetRehearsing):
+    // only the pictures it would be drawn from are made, ahead of its first frame.
+    void RehearseWorld(Scene& scene);
     void Present();
     // Writes the frame drawn since the last Present as PNG. Refused, with an error line, when
     // this frame was not drawn: the back buffer then holds an old frame or nothing.
@@ -77,6 +80,10 @@ public:
     // headless surface is made again at once, with every texture. False if it cannot be.
     bool Resize(int width, int height);
     glm::vec2 OutputSize() const { return outputSize_; }  // pixels
+    // The window between full screen (the desktop's resolution, no mode change) and its size
+    // before; SDL reports the new size. False headless, or when the system refuses.
+    bool ToggleFullscreen();
+    bool Fullscreen() const;
     glm::vec2 PixelsPerPoint() const;
     // Back-buffer pixels per game unit: the game is laid out for 1280 x 720 units, scaled to
     // the screen by its width and height ratios blended geometrically (as the UI canvases are),

@@ -65,7 +65,7 @@ void Painter::DrawTexture(Texture& texture, const Rect& source, const Rect& dest
         return;
     const glm::vec2 size(texture.width(), texture.height());
     if (rehearsing_) return texture.Prepare(glm::abs(dest.Size()) * size / source.Size(), frame_);
-    const Texture::Raster raster = texture.ForSize(glm::abs(dest.Size()) * size / source.Size(), frame_);
+    const Texture::Raster raster = texture.ForSize(glm::abs(dest.Size()) * size / source.Size(), frame_, waiting_);
     if (!raster.handle) return;
     const glm::vec2 k = raster.size / glm::max(size, glm::vec2(1, 1));
     SDL_Rect src{int(std::lround(source.x * k.x)), int(std::lround(source.y * k.y)),
@@ -90,7 +90,7 @@ void Painter::DrawTriangles(Texture* texture, std::span<const Vertex> vertices, 
     if (texture) {
         const glm::vec2 size(texture->width(), texture->height());
         if (rehearsing_) return texture->Prepare(drawn.x > 0 && drawn.y > 0 ? drawn : size, frame_);
-        raster = texture->ForSize(drawn.x > 0 && drawn.y > 0 ? drawn : size, frame_);
+        raster = texture->ForSize(drawn.x > 0 && drawn.y > 0 ? drawn : size, frame_, waiting_);
         if (!raster.handle) return;
     }
     rec_->scratch.clear();

@@ -69,6 +69,9 @@ public:
     // While rehearsing, drawing calls draw nothing: they only make the pixels the textures
     // would be drawn from (Texture::Prepare), so that a screen shown later draws at once.
     void SetRehearsing(bool rehearsing) { rehearsing_ = rehearsing; }
+    // Not waiting, a picture whose pixels are still being made on the worker is not drawn
+    // (it appears when ready) instead of holding the frame up.
+    void SetWaiting(bool waiting) { waiting_ = waiting; }
     long frame() const { return frame_; }  // frames drawn so far
     // What is drawn from here on in this frame moves (a showcase turning): it is never made
     // part of the kept picture, even in frames where it happens to stand still.
@@ -106,6 +109,7 @@ private:
     int drawCalls_ = 0;
     long frame_ = 0;
     bool rehearsing_ = false;
+    bool waiting_ = true;
     size_t movingFrom_ = SIZE_MAX;  // the first call of this frame that moves
     // The kept picture: the first keptCalls_ calls of a frame whose hash was keptHash_.
     SDL_Texture* kept_ = nullptr;

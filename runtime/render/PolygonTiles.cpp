@@ -122,7 +122,8 @@ PolygonTiles::Tile PolygonTiles::MakeTile(Painter& painter, glm::ivec2 at) {
 }
 
 void PolygonTiles::Draw(Painter& painter, glm::vec2 origin, glm::vec2 scale) {
-    if (shape_->xs.size() < 2) return;
+    // Tiles belong to this fill alone: made ahead for a scene built aside they would go with it.
+    if (shape_->xs.size() < 2 || painter.Rehearsing()) return;
     if (scale != scale_) {
         Forget();
         scale_ = scale;

@@ -42,24 +42,69 @@ bool TextRenderer::Init() {
     return ready_;
 }
 
-std::string TextRenderer::ResolveFont(const std::string& name) const {
-    if (std::filesystem::path(name).is_absolute()) return name;
-    const std::string bundled = "fonts/" + name;
-    return Assets::Exists(bundled) ? bundled : std::string(kSystemFonts) + "/" + name;
+// A damaged file may open and still draw nothing: a font is taken once it draws a digit.
+TTF_Font* TextRenderer::OpenFont(const std::string& path, const TextStyle& style, std::string& why) const {
+    SDL_RWops* file = Assets::Open(path);
+    TTF_Font* font = file ? TTF_OpenFontRW(file, 1, style.pixelSize) : nullptr;  // the font keeps the file
+    if (!font) {
+        why = file ? TTF_GetError() : "cannot be read";
+        return nullptr;
+    }
+    bool draws = false;
+    if (SDL_Surface* probe = TTF_RenderUTF8_Blended(font, "0", SDL_Color{255, 255, 255, 255})) {
+        for (int y = 0; y < probe->h && !draws; ++y) {
+            const auto* row =
+                reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(probe->pixels) + y * probe->pitch);
+            for (int x = 0; x < probe->w && !draws; ++x) draws = (row[x] >> 24) != 0;
+        }
+        SDL_FreeSurface(probe);
+    }
+    if (draws) return font;
+    why = "it draws no glyphs";
+    TTF_CloseFont(font);
+    return nullptr;
+}
+
+const std::string& TextRenderer::FontFile(const std::string& name) {
+    if (auto it = fontFiles_.find(name); it != fontFiles_.end()) return it->second;
+    std::string& chosen = fontFiles_[name];
+    const std::string system = std::string(kSystemFonts) + "/" + std::filesystem::path(name).filename().string();
+    const bool absolute = std::filesystem::path(name).is_absolute();
+    const std::string first = absolute ? name : "fonts/" + name;
+    std::string why;
+    const TextStyle probe;
+    if (TTF_Font* font = OpenFont(first, probe, why)) {
+        TTF_CloseFont(font);
+        return chosen = first;
+    }
+    const bool bundled = absolute || Assets::Exists(first);  // a file that was there to be used
+    std::string systemWhy;
+    if (TTF_Font* font = first == system ? nullptr : OpenFont(system, probe, systemWhy)) {
+        TTF_CloseFont(font);
+        if (bundled)
+            log_.Warning(fmt::format("font {} cannot be used ({}); drawing with the system font {}",
+                                     Assets::PathOf(first), why, system));
+        return chosen = system;
+    }
+    log_.Warning(fmt::format("could not open font {}: {}", bundled ? Assets::PathOf(first) : system,
+                             bundled             ? why
+                             : systemWhy.empty() ? why
+                                                 : systemWhy));
+    return chosen;
 }
 
 TTF_Font* TextRenderer::Font(const TextStyle& style) {
     std::string key = style.font + '|' + std::to_string(style.pixelSize) + '|' + std::to_string(style.outline) +
                       (style.bold ? "|b" : "|");
     if (auto it = fonts_.find(key); it != fonts_.end()) return it->second;
-    std::string path = ResolveFont(style.font);
-    SDL_RWops* file = Assets::Open(path);
-    TTF_Font* font = file ? TTF_OpenFontRW(file, 1, style.pixelSize) : nullptr;  // the font keeps the file
-    if (!font) {
-        log_.Warning("could not open font " + Assets::PathOf(path) + ": " + TTF_GetError());
-    } else {
+    const std::string& path = FontFile(style.font);
+    std::string why;
+    TTF_Font* font = path.empty() ? nullptr : OpenFont(path, style, why);
+    if (font) {
         TTF_SetFontOutline(font, style.outline);
         if (style.bold) TTF_SetFontStyle(font, TTF_STYLE_BOLD);
+    } else if (!path.empty()) {
+        log_.Warning("could not open font " + Assets::PathOf(path) + ": " + why);
     }
     fonts_[key] = font;  // a failure is remembered too, so it is reported once
     return font;

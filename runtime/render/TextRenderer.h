@@ -2,7 +2,8 @@
 // Text to textures with SDL2_ttf. Each distinct string and style (its ink included) is rendered
 // once and the texture reused for as long as it keeps being drawn; white ink can be tinted when
 // drawn, so a changing colour renders nothing. Owned by Graphics; main thread only. Sizes in
-// back-buffer pixels. Fonts are looked up in the assets' fonts/, then in the system's DejaVu folder.
+// back-buffer pixels. Fonts are looked up in the assets' fonts/, then in the system's DejaVu folder
+// (also when the bundled file is damaged).
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -56,13 +57,17 @@ private:
         long heldBy = 0;  // the warm-up pass that prepared it
     };
     TTF_Font* Font(const TextStyle& style);
-    std::string ResolveFont(const std::string& name) const;
+    // The file a font name is drawn from: the bundled one while it draws, else the system's; the
+    // choice is made (and a damaged file reported) once per name. "" when neither opens.
+    const std::string& FontFile(const std::string& name);
+    TTF_Font* OpenFont(const std::string& path, const TextStyle& style, std::string& why) const;
     SDL_Surface* Render(const std::string& text, const TextStyle& style);
 
     Log& log_;
     TextureCache& textures_;
     bool ready_ = false;
     std::map<std::string, TTF_Font*> fonts_;
+    std::map<std::string, std::string> fontFiles_;
     std::unordered_map<std::string, Entry> cache_;
     std::string key_;  // the key being looked up
     long frame_ = 0;

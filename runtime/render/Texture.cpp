@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include <SDL_render.h>
+#include <SDL_surface.h>
 
 namespace qt {
 
@@ -15,6 +16,8 @@ constexpr long kRasterGap = 8;  // frames between new rasters of one image (zoom
 // A size must hold this long before it gets pixels of its own, while some raster can stand in:
 // a dialog popping in passes through a new size every frame and settles in a few.
 constexpr long kSettleFrames = 6;
+// Smaller pictures take a millisecond or two: made at once, they never keep a frame waiting.
+constexpr long kWorkerPixels = 150'000;
 
 std::uint64_t lastId = 0;
 
@@ -64,12 +67,27 @@ bool Texture::Build(SDL_Renderer* renderer, bool smooth) {
     return true;
 }
 
-Texture::Raster Texture::ForSize(glm::vec2 drawn, long frame) {
+Texture::Raster Texture::ForSize(glm::vec2 drawn, long frame, bool wait) {
     if (!sized_) return {handle_, {width_, height_}, id_};
     if (!renderer_) return {};
     const glm::ivec2 want = Want(drawn);
     DropUnused(frame);
+    TakeFinished(frame);
     Sized* best = Nearest(want);
+    if (!best && !wait && !PendingNear(want)) {
+        Prepare(drawn, frame);
+        best = Nearest(want);
+        if (!best) return {};
+    }
+    if (Pending* coming = PendingNear(want); coming && (!best || !Close(best->asked, want))) {
+        // Made on the worker already: wait for it rather than make it twice, unless some
+        // raster can stand in meanwhile.
+        if (!best && !wait) return {};
+        if (!best) {
+            Await(*coming, frame);
+            best = Nearest(want);
+        }
+    }
     // A size drawn in frames running, about the same as when it was first asked for, is one to
     // keep (two buttons sharing a picture ask for theirs every frame); a size that keeps
     // changing, as in a zoom, a pulse or a dialog popping in, is drawn from the nearest raster.
@@ -87,10 +105,15 @@ Texture::Raster Texture::ForSize(glm::vec2 drawn, long frame) {
     const auto ownRasters =
         std::count_if(rasters_.begin(), rasters_.end(), [](const Sized& s) { return !Held(s.heldBy); });
     const bool room = size_t(ownRasters) < kMaxRasters && frame >= lastRaster_ + kRasterGap;
-    if (!best || (!Close(best->asked, want) && settled && room)) {
+    if (!best || (!Close(best->asked, want) && settled && room && !PendingNear(want))) {
         lastRaster_ = frame;
-        Rasterise(want, frame);
-        best = Nearest(want);
+        if (best && OnWorker(want)) {
+            // The stand-in is drawn until the worker has made the size.
+            pending_.push_back({want, worker_->Submit([source = sized_, want] { return source(want.x, want.y); }), 0});
+        } else {
+            Rasterise(want, frame);
+            best = Nearest(want);
+        }
     }
     if (!best) return {};
     best->lastUsed = frame;
@@ -105,13 +128,49 @@ void Texture::Prepare(glm::vec2 drawn, long frame) {
     if (!sized_ || !renderer_) return;
     const glm::ivec2 want = Want(drawn);
     if (want.x < 2 || want.y < 2) return;  // closed, scaled to nothing: not the size it opens at
+    TakeFinished(frame);
     for (Sized& s : rasters_)
         if (Close(s.asked, want)) {
             s.heldBy = warmPass_;
             return;
         }
+    if (Pending* coming = PendingNear(want)) {
+        coming->heldBy = warmPass_;
+        return;
+    }
+    if (OnWorker(want)) {
+        const SizedSource source = sized_;
+        pending_.push_back({want, worker_->Submit([source, want] { return source(want.x, want.y); }), warmPass_});
+        return;
+    }
     Rasterise(want, frame);
     if (!rasters_.empty() && rasters_.back().asked == want) rasters_.back().heldBy = warmPass_;
+}
+
+bool Texture::OnWorker(glm::ivec2 want) const { return worker_ && long(want.x) * want.y >= kWorkerPixels; }
+
+Texture::Pending* Texture::PendingNear(glm::ivec2 want) {
+    for (Pending& p : pending_)
+        if (Close(p.asked, want)) return &p;
+    return nullptr;
+}
+
+void Texture::Await(Pending& pending, long frame) {
+    worker_->Wait(pending.result);
+    TakeFinished(frame);
+}
+
+int Texture::TakeFinished(long frame) {
+    int made = 0;
+    std::erase_if(pending_, [this, frame, &made](Pending& p) {
+        if (!p.result->Ready()) return false;
+        if (SDL_Surface* surface = p.result->Take()) {
+            Keep(surface, p.asked, frame, p.heldBy);
+            ++made;
+        }
+        return true;
+    });
+    return made;
 }
 
 Texture::Sized* Texture::Nearest(glm::ivec2 want) {
@@ -138,13 +197,15 @@ void Texture::DropUnused(long frame) {
 }
 
 void Texture::Rasterise(glm::ivec2 want, long frame) {
-    SDL_Surface* surface = sized_(want.x, want.y);
-    if (!surface) return;
+    if (SDL_Surface* surface = sized_(want.x, want.y)) Keep(surface, want, frame, 0);
+}
+
+void Texture::Keep(SDL_Surface* surface, glm::ivec2 want, long frame, long heldBy) {
     std::uint64_t id = 0;
-    SDL_Texture* made = Upload(surface, id);
+    SDL_Texture* made = renderer_ ? Upload(surface, id) : nullptr;
     const glm::ivec2 size(surface->w, surface->h);
     SDL_FreeSurface(surface);
-    if (made) rasters_.push_back({made, id, size, want, frame, 0});
+    if (made) rasters_.push_back({made, id, size, want, frame, heldBy});
 }
 
 void Texture::SetOpaque(bool opaque) {
@@ -157,6 +218,7 @@ void Texture::Release() {
     handle_ = nullptr;
     for (Sized& s : rasters_) SDL_DestroyTexture(s.handle);
     rasters_.clear();
+    pending_.clear();  // what the worker still makes is freed when it is done
 }
 
 }  // namespace qt

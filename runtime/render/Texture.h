@@ -6,10 +6,13 @@
 // it is drawn, at the size it is drawn, and kept for the few sizes it is drawn at.
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include <glm/glm.hpp>
+
+#include "runtime/render/RasterWorker.h"
 
 struct SDL_Renderer;
 struct SDL_Surface;
@@ -46,11 +49,19 @@ public:
         glm::vec2 size{0, 0};
         std::uint64_t id = 0;  // new for every image made on the renderer, never reused
     };
-    Raster ForSize(glm::vec2 drawn, long frame);
+    // wait false: while the only raster near that size is still being made on the worker,
+    // nothing is drawn (a picture that may appear when ready) instead of waiting for it.
+    Raster ForSize(glm::vec2 drawn, long frame, bool wait = true);
     // Makes the raster for a size it will be drawn at before it is first drawn (a dialog not
-    // shown yet), so that showing it copies pixels. Held, drawn or not, while the warm-up pass
-    // that asked for it or the one after it runs (BeginWarmPass).
+    // shown yet), so that showing it copies pixels: on the worker, when the texture has one.
+    // Held, drawn or not, while the warm-up pass that asked for it or the one after it runs
+    // (BeginWarmPass).
     void Prepare(glm::vec2 drawn, long frame);
+    // Rasters are made on this worker when prepared ahead (null: on the caller's thread).
+    void SetWorker(RasterWorker* worker) { worker_ = worker; }
+    // Makes the textures of the rasters the worker has finished; the number made.
+    int TakeFinished(long frame);
+    bool Waiting() const { return !pending_.empty(); }
     // A new pass of preparing starts (a scene preparing what it can show next); what the
     // passes before the one before asked for is let go as usual once unused.
     static long BeginWarmPass() { return ++warmPass_; }
@@ -82,6 +93,15 @@ private:
     Sized* Nearest(glm::ivec2 want);
     void DropUnused(long frame);
     void Rasterise(glm::ivec2 want, long frame);
+    void Keep(SDL_Surface* surface, glm::ivec2 want, long frame, long heldBy);
+    struct Pending {
+        glm::ivec2 asked;
+        std::shared_ptr<RasterWorker::Result> result;
+        long heldBy;
+    };
+    Pending* PendingNear(glm::ivec2 want);
+    bool OnWorker(glm::ivec2 want) const;
+    void Await(Pending& pending, long frame);
     static glm::ivec2 Want(glm::vec2 drawn);
 
     std::string name_;
@@ -92,6 +112,8 @@ private:
     SDL_Texture* handle_ = nullptr;
     std::uint64_t id_ = 0;
     std::vector<Sized> rasters_;
+    std::vector<Pending> pending_;
+    RasterWorker* worker_ = nullptr;
     struct Asked {
         glm::ivec2 size;
         long frame;

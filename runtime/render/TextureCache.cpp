@@ -2,9 +2,8 @@
 
 #include <algorithm>
 #include <cctype>
+#include <chrono>
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 
 #include <SDL_image.h>
@@ -93,7 +92,39 @@ bool TextureCache::IsSvg(const std::string& path) {
     return ext == ".svg";
 }
 
-TextureCache::TextureCache(Log& log) : log_(log), format_(SDL_PIXELFORMAT_ARGB8888) {}
+TextureCache::TextureCache(Log& log, bool threaded)
+    : log_(log), format_(SDL_PIXELFORMAT_ARGB8888), mainThread_(std::this_thread::get_id()), worker_(threaded) {}
+
+void TextureCache::Warn(std::string text) {
+    if (std::this_thread::get_id() == mainThread_) {
+        log_.Warning(text);
+        return;
+    }
+    std::lock_guard lock(warningsMutex_);
+    warnings_.push_back(std::move(text));
+}
+
+void TextureCache::SayWarnings() {
+    std::vector<std::string> said;
+    {
+        std::lock_guard lock(warningsMutex_);
+        said.swap(warnings_);
+    }
+    for (const std::string& w : said) log_.Warning(w);
+}
+
+int TextureCache::TakeFinished(long frame, float budgetMs) {
+    SayWarnings();
+    const auto start = std::chrono::steady_clock::now();
+    const auto budget = std::chrono::duration<float, std::milli>(budgetMs);
+    int made = 0;
+    for (auto& [key, texture] : files_) {
+        if (!texture->Waiting()) continue;
+        if (made > 0 && std::chrono::steady_clock::now() - start >= budget) return made;  // the rest next frame
+        made += texture->TakeFinished(frame);
+    }
+    return made;
+}
 
 std::optional<glm::vec2> TextureCache::SvgSize(std::string_view svg) {
     const size_t at = svg.find("<svg");
@@ -177,10 +208,12 @@ std::shared_ptr<Texture> TextureCache::LoadSvg(const std::string& path, float sv
     auto svg = std::make_shared<const std::string>(std::move(*text));
     const std::uint64_t hash = RasterCache::Hash(*svg);
     const glm::vec2 own = *natural;
-    return std::make_shared<Texture>(
+    auto texture = std::make_shared<Texture>(
         path,
         [this, path, svg, hash, own](int w, int h) { return Rasterise(path, Stretched(*svg, own, w, h), hash, w, h); },
         size.x, size.y);
+    texture->SetWorker(worker_.Threaded() ? &worker_ : nullptr);
+    return texture;
 }
 
 SDL_Surface* TextureCache::Rasterise(const std::string& path, const std::string& svg, std::uint64_t hash, int width,
@@ -193,13 +226,13 @@ SDL_Surface* TextureCache::Rasterise(const std::string& path, const std::string&
     SDL_Surface* made = bytes ? IMG_LoadSizedSVG_RW(bytes, 0, 0) : nullptr;
     if (bytes) SDL_RWclose(bytes);
     if (!made) {
-        log_.Warning("could not load image " + Assets::PathOf(path) + ": " + IMG_GetError() +
-                     " (drawn as a magenta box)");
+        Warn("could not load image " + Assets::PathOf(path) + ": " + IMG_GetError() + " (drawn as a magenta box)");
         return MagentaBox(width, height);
     }
     SDL_Surface* converted = SDL_ConvertSurfaceFormat(made, format_, 0);
     SDL_FreeSurface(made);
     ++rasterised_;
+    if (std::this_thread::get_id() == mainThread_) mainThreadPixels_ += long(width) * height;
     if (converted) disk_.Store(hash, width, height, format_, converted);
     return converted;
 }

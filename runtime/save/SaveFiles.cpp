@@ -153,10 +153,11 @@ std::string SaveFiles::CutShort() const {
     bool failed = false;
     const std::string db = ReadAll(path_, failed);
     if (failed || db.empty()) return "";
-    if (db.size() < 512) return fmt::format("only {} bytes, too short to be a save", db.size());
-    // A checkpoint or a commit stopped midway leaves the file short of pages that its -wal or
-    // its -journal still holds; SQLite makes it whole from them.
+    // A checkpoint or a commit stopped midway (a first one too, by a power cut in its first
+    // sector) leaves the file short of pages that its -wal or its -journal still holds; SQLite
+    // makes it whole from them.
     if (ScanWal(ReadAll(path_ + "-wal", failed)).pages != 0 || !ReadAll(path_ + "-journal", failed).empty()) return "";
+    if (db.size() < 512) return fmt::format("only {} bytes, too short to be a save", db.size());
     const uint32_t pageSize = DatabasePageSize(db);
     if (!ValidPageSize(pageSize) || db.compare(0, 16, std::string_view("SQLite format 3\0", 16)) != 0) return "";
     // The page count in the header holds while its change counter matches the one beside it.
@@ -190,22 +191,27 @@ std::string SaveFiles::MendSharedMemory() const {
 
 std::string SaveFiles::SetAsideForeign(std::string& error) const {
     std::string moved;
-    std::error_code ec;
     for (const char* suffix : kSuffixes) {
-        const std::string name = path_ + suffix;
-        const fs::file_status status = fs::status(name, ec);
-        if (!fs::exists(status) || fs::is_regular_file(status)) continue;
-        std::string aside = fmt::format("{}.broken-{:%Y%m%d-%H%M%S}", name, fmt::localtime(std::time(nullptr)));
-        for (int n = 2; fs::exists(fs::symlink_status(aside, ec)); ++n)
-            aside = fmt::format("{}.broken-{:%Y%m%d-%H%M%S}-{}", name, fmt::localtime(std::time(nullptr)), n);
-        fs::rename(name, aside, ec);
-        if (ec) {
-            error = fmt::format("{} is not a file and cannot be moved ({})", name, ec.message());
-            return "";
-        }
-        moved += fmt::format("{}{} (not a file) to {}", moved.empty() ? "" : ", ", name, aside);
+        const std::string one = SetAsideIfNotAFile(path_ + suffix, error);
+        if (!error.empty()) return "";
+        if (!one.empty()) moved += (moved.empty() ? "" : ", ") + one;
     }
     return moved;
+}
+
+std::string SaveFiles::SetAsideIfNotAFile(const std::string& name, std::string& error) {
+    std::error_code ec;
+    const fs::file_status status = fs::status(name, ec);
+    if (!fs::exists(status) || fs::is_regular_file(status)) return "";
+    std::string aside = fmt::format("{}.broken-{:%Y%m%d-%H%M%S}", name, fmt::localtime(std::time(nullptr)));
+    for (int n = 2; fs::exists(fs::symlink_status(aside, ec)); ++n)
+        aside = fmt::format("{}.broken-{:%Y%m%d-%H%M%S}-{}", name, fmt::localtime(std::time(nullptr)), n);
+    fs::rename(name, aside, ec);
+    if (ec) {
+        error = fmt::format("{} is not a file and cannot be moved ({})", name, ec.message());
+        return "";
+    }
+    return fmt::format("{} (not a file) to {}", name, aside);
 }
 
 std::string SaveFiles::MoveAside(std::string& error) const {

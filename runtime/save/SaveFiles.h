@@ -35,6 +35,9 @@ public:
     // pipe) to <name>.broken-<local time>, leaving the rest; deletes nothing. Returns what moved
     // where ("" for nothing), or "" with `error` set when something could not be moved.
     std::string SetAsideForeign(std::string& error) const;
+    // The same for one path: "<name> (not a file) to <new name>" when it moved, "" when it is a
+    // file or absent, or with `error` set.
+    static std::string SetAsideIfNotAFile(const std::string& name, std::string& error);
 
     // Moves every file of the set, as it is, to <path>.broken-<local time> (a counter added when
     // that name is taken: nothing is overwritten). Returns the new name of the main file, or ""

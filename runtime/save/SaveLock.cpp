@@ -10,6 +10,7 @@
 #elif !defined(__EMSCRIPTEN__)
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #endif
 
@@ -51,9 +52,16 @@ SaveLock::Claim SaveLock::Take(const std::string& savePath) {
     // flock, not fcntl: its lock belongs to this open file, so a second store in the same process
     // is refused too, and SQLite's own fcntl locks on the save never meet it.
     const std::string path = LockPath(savePath);
-    const int fd = open(path.c_str(), O_RDONLY | O_CREAT | O_CLOEXEC, 0644);
+    // Never waits: a pipe put in its place opens at once and is refused as no file.
+    const int fd = open(path.c_str(), O_RDONLY | O_CREAT | O_CLOEXEC | O_NONBLOCK, 0644);
     if (fd < 0) {
         why_ = "cannot open " + path + " (" + std::generic_category().message(errno) + ")";
+        return Claim::Unusable;
+    }
+    struct stat file {};
+    if (fstat(fd, &file) != 0 || !S_ISREG(file.st_mode)) {
+        why_ = path + " is not a file";
+        close(fd);
         return Claim::Unusable;
     }
     int rc = 0;

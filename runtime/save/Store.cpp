@@ -27,6 +27,7 @@ constexpr const char* kInMemory = "progress is kept in memory for this run only"
 // What the player reads: plain words, once per problem.
 constexpr const char* kNotSavedTitle = "Progress can't be saved";
 constexpr const char* kKeepPlaying = "Keep playing: this session just won't be kept.";
+constexpr const char* kNotAFile = "Something else stands where the save belongs.";
 constexpr const char* kSetAside = "Your save was damaged\nIt was put aside and a new save has started.";
 
 // Each step brings a file from the version before it to `version`. Add steps; never edit one.
@@ -108,6 +109,13 @@ Store::Store(Log& log, std::string dataDir) : log_(log), dataDir_(std::move(data
 // One writer per save: a copy that finds it claimed reads what is saved and writes nothing, so
 // neither copy overwrites the other's progress.
 bool Store::TakeLock() {
+    std::string error;
+    const std::string moved = SaveFiles::SetAsideIfNotAFile(SaveLock::LockPath(files_.path()), error);
+    if (!moved.empty()) log_.Warning("store: moved " + moved);
+    if (!error.empty()) {
+        KeepInMemory(error, kNotAFile);
+        return false;
+    }
     const SaveLock::Claim claim = lock_.Take(files_.path());
     if (claim == SaveLock::Claim::Held) return true;
     KeepInMemory(lock_.why(), lock_.plainWhy(), claim == SaveLock::Claim::HeldElsewhere);
@@ -145,7 +153,7 @@ bool Store::TakeExistingFile() {
     std::string error;
     if (const std::string moved = files_.SetAsideForeign(error); !moved.empty()) log_.Warning("store: moved " + moved);
     if (!error.empty()) {
-        KeepInMemory(error, "Something else stands where the save belongs.");
+        KeepInMemory(error, kNotAFile);
         return false;
     }
     if (!files_.AnyExists()) return true;
@@ -268,24 +276,35 @@ std::string Store::LoadAll() {
         if (!LoadRow(select.get())) ++skipped;
     }
     if (rc != SQLITE_DONE) return LastError();
-    if (skipped > 0)
-        log_.Warning(fmt::format("store: ignored {} values of an unknown type in {}", skipped, files_.path()));
+    if (skipped > 0) log_.Warning(fmt::format("store: ignored {} NULL values in {}", skipped, files_.path()));
     return "";
 }
 
-// False for a value that this build never writes (a real, a blob, an integer beyond 32 bits).
+// A value of a type this build never writes (a real, a blob, an integer beyond 32 bits) is kept
+// as its text, so that whoever reads the key sees what it held, reports it and writes it anew.
+// False for a value that has no text (a NULL).
 bool Store::LoadRow(sqlite3_stmt* row) {
     std::string key(ColumnText(row, 0));
     switch (sqlite3_column_type(row, 1)) {
         case SQLITE_INTEGER: {
             const sqlite3_int64 value = sqlite3_column_int64(row, 1);
-            if (value < INT_MIN || value > INT_MAX) return false;
-            values_.insert_or_assign(std::move(key), static_cast<int>(value));
+            if (value < INT_MIN || value > INT_MAX)
+                values_.insert_or_assign(std::move(key), std::to_string(value));
+            else
+                values_.insert_or_assign(std::move(key), static_cast<int>(value));
             return true;
         }
+        case SQLITE_FLOAT:
         case SQLITE_TEXT:
             values_.insert_or_assign(std::move(key), std::string(ColumnText(row, 1)));
             return true;
+        case SQLITE_BLOB: {
+            const auto* bytes = static_cast<const unsigned char*>(sqlite3_column_blob(row, 1));
+            std::string text = "x'";
+            for (int i = 0, n = sqlite3_column_bytes(row, 1); i < n; ++i) text += fmt::format("{:02X}", bytes[i]);
+            values_.insert_or_assign(std::move(key), text + "'");
+            return true;
+        }
         default:
             return false;
     }
@@ -388,6 +407,11 @@ std::string Store::GetString(std::string_view key, std::string_view defaultValue
 }
 
 bool Store::HasKey(std::string_view key) const { return values_.find(key) != values_.end(); }
+
+bool Store::HoldsText(std::string_view key) const {
+    const auto it = values_.find(key);
+    return it != values_.end() && std::holds_alternative<std::string>(it->second);
+}
 
 void Store::SetInt(std::string_view key, int value) { Put(key, value); }
 

@@ -59,6 +59,9 @@ public:
     int GetInt(std::string_view key, int defaultValue = 0) const;
     std::string GetString(std::string_view key, std::string_view defaultValue = "") const;
     bool HasKey(std::string_view key) const;
+    // The key holds text: written as text, or a value of a type this build never writes (a real,
+    // a blob as x'..', an integer beyond 32 bits), which reads as its text until written anew.
+    bool HoldsText(std::string_view key) const;
     void SetInt(std::string_view key, int value);
     void SetString(std::string_view key, std::string_view value);
     void Flush();

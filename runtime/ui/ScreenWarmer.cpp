@@ -58,6 +58,7 @@ void ScreenWarmer::Update() {
             next(*aside_);
         }
         Collect(aside_ ? *aside_ : scene());
+        if (world) services().Get<Graphics>().RehearseWorld(aside_ ? *aside_ : scene());
     }
     painter.SetRehearsing(true);
     const auto budget = std::chrono::duration<float, std::milli>(budgetMs);

@@ -2,9 +2,11 @@
 // Makes the pictures of the screens a player can open next before they open: walks the UI of
 // this scene, hidden panels and dialogs included (or of another scene, built aside and never
 // woken, so none of its hooks run), and has every picture and text rasterised at the size it
-// will be drawn at, a few milliseconds of each frame. A first opening then copies pixels
-// instead of freezing on them. What it made is held while this pass and the next one run
-// (Texture::BeginWarmPass), so the splash can make the menu's. Does nothing under --skip-render.
+// will be drawn at, a few milliseconds of each frame (the pictures themselves on the
+// texture cache's worker, where there is one). With `world`, the scene's world too, as its
+// camera first shows it. A first opening then copies pixels instead of freezing on them. What it made is held while
+// this pass and the next one run (Texture::BeginWarmPass), so the splash can make the menu's. Does nothing under
+// --skip-render.
 #include <chrono>
 #include <functional>
 #include <memory>
@@ -25,6 +27,7 @@ public:
     std::function<void(Scene&)> next;
     float budgetMs = 4;  // per frame; one picture may run over it
     int delayFrames = 2;  // the scene's own first frames draw first
+    bool world = false;  // the world's pictures too (for a scene built aside)
 
     bool Done() const { return collected_ && at_ >= items_.size(); }
     void Start() override;

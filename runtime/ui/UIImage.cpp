@@ -70,9 +70,11 @@ void UIImage::Draw(Painter& painter, const Canvas& canvas) {
     if (!rect) return;
     Rect pixels = canvas.ToPixels(rect->WorldRect());
     if (type == Type::Simple || fillAmount_ >= 1) {
-        if (sprite)
+        if (sprite) {
+            painter.SetWaiting(!showWhenReady);
             painter.DrawTexture(*sprite->texture(), sprite->rect(), pixels, color, Turn(), pixels.Size() * 0.5f);
-        else
+            painter.SetWaiting(true);
+        } else
             painter.FillRect(pixels, color);
         return;
     }

@@ -24,6 +24,9 @@ public:
     FillMethod fillMethod = FillMethod::Radial360;
     int fillOrigin = 0;
     bool fillClockwise = true;
+    // Shown once its pixels are made on the worker, rather than holding its first frame up
+    // (a full-screen picture on a screen that is already moving).
+    bool showWhenReady = false;
 
     float fillAmount() const { return fillAmount_; }
     void SetFillAmount(float amount);

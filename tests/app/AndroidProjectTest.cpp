@@ -1,7 +1,8 @@
 // The Android build cannot run here (no SDK or NDK), so its files are held to the points where
 // it broke before: a CMake minimum above the SDK's CMake, a library the native build needs that
 // nothing fetches, an archive taken unchecked, SDL's Java side from a tree that lacks it or is
-// too old for Android 14, a file read from the build machine's own folders.
+// too old for Android 14, a file read from the build machine's own folders, a library the
+// activity loads that the APK does not carry.
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -107,6 +108,25 @@ TEST(AndroidProjectTest, EveryLibraryTheNativeBuildReadsIsFetchedAndChecked) {
     ASSERT_TRUE(fetched.count("dejavu"));
     EXPECT_EQ(gradle.find("'/usr/"), std::string::npos);
     EXPECT_EQ(gradle.find("\"/usr/"), std::string::npos);
+}
+
+TEST(AndroidProjectTest, EveryLibraryTheActivityLoadsIsBuiltIntoTheApk) {
+    const std::string java = Read("android/app/src/main/java/com/quarrytrek/game/QuarrytrekActivity.java");
+    const std::vector<std::string> list = After(java, "return new String[] {", "}");
+    ASSERT_EQ(list.size(), 1u);
+    std::vector<std::string> loaded;  // the names between each pair of quotes
+    for (size_t open = list[0].find('"'); open != std::string::npos;
+         open = list[0].find('"', list[0].find('"', open + 1) + 1))
+        loaded.push_back(list[0].substr(open + 1, list[0].find('"', open + 1) - open - 1));
+    const std::vector<std::string> built = After(Read("android/app/build.gradle"), "targets '", "\n");
+    ASSERT_EQ(built.size(), 1u);
+    ASSERT_FALSE(loaded.empty());
+    EXPECT_EQ(loaded.back(), "main") << "SDL starts the last library's SDL_main";
+    for (const std::string& name : loaded) {
+        SCOPED_TRACE(name);
+        if (name == "c++_shared") continue;  // the NDK's, packaged with ANDROID_STL=c++_shared
+        EXPECT_NE(("'" + built[0]).find("'" + name + "'"), std::string::npos) << "not among build.gradle's targets";
+    }
 }
 
 }  // namespace

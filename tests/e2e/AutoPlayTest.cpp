@@ -1,5 +1,6 @@
 // The built-in player proves levels: it plays the real GamePlay scene through the same
 // pointer path as a person and wins the first levels, and the store holds what it earned.
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -7,6 +8,8 @@
 #include <gtest/gtest.h>
 
 #include "bot/AutoPlayer.h"
+#include "gameplay/CameraCustomFollow2d.h"
+#include "gameplay/GamePlayScript.h"
 #include "runtime/core/Log.h"
 #include "runtime/engine/Engine.h"
 #include "scenes/GameScenes.h"
@@ -14,6 +17,7 @@
 #include "state/GameConstants.h"
 #include "state/GameCounts.h"
 #include "state/LevelConstants.h"
+#include "state/LevelFlow.h"
 #include "state/PersistentKeys.h"
 #include "tests/TestSupport.h"
 
@@ -42,7 +46,20 @@ struct BotRun {
         GameConstants::carNo = car;
         bot = AutoPlayer::Install(*t.engine, AutoPlayer::Mode::EveryLevel, last);
         EXPECT_TRUE(t->LoadSceneNow("GamePlay"));
-        for (int frame = 0; frame < frames && !bot->Finished(); ++frame) t.Frames(1);
+        for (int frame = 0; frame < frames && !bot->Finished(); ++frame) {
+            t.Frames(1);
+            WatchCamera();
+        }
+    }
+    // The farthest the follow camera's aim got from the car in play while a level ran, in metres.
+    float cameraGap = 0;
+    void WatchCamera() {
+        auto* gamePlay = t.scene().FindObjectOfType<GamePlayScript>();
+        auto* camera = t.scene().FindObjectOfType<CameraCustomFollow2d>();
+        if (!gamePlay || !camera || !gamePlay->flow || !gamePlay->flow->InPlay()) return;
+        const glm::vec3 car = gamePlay->Cars[size_t(GameConstants::carNo - 1)]->transform().Position();
+        const glm::vec3 aim = camera->transform().Position() + camera->offset;
+        cameraGap = std::max(cameraGap, glm::length(glm::vec2(aim - car)));
     }
 };
 
@@ -113,6 +130,7 @@ TEST_P(EveryCarTest, WinsAHardLevel) {
     ASSERT_TRUE(run.bot->Finished());
     ASSERT_EQ(run.bot->Results().size(), 1u);
     EXPECT_TRUE(run.bot->Results()[0].won) << "car " << GetParam().car << " on level " << GetParam().level;
+    EXPECT_LT(run.cameraGap, 1.0f) << "the camera follows the car in play";
 }
 
 INSTANTIATE_TEST_SUITE_P(AutoPlayTest, EveryCarTest,

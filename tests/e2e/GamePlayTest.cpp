@@ -23,6 +23,7 @@
 #include "results/GameOverScript.h"
 #include "runtime/audio/AudioSource.h"
 #include "runtime/physics/ChainCollider2D.h"
+#include "runtime/physics/Collider2D.h"
 #include "runtime/physics/Rigidbody2D.h"
 #include "runtime/render/Camera.h"
 #include "runtime/render/SpriteRenderer.h"
@@ -32,6 +33,7 @@
 #include "scenes/GameScenes.h"
 #include "scenes/LevelData.h"
 #include "state/GameConstants.h"
+#include "state/GameCounts.h"
 #include "state/LevelConstants.h"
 #include "state/LevelFlow.h"
 #include "state/PersistentKeys.h"
@@ -87,6 +89,13 @@ struct GamePlayRig {
                          [&](const SlingShotScript& s) { speeds->push_back(glm::length(OnCar(*s.rigidbody2d))); });
     }
     void FireOnto(GameObject* prop) { qt::test::FireOnto(t, prop); }
+    // A prop taken off the road keeps no live collider for the moment before it goes: it must
+    // stop no stone and crash no car. True while `prop` is gone or broken without one.
+    bool BrokenAndInert(const Ref<GameObject>& prop) {
+        if (!prop || props().Standing(prop.Get())) return true;
+        const auto shapes = prop->GetComponents<Collider2D>();
+        return std::none_of(shapes.begin(), shapes.end(), [](Collider2D* c) { return c->enabled(); });
+    }
     // Breaks every standing prop the way the game does when a stone touches it.
     void BreakAll() {
         std::vector<Ref<GameObject>> all = standing();
@@ -252,23 +261,50 @@ TEST(GamePlay, APullReleasesAtThePeakSpeedOnTheCarAndCountsTheStone) {
 }
 
 TEST(GamePlay, HitsBreakPropsMoveTheBarsAndArmTheBomb) {
-    GamePlayRig g;
+    GamePlayRig g(3, 1, true, 3);  // four props: three hits and the bomb's
     const size_t total = g.standing().size();
-    ASSERT_GE(total, 3u);
+    ASSERT_GE(total, 4u);
     StoneManager& sm = g.stones();
     ASSERT_EQ(sm.BombCounterFillValue, 3);
 
-    // Two hits: each breaks its prop, fills the level bar and the bomb meter by a step.
-    for (int hit = 1; hit <= 2; ++hit) {
-        GameObject* prop = g.standing().back().Get();
-        g.FireOnto(prop);
-        EXPECT_EQ(g.standing().size(), total - hit);
-        EXPECT_EQ(std::find_if(g.standing().begin(), g.standing().end(), [&](auto& p) { return p.Get() == prop; }),
-                  g.standing().end());
-        EXPECT_EQ(g.EffectPlayed(), "BarrelBreakingSound");
-        EXPECT_EQ(sm.BombCounter, hit);
-        EXPECT_FLOAT_EQ(g.gamePlay().BombFillBar->fillAmount(), hit / 3.0f);
-        EXPECT_FLOAT_EQ(g.gamePlay().levelFillbar->fillAmount(), float(hit) / float(total));
+    // Each hit breaks its prop and fills the level bar and the bomb meter by a step; a stone on
+    // the road empties the meter.
+    struct Landing {
+        bool onProp;
+        int meter;  // after it
+    };
+    size_t hits = 0;
+    for (const Landing& landing : {Landing{true, 1}, Landing{false, 0}, Landing{true, 1}, Landing{true, 2}}) {
+        SCOPED_TRACE(hits);
+        if (landing.onProp) {
+            GameObject* prop = g.standing().back().Get();
+            Ref<GameObject> held = prop;
+            Ref<SlingShotScript> stone = g.Pull({-1.2f, -0.6f});
+            ASSERT_TRUE(stone);
+            stone->transform().SetPosition(prop->transform().Position() + glm::vec3(0, 1.2f, 0));
+            stone->rigidbody2d->SetVelocity({0, -6});
+            for (int i = 0; i < 120 && (stone || held); ++i) {
+                g.t.Frames(1);
+                EXPECT_TRUE(g.BrokenAndInert(held)) << "frame " << i;
+            }
+            ++hits;
+            EXPECT_EQ(std::find_if(g.standing().begin(), g.standing().end(), [&](auto& p) { return p.Get() == prop; }),
+                      g.standing().end());
+            EXPECT_EQ(g.EffectPlayed(), "BarrelBreakingSound");
+        } else {  // behind the car
+            g.t.Seconds(0.6);
+            Ref<SlingShotScript> stone = g.Pull({-1.2f, -0.6f});
+            ASSERT_TRUE(stone);
+            stone->transform().SetPosition(g.car().transform().Position() + glm::vec3(-2.5f, 1.5f, 0));
+            stone->rigidbody2d->SetVelocity({0, -6});
+            ASSERT_TRUE(RunUntil(
+                g.t, [&] { return !stone; }, 200));
+            EXPECT_EQ(g.EffectPlayed(), "GroundHitSound");
+        }
+        EXPECT_EQ(g.standing().size(), total - hits);
+        EXPECT_EQ(sm.BombCounter, landing.meter);
+        EXPECT_FLOAT_EQ(g.gamePlay().BombFillBar->fillAmount(), float(landing.meter) / 3.0f);
+        EXPECT_FLOAT_EQ(g.gamePlay().levelFillbar->fillAmount(), float(hits) / float(total));
     }
     g.t.Seconds(0.6);
     // The release at one short of full arms the bomb; that stone's own hit counts from -1.
@@ -287,7 +323,7 @@ TEST(GamePlay, HitsBreakPropsMoveTheBarsAndArmTheBomb) {
     armed->rigidbody2d->SetVelocity({0, -6});
     g.t.Seconds(1.0);
     EXPECT_EQ(sm.BombCounter, 0);
-    EXPECT_EQ(g.standing().size(), total - 3);
+    EXPECT_EQ(g.standing().size(), total - hits - 1);
     SlingShotScript* bomb = g.Loaded();
     ASSERT_NE(bomb, nullptr);
     EXPECT_NE(bomb->bombScript.Get(), nullptr) << "the next stone is a bomb";
@@ -316,9 +352,10 @@ TEST(GamePlay, ABombBlastBreaksEveryPropItNoted) {
     flying->transform().SetPosition(base + glm::vec3(0, 1.5f, 0));
     flying->rigidbody2d->SetVelocity({0, -6});
     size_t noted = 0;
-    for (int i = 0; i < 60 && flying; ++i) {
-        noted = flying->bombScript->PropsInRangeOfBomb.size();
+    for (int i = 0; i < 60 && (flying || aRef || bRef); ++i) {
+        if (flying) noted = flying->bombScript->PropsInRangeOfBomb.size();
         g.t.Frames(1);
+        EXPECT_TRUE(g.BrokenAndInert(aRef) && g.BrokenAndInert(bRef)) << "frame " << i;
     }
     EXPECT_EQ(noted, 2u);
     g.t.Seconds(0.2);
@@ -566,6 +603,59 @@ TEST(GamePlay, TheLastPropCompletesTheLevelFourSecondsLater) {
         EXPECT_EQ(g.results().NextButton->activeInHierarchy(), c.next) << c.level;
         EXPECT_TRUE(g.results().restart_Button->activeInHierarchy());
         EXPECT_EQ(g.results().summary_Text->text, c.summary + std::to_string(given)) << c.level;
+    }
+}
+
+// Every level's reward path, the last one too: its reward paid, the next level unlocked and
+// put next. (The full play of the first and last is above.)
+TEST(GamePlay, CompletingEachLevelUnlocksTheNext) {
+    GamePlayRig g;
+    int cash = 100;
+    for (int level = 1; level <= GameCounts::levels; ++level) {
+        SCOPED_TRACE(level);
+        GameConstants::levelNo = level;
+        g.t->store().SetInt(PersistentKeys::unlockLevelNo, level);
+        g.results().LevelComplete();
+        cash += LevelConstants::levelReward[size_t(level - 1)];
+        const int next = std::min(level + 1, GameCounts::levels);
+        EXPECT_EQ(g.t->store().GetInt(PersistentKeys::unlockLevelNo), next);
+        EXPECT_EQ(GameConstants::levelNo, next);
+        EXPECT_EQ(g.t->store().GetInt(PersistentKeys::cash), cash);
+    }
+}
+
+// The rate-us question over the results: "RATE" is kept and never asked again, "LATER" asks
+// again after the next win.
+TEST(GamePlay, TheRateUsAnswerIsKeptForTheNextWin) {
+    struct Case {
+        const char* button;
+        int stored;
+        bool askedAgain;
+    };
+    for (const Case& c : {Case{"RateUsYesButton", 3, false}, Case{"RateUsNoButton", 1, true}}) {
+        SCOPED_TRACE(c.button);
+        GamePlayRig g(3, 1, true, 3);
+        g.t->store().SetInt(PersistentKeys::rateus, 1);
+        for (int win = 0; win < 2; ++win) {
+            if (win > 0) {
+                const int loads = g.t->SceneLoadCount();
+                ASSERT_TRUE(PressUi(g.t, "RestartButton"));
+                ASSERT_TRUE(RunUntil(
+                    g.t, [&] { return g.t->SceneLoadCount() > loads; }, 300));
+                g.t.Frames(2);
+            }
+            g.BreakAll();
+            ASSERT_TRUE(RunUntil(
+                g.t, [&] { return g.ResultsShown(); }, 400));
+            g.t.Frames(2);
+            const bool asked = g.results().rateUs_Dialog->activeInHierarchy();
+            EXPECT_EQ(asked, win == 0 || c.askedAgain) << "win " << win;
+            if (win == 0) {
+                ASSERT_TRUE(PressUi(g.t, c.button));
+                EXPECT_FALSE(g.results().rateUs_Dialog->activeInHierarchy());
+                EXPECT_EQ(g.t->store().GetInt(PersistentKeys::rateus), c.stored);
+            }
+        }
     }
 }
 

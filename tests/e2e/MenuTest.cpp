@@ -233,6 +233,36 @@ TEST(MenuTest, BrowsingCarsWithoutEnoughCashChangesNothing) {
     EXPECT_FALSE(m.Shown("CarShowcase"));
 }
 
+// The edge of a purchase, for the cheapest car and the dearest: one short of the price is
+// refused and changes nothing; the price, or one more, buys it and leaves what is over.
+TEST(MenuTest, ACarIsSoldOnlyForTheCashAtHand) {
+    struct Case {
+        int car, price, cash;
+        bool sold;
+    };
+    const Case cases[] = {{1, 2500, 2499, false},   {1, 2500, 2500, true},   {1, 2500, 2501, true},
+                          {5, 35000, 34999, false}, {5, 35000, 35000, true}, {5, 35000, 35001, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "car " << c.car << ", cash " << c.cash);
+        Menu m({{"initialvalue", "1"}, {"unlockLevelNo", "1"}, {"cash", std::to_string(c.cash)}});
+        m.Tap("GarageButton");
+        for (int i = 0; i < c.car; ++i) m.Tap("CarNextButton");
+        ASSERT_EQ(m.Text("Price"), std::to_string(c.price));
+        const Store before = m.t->store().AllSorted();
+        m.Tap("CarBuyButton");
+        EXPECT_EQ(m.Shown("BuyCarDialog"), c.sold);
+        EXPECT_EQ(m.Shown("NotEnoughCashDialog"), !c.sold);
+        m.Tap(c.sold ? "BuyYesButton" : "NoCashBackButton");
+        const int left = c.sold ? c.cash - c.price : c.cash;
+        EXPECT_EQ(m.Int("cash"), left);
+        EXPECT_EQ(m.Text("CashText"), std::to_string(left));
+        EXPECT_EQ(m.Int(("car" + std::to_string(c.car)).c_str()), c.sold ? 1 : 0);
+        if (!c.sold) {
+            EXPECT_EQ(m.t->store().AllSorted(), before);
+        }
+    }
+}
+
 TEST(MenuTest, ABoughtCarCostsExactlyItsPriceAndDrivesInTheGame) {
     Menu m({{"initialvalue", "1"}, {"unlockLevelNo", "1"}, {"cash", "2500"}});
     m.Tap("GarageButton");
@@ -418,7 +448,7 @@ TEST(MenuTest, TheSettingsShowTheLicencesAndTheyScrollToTheFontsNotice) {
     const int rows = static_cast<int>(licences.rows.size());
     EXPECT_EQ(m.Text("LicenceLine0"), "QUARRYTREK: LICENCES AND NOTICES");
     EXPECT_GT(licences.LineCount(), 500) << "every licence in full";
-    EXPECT_EQ(m.Text("LicencesPosition"), fmt::format("1-{} / {}", rows, licences.LineCount()));
+    EXPECT_EQ(m.Text("LicencesPosition"), fmt::format("{}%", 100 * rows / licences.LineCount()));
 
     auto onShow = [&](const std::string& text) {
         for (int i = 0; i < rows; ++i)
@@ -442,6 +472,7 @@ TEST(MenuTest, TheSettingsShowTheLicencesAndTheyScrollToTheFontsNotice) {
     for (int page = 0; page < 60; ++page) m.Tap("LicencesDownButton");
     EXPECT_EQ(licences.Top(), licences.LineCount() - rows) << "the last page stops at the last line";
     EXPECT_EQ(m.Text(fmt::format("LicenceLine{}", rows - 1)), "is preserved.");
+    EXPECT_EQ(m.Text("LicencesPosition"), "100%");
 
     m.Key(qt::Key::Escape);
     EXPECT_FALSE(m.Shown("LicencesPanel"));

@@ -18,6 +18,14 @@ TEST(ProgressSafetyTest, AStopAfterAnyChangeToTheDiskLeavesAConsistentSave) {
     EXPECT_EQ(stops.milestones, (std::set<std::string>{"fresh", "first start", "level won", "car bought"}));
 }
 
+// A power cut after any change: the unsynced writes lost, torn within a sector or landed in any
+// order, and no commit whose sync returned is lost.
+TEST(ProgressSafetyTest, APowerCutAfterAnyChangeLosesNothingSynced) {
+    const StoreTrials::Cuts cuts = StoreTrials::PowerCutAfterEveryChange(2);
+    EXPECT_GT(cuts.tried, 50);
+    for (const std::string& lost : cuts.lost) ADD_FAILURE() << lost;
+}
+
 TEST(ProgressSafetyTest, ADiskThatFailsAtACommitLosesNothingOfTheRun) {
     const StoreTrials::Stops run = StoreTrials::StopAfterEveryChange();
     ASSERT_FALSE(run.commits.empty());

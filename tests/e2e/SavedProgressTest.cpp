@@ -1,6 +1,7 @@
 // The player's progress through the real scenes, headless: what the first run writes whichever
 // scene comes first, what a save that was left odd holds after the game has started on it, and
 // what the player is told when the save cannot be kept.
+#include <charconv>
 #include <memory>
 
 #include <gtest/gtest.h>
@@ -33,8 +34,16 @@ Pairs With(Pairs pairs, const Pairs& changes) {
     return pairs;
 }
 
+// A value that is no int goes in as text, as the store reads a type it never writes.
 void Seed(Store& store, const Pairs& seed) {
-    for (const auto& [key, value] : seed) store.SetInt(key, std::stoi(value));
+    for (const auto& [key, value] : seed) {
+        int number = 0;
+        const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), number);
+        if (error == std::errc() && end == value.data() + value.size())
+            store.SetInt(key, number);
+        else
+            store.SetString(key, value);
+    }
 }
 
 // What the first run and the levels keep; "car0" belongs to the garage's own set-up.
@@ -74,6 +83,29 @@ TEST(SavedProgressTest, TheFirstRunFillsOnlyWhatIsMissing) {
          {{"initialvalue", "1"}, {"unlockLevelNo", "99"}, {"cash", "-8"}},
          {{"cash", "0"}, {"initialvalue", "1"}, {"unlockLevelNo", "50"}},
          {"\"unlockLevelNo\" was 99, outside 1 to 50; it is now 50", "\"cash\" was -8, outside 0 and up; it is now 0"}},
+        {"no unlock row: it follows the stars won, the rest is kept",
+         {{"initialvalue", "1"}, {"cash", "7600"}, {"stars1", "3"}, {"stars2", "1"}, {"car2", "1"}},
+         {{"car2", "1"},
+          {"cash", "7600"},
+          {"initialvalue", "1"},
+          {"stars1", "3"},
+          {"stars2", "1"},
+          {"unlockLevelNo", "3"}},
+         {"\"unlockLevelNo\" was missing; it is now 3"}},
+        {"neither an unlock nor a cash row",
+         {{"initialvalue", "1"}},
+         {{"cash", "0"}, {"initialvalue", "1"}, {"unlockLevelNo", "1"}},
+         {"\"unlockLevelNo\" was missing; it is now 1", "\"cash\" was missing; it is now 0"}},
+        {"cash beyond 32 bits",
+         {{"initialvalue", "1"}, {"unlockLevelNo", "4"}, {"cash", "99999999999"}},
+         {{"cash", "0"}, {"initialvalue", "1"}, {"unlockLevelNo", "4"}},
+         {"\"cash\" held \"99999999999\", not a number the game keeps; it is now 0"}},
+        {"cash and stars as a real, a blob and a text",
+         {{"initialvalue", "1"}, {"unlockLevelNo", "4"}, {"cash", "7600.0"}, {"stars1", "x'00'"}, {"stars2", "two"}},
+         {{"cash", "7600"}, {"initialvalue", "1"}, {"stars1", "0"}, {"stars2", "0"}, {"unlockLevelNo", "4"}},
+         {"\"stars1\" held \"x'00'\", not a number the game keeps; it is now 0",
+          "\"stars2\" held \"two\", not a number the game keeps; it is now 0",
+          "\"cash\" held \"7600.0\"; it is now 7600"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -89,8 +121,13 @@ TEST(SavedProgressTest, TheFirstRunFillsOnlyWhatIsMissing) {
             ASSERT_EQ(warnings.size(), c.logged.size());
             for (size_t i = 0; i < warnings.size(); ++i) EXPECT_NE(warnings[i].find(c.logged[i]), std::string::npos);
         }
+        // Repaired in the save: the next start finds nothing to say.
         TestEngine later(HeadlessConfig(dir.path()));
+        RegisterGameScenes(*later.engine);
+        later->LoadSceneNow("MainMenu");
+        later.Frames(2);
         EXPECT_EQ(Progress(later->store()), c.after);
+        EXPECT_EQ(Warnings(*later.engine), std::vector<std::string>{});
     }
 }
 

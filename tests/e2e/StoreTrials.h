@@ -1,6 +1,7 @@
 #pragma once
 // The short game's save put through a failing disk: stopped after each change the store makes to
-// the files (what a kill at that moment leaves), or with the disk failing from a given change on.
+// the files (what a kill at that moment leaves), cut off by a power cut there (unsynced changes
+// lost, torn or landed out of order), or with the disk failing from a given change on.
 // Each trial says what was lost ("" when nothing was); the tests and scripts/soak run them.
 #include <cstdio>
 #include <filesystem>
@@ -40,7 +41,7 @@ struct StoreTrials {
     static std::string Judge(const Reopened& r) {
         if (std::string why = ShortGame::Inconsistency(r.save); !why.empty()) return why;
         if (!r.persistent) return "the reopened save cannot be written";
-        if (r.movedAside) return "the save was moved aside";
+        if (r.movedAside) return "the save was moved aside" + (r.warnings.empty() ? "" : ": " + r.warnings[0]);
         if (r.warnings.size() > 1) return "more than one warning: " + r.warnings[1];
         if (!r.warnings.empty() && r.warnings[0].find("never finished") == std::string::npos) return r.warnings[0];
         return "";
@@ -79,6 +80,72 @@ struct StoreTrials {
             stops.milestones.insert(ShortGame::Milestone(r.save));
         }
         return stops;
+    }
+
+    struct Cuts {
+        int tried = 0;
+        std::vector<std::string> lost;  // "torn after change N (seed S): why"
+    };
+
+    // One game with what the disk held after every change; each moment cut every way
+    // (`variants` times each for the random ones), reopened and judged: a state the game passes
+    // through, nothing set aside, at most the last commit lost, and none whose sync returned.
+    static Cuts PowerCutAfterEveryChange(int variants, std::uint32_t firstSeed = 1) {
+        using Cut = FaultyDisk::Cut;
+        FaultyDisk::Install();
+        FaultyDisk::Heal();
+        TempDir dir;
+        std::vector<FaultyDisk::Moment> moments;
+        std::vector<bool> walSynced;  // by moment: whether it was a sync of the -wal
+        FaultyDisk::AfterEachChange([&](int, const char* what, const std::string& path) {
+            moments.push_back(FaultyDisk::Now());
+            walSynced.push_back(std::string(what) == "sync" && path.ends_with("-wal"));
+        });
+        ShortGame::Play(dir.path());
+        FaultyDisk::Heal();
+        const auto reopenCut = [](const FaultyDisk::Moment& moment, Cut cut, std::uint32_t seed) {
+            TempDir image;
+            FaultyDisk::WriteAfterCut(moment, cut, seed, image.path());
+            return Reopen(image.path());
+        };
+        // The saves a kill leaves, in the order the game committed them; by moment, the last of
+        // them and the last one whose -wal sync had returned.
+        std::vector<Pairs> committed;
+        std::vector<size_t> killedAt, syncedAt;
+        for (size_t m = 0; m < moments.size(); ++m) {
+            const Pairs save = reopenCut(moments[m], Cut::Kept, 0).save;
+            if (committed.empty() || committed.back() != save) committed.push_back(save);
+            killedAt.push_back(committed.size() - 1);
+            syncedAt.push_back(walSynced[m] ? killedAt[m] : (m > 0 ? syncedAt[m - 1] : 0));
+        }
+        Cuts cuts;
+        static const std::pair<Cut, const char*> kCuts[] = {
+            {Cut::Lost, "unsynced lost"}, {Cut::Torn, "torn"}, {Cut::Reordered, "reordered"}};
+        for (size_t m = 0; m < moments.size(); ++m) {
+            for (const auto& [cut, name] : kCuts) {
+                for (int v = 0; v < (cut == Cut::Lost ? 1 : variants); ++v) {
+                    const std::uint32_t seed = firstSeed + std::uint32_t(m * 1000 + size_t(v));
+                    const Reopened r = reopenCut(moments[m], cut, seed);
+                    ++cuts.tried;
+                    const auto end = committed.begin() + std::ptrdiff_t(killedAt[m]) + 1;
+                    const size_t at = size_t(std::find(committed.begin(), end, r.save) - committed.begin());
+                    const auto shows = [&](size_t was) {
+                        return "the save shows \"" + ShortGame::Milestone(r.save) + "\" where \"" +
+                               ShortGame::Milestone(committed[was]) + "\" was committed";
+                    };
+                    std::string why = Judge(r);
+                    if (why.empty() && at > killedAt[m]) why = "a save no kill leaves";
+                    if (why.empty() && at + 1 < killedAt[m])
+                        why = "more than the last commit lost: " + shows(killedAt[m]);
+                    if (why.empty() && at < syncedAt[m])
+                        why = "a commit lost after its sync returned: " + shows(syncedAt[m]);
+                    if (!why.empty())
+                        cuts.lost.push_back(std::string(name) + " after change " + std::to_string(m + 1) + " (seed " +
+                                            std::to_string(seed) + "): " + why);
+                }
+            }
+        }
+        return cuts;
     }
 
     // The game on a disk that fails from change `at` on: it plays on with everything in memory

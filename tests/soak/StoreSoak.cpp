@@ -1,6 +1,6 @@
 // The store's long runs (scripts/soak): the short game killed for real after every change it
-// makes to the disk, failing from every change on, and on a full tmpfs. Each prints its figures:
-// tried, survived, lost.
+// makes to the disk, cut off by a power cut there many ways, failing from every change on, and
+// on a full tmpfs. Each prints its figures: tried, survived, lost.
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -69,6 +69,14 @@ TEST(StoreSoak, KilledAfterEveryChange) {
         if (!KilledAfter(at, dir.path())) break;
         killed.Add(StoreTrials::Judge(StoreTrials::Reopen(dir.path())), "after change " + std::to_string(at));
     }
+}
+
+// Every moment cut with its unsynced writes lost, and 100 times each torn and reordered.
+TEST(StoreSoak, PowerCutAfterEveryChange) {
+    const StoreTrials::Cuts cuts = StoreTrials::PowerCutAfterEveryChange(100, 7001);
+    Figures figures{"power cut after every change (unsynced lost, torn, reordered)"};
+    figures.tried = cuts.tried;
+    figures.lost = cuts.lost;
 }
 
 TEST(StoreSoak, FailingFromEveryChange) {

@@ -2,7 +2,7 @@
 // of 2.625, touch), served by web/serve.py as a host would. One table of steps, in order:
 // the site (manifest, icons, service worker, compressed and cached files), level 1 played by
 // touch in landscape, a reload that keeps the save, a second tab, upright, a hidden page, an
-// offline reload, an update of the offline copy, a damaged save.
+// offline reload, an update of the offline copy, a damaged save, a full storage.
 // Usage: node BrowserPlayTest.js SITE_DIR OUTPUT_DIR   (puppeteer-core on NODE_PATH)
 'use strict';
 const fs = require('fs');
@@ -259,15 +259,13 @@ async function main() {
           cursor.onsuccess = () => {
             const c = cursor.result;
             if (!c) { open.result.close(); resolve(JSON.stringify(files)); return; }
-            if (/progress\.db/.test(c.key)) files[c.key] = String(c.value.timestamp);
+            if (/progress\.db/.test(c.key)) files[c.key] = `${c.value.timestamp} ${c.value.contents && c.value.contents.length}`;
             c.continue();
           };
         };
       }));
       const claim = await page.evaluate(() => qtSaves);
       check(claim.held && claim.persistAsked, `the first tab does not hold its saves or never asked to persist them: ${JSON.stringify(claim)}`);
-      const before = await stored();
-      check(before.includes('progress.db'), 'no save in IndexedDB');
       const second = await browser.newPage();
       second.on('console', (m) => logs.push('second tab: ' + m.text()));
       await second.setViewport(landscape);
@@ -278,9 +276,19 @@ async function main() {
       step(`second tab: ${JSON.stringify(told)}, unlockLevelNo ${unlocked}`);
       check(!held && told.includes('The game is open in another tab.'), 'the second tab did not say the game is open in another tab');
       check(unlocked === page.unlocked, `the second tab did not read the save: unlockLevelNo ${unlocked}`);
-      await second.evaluate(() => { document.dispatchEvent(new Event('visibilitychange')); Module.qtPersistSaves(); });
+      // Whatever the second tab's files come to hold, its page stores none of them: not after a
+      // write, not when hidden, not when closed. (The first tab, hidden, stored its own already.)
+      await sleep(1000);
+      const before = await stored();
+      check(before.includes('progress.db'), 'no save in IndexedDB');
+      await second.evaluate(() => {
+        FS.writeFile('/libsdl/Quarrytrek/Quarrytrek/progress.db', 'the second tab\'s progress');
+        Module.qtPersistSaves();
+      });
+      await sleep(1500);  // a copy, had one started, is stored by now
+      await page.bringToFront();  // the second tab hidden
+      await sleep(1500);
       await second.close({ runBeforeUnload: true });
-      await page.bringToFront();
       await sleep(1000);
       check(await stored() === before, 'the second tab stored the saves');
       check(!(await ask('notices')), 'the first tab was told something: ' + await ask('notices'));
@@ -367,6 +375,28 @@ async function main() {
       const aside = await page.evaluate(() => FS.readdir('/libsdl/Quarrytrek/Quarrytrek').filter((f) => f.includes('.broken-')));
       step(`after the damage: ${warning.trim()} (${aside.join(', ')})`);
       check(warning && aside.length > 0, 'the damaged save was not set aside');
+    }],
+    ['a full storage: the full disk\'s notice, and the game plays on', async () => {
+      await page.evaluate(() => new Promise((done) => {  // no save yet: the game's first run writes one
+        Module.pauseMainLoop();
+        const dir = '/libsdl/Quarrytrek/Quarrytrek';
+        for (const name of FS.readdir(dir)) if (name.startsWith('progress.db')) FS.unlink(dir + '/' + name);
+        FS.syncfs(false, done);
+      }));
+      // IndexedDB as a full device answers: every write refused. (Headless Chromium does not
+      // hold IndexedDB to a quota set from outside, so the refusal is put into its API.)
+      const full = await page.evaluateOnNewDocument(() => {
+        IDBObjectStore.prototype.put = function () { throw new DOMException('the storage is full', 'QuotaExceededError'); };
+      });
+      try {
+        await reloadToMenu();
+        const told = await until('the notice', async () => (await ask('notices')).includes('The disk is full.') && await ask('notices'), 10, { ads: false });
+        step(`on a full storage: ${JSON.stringify(told)}; ${(await ask('lines did not keep')).trim()}`);
+        check(await page.evaluate(() => qtSaves.failed) > 0, 'no copy into IndexedDB failed');
+        check(await ask('store cash') === '100', 'the first run\'s cash is not in play');
+      } finally {
+        await page.removeScriptToEvaluateOnNewDocument(full.identifier);
+      }
     }],
   ];
 

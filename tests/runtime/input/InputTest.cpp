@@ -1,11 +1,13 @@
 // Keys, the one pointer for mouse and touch, the axes, and timed input scripts.
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include <SDL_events.h>
 #include <fmt/format.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include "runtime/engine/Engine.h"
 #include "runtime/engine/InputHooks.h"
@@ -216,12 +218,23 @@ TEST(InputScriptParse, BadLinesNameTheLineAndTheReason) {
         EXPECT_FALSE(InputScript::Parse(c.text, error)) << c.text;
         EXPECT_EQ(error, c.error) << c.text;
     }
-    std::string error;
-    EXPECT_FALSE(InputScript::Load("/nonexistent/script.txt", error));
-    EXPECT_EQ(error, "cannot read input script /nonexistent/script.txt");
-    qt::test::TempDir folder;
-    EXPECT_FALSE(InputScript::Load(folder.path(), error)) << "a folder is no script, not an empty one";
-    EXPECT_EQ(error, "input script \"" + folder.path() + "\" is a folder, not a file");
+    // Files that are no script, or that would never end: refused in one line, read no further.
+    qt::test::TempDir dir;
+    ASSERT_EQ(mkfifo((dir / "pipe").c_str(), 0600), 0);
+    qt::test::WriteFile(dir / "huge", "at 1 key Escape\n");
+    std::filesystem::resize_file(dir / "huge", InputScript::kMaxBytes + 1);  // then zero bytes
+    const std::pair<std::string, std::string> files[] = {
+        {"/nonexistent/script.txt", "cannot read input script /nonexistent/script.txt"},
+        {dir.path(), "input script \"" + dir.path() + "\" is a folder, not a file"},
+        {"/dev/zero", "input script \"/dev/zero\" is not a regular file"},
+        {dir / "pipe", "input script \"" + (dir / "pipe") + "\" is not a regular file"},
+        {dir / "huge", "input script \"" + (dir / "huge") + "\" is larger than 4 MiB"},
+    };
+    for (const auto& [path, line] : files) {
+        std::string error;
+        EXPECT_FALSE(InputScript::Load(path, error)) << path;
+        EXPECT_EQ(error, line);
+    }
 }
 
 TEST(InputScriptParse, ReadsEveryActionInFrameOrder) {

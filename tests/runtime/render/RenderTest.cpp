@@ -2,12 +2,14 @@
 // code, sorting, lines, terrain polygons, particles and the text cache, read back from the
 // PNG screenshots the headless renderer writes.
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <numeric>
 
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
+#include "runtime/core/Assets.h"
 #include "runtime/engine/Engine.h"
 #include "runtime/render/Camera.h"
 #include "runtime/render/LineRenderer.h"
@@ -468,6 +470,53 @@ TEST_F(RenderTest, TextDrawsInItsColourWhereItsAlignmentPutsIt) {
 }
 
 }  // namespace
+
+// The bundled font damaged in the ways a copy or a disk damages it: every text is still drawn,
+// from the system's font, and the damage is one line.
+TEST(FontTest, ADamagedBundledFontFallsBackToTheSystemFont) {
+    namespace fs = std::filesystem;
+    const std::string shipped = Assets::Root();
+    const std::string good = qt::test::ReadFile("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf");
+    const std::pair<const char*, std::string> damages[] = {
+        {"empty", ""},
+        {"cut short", good.substr(0, 2000)},
+        {"noise", std::string(good.size(), '\x5a')},
+        {"its header zeroed", std::string(64, '\0') + good.substr(64)},
+        {"its tables zeroed", good.substr(0, 12) + std::string(good.size() - 12, '\0')},
+    };
+    for (const auto& [name, bytes] : damages) {
+        SCOPED_TRACE(name);
+        qt::test::TempDir root;  // the shipped assets, and a fonts/ of its own
+        for (const auto& entry : fs::directory_iterator(shipped))
+            fs::create_symlink(entry.path(), root / entry.path().filename().string());
+        fs::create_directory(root / "fonts");
+        qt::test::WriteFile(root / "fonts/DejaVuSans.ttf", bytes);
+        std::string error;
+        ASSERT_TRUE(Assets::Init(root.path(), error)) << error;
+        {
+            TestEngine t{SizedConfig(300, 100), qt::test::Drawing::EveryFrame};
+            GameObject* canvas = t.scene().CreateObject("Canvas");
+            canvas->AddComponent<Canvas>()->referenceResolution = {300, 100};
+            for (int size : {40, 20}) {  // two sizes, one line
+                GameObject* label = t.scene().CreateObject("label", canvas);
+                label->AddComponent<RectTransform>()->Stretch();
+                auto* text = label->AddComponent<UIText>();
+                text->text = "IIIIII";
+                text->fontSize = size;
+                text->color = Color::Bytes(255, 0, 0);
+            }
+            t.Frames(1);
+            PixelProbe image(*t.engine, t.dir / "text.png");
+            int red = 0;
+            for (int x = 0; x < 300; ++x)
+                for (int y = 0; y < 100; ++y) red += image.At(x, y) == kRed;
+            EXPECT_GT(red, 200);
+            EXPECT_EQ(LogLines(*t.engine, "font"), 1u);
+            EXPECT_EQ(LogLines(*t.engine, "font " + (root / "fonts/DejaVuSans.ttf") + " cannot be used"), 1u);
+        }
+        ASSERT_TRUE(Assets::Init(shipped, error)) << error;
+    }
+}
 
 TEST_F(RenderTest, TerrainTilesFollowMovesAndColourChanges) {
     GameObject* o = t.scene().CreateObject("hill");

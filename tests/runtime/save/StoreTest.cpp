@@ -8,6 +8,7 @@
 #include <memory>
 #include <set>
 #include <stdexcept>
+#include <string_view>
 #include <tuple>
 
 #include <gtest/gtest.h>
@@ -19,12 +20,14 @@
 
 #include "runtime/core/Log.h"
 #include "runtime/save/Store.h"
+#include "tests/FaultyDisk.h"
 #include "tests/TestSupport.h"
 
 namespace qt {
 namespace {
 
 namespace fs = std::filesystem;
+using test::FaultyDisk;
 using test::ReadFile;
 using test::TempDir;
 using test::WriteFile;
@@ -119,16 +122,29 @@ TEST(StoreTest, ProgressSurvivesARestart) {
     EXPECT_TRUE(log.Warnings().empty());
 }
 
-TEST(StoreTest, ValuesOfATypeTheGameNeverWritesAreSkippedOnce) {
+// Kept as their text, so the game can report and repair the keys it reads; a number asked of
+// one says so once, and a write puts a number in its place.
+TEST(StoreTest, ValuesOfATypeTheGameNeverWritesReadAsTheirText) {
     TempDir dir;
     SaveCash(dir.path(), 100);
     RunSql(dir / "progress.db",
            "INSERT INTO progress VALUES ('real', 1.5), ('blob', x'00ff'), ('wide', 4294967296), ('ok', 'text')");
     QuietLog log;
-    Store store(log, dir.path());
-    EXPECT_EQ(store.AllSorted(), (Pairs{{"cash", "100"}, {"ok", "text"}}));
-    EXPECT_EQ(log.Warnings().size(), 1u);
-    EXPECT_TRUE(store.IsPersistent());
+    {
+        Store store(log, dir.path());
+        EXPECT_EQ(
+            store.AllSorted(),
+            (Pairs{{"blob", "x'00FF'"}, {"cash", "100"}, {"ok", "text"}, {"real", "1.5"}, {"wide", "4294967296"}}));
+        EXPECT_TRUE(log.Warnings().empty());
+        EXPECT_TRUE(store.HoldsText("wide") && store.HoldsText("ok") && !store.HoldsText("cash"));
+        EXPECT_EQ(store.GetInt("wide"), 0);
+        EXPECT_EQ(store.GetInt("wide"), 0);
+        EXPECT_EQ(log.Warnings().size(), 1u);
+        EXPECT_TRUE(store.IsPersistent());
+        store.SetInt("wide", 7);
+    }
+    QuietLog again;
+    EXPECT_EQ(Store(again, dir.path()).GetInt("wide"), 7);
 }
 
 // Groups of writes, each ended by Commit() or left (an early return, an exception): what the
@@ -347,6 +363,26 @@ TEST(StoreTest, EveryKindOfDamagedSave) {
     const Damage cases[] = {
         {"zero bytes", [](const std::string& dir) { WriteFile(dir + "/progress.db", ""); }, {}, false, "was empty"},
         {"one byte", [](const std::string& dir) { WriteFile(dir + "/progress.db", "S"); }, {}, true, "moved it to"},
+        {"a first start cut off by a power cut inside its first sector, its journal beside it",
+         [](const std::string& dir) {
+             TempDir first;
+             FaultyDisk::Install();
+             FaultyDisk::AfterEachChange([&dir](int, const char* what, const std::string& path) {
+                 if (std::string(what) != "write" || !path.ends_with("/progress.db") ||
+                     fs::exists(dir + "/progress.db"))
+                     return;
+                 fs::copy_file(path + "-journal", dir + "/progress.db-journal");
+                 WriteFile(dir + "/progress.db", ReadFile(path).substr(0, 233));
+             });
+             {
+                 QuietLog log;
+                 Store store(log, first.path());
+             }
+             FaultyDisk::Heal();
+         },
+         {},
+         false,
+         ""},
         {"cut to half",
          [](const std::string& dir) {
              MakeSaved(dir);
@@ -422,14 +458,14 @@ TEST(StoreTest, EveryKindOfDamagedSave) {
                     "UPDATE progress SET value = 'lots' WHERE key = 'cash';"
                     "INSERT INTO progress VALUES ('real', 1.5), ('blob', x'00')");
          },
-         (Pairs{{"cash", "lots"}, {"initialvalue", "1"}, {"unlockLevelNo", "6"}}), false,
-         "ignored 2 values of an unknown type"},
+         (Pairs{{"blob", "x'00'"}, {"cash", "lots"}, {"initialvalue", "1"}, {"real", "1.5"}, {"unlockLevelNo", "6"}}),
+         false, ""},
         {"an integer beyond 32 bits",
          [](const std::string& dir) {
              MakeSaved(dir);
              RunSql(dir + "/progress.db", "UPDATE progress SET value = 99999999999 WHERE key = 'cash'");
          },
-         (Pairs{{"initialvalue", "1"}, {"unlockLevelNo", "6"}}), false, "ignored 1 values of an unknown type"},
+         (Pairs{{"cash", "99999999999"}, {"initialvalue", "1"}, {"unlockLevelNo", "6"}}), false, ""},
     };
     for (const Damage& c : cases) {
         SCOPED_TRACE(c.name);
@@ -550,12 +586,13 @@ TEST(StoreTest, AFolderOrPipeInPlaceOfASaveFileIsMovedAside) {
          }},
         {"a pipe", [](const std::string& path) { ASSERT_EQ(mkfifo(path.c_str(), 0600), 0); }},
     };
-    for (const char* suffix : {"", "-wal", "-shm", "-journal"})
+    for (const char* suffix : {"", "-wal", "-shm", "-journal", ".lock"})
         for (const auto& [kind, make] : kinds) {
             SCOPED_TRACE(std::string(kind) + " named progress.db" + suffix);
             TempDir dir;
             if (*suffix) MakeSaved(dir.path());
             const std::string path = dir / (std::string("progress.db") + suffix);
+            if (std::string_view(suffix) == ".lock") fs::remove(path);  // the one MakeSaved's store took
             make(path);
             {
                 QuietLog log;
