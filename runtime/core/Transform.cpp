@@ -51,9 +51,22 @@ void Transform::SetRotation(glm::quat world) {
 glm::vec3 Transform::EulerAngles() const { return ToEuler(Rotation()); }
 void Transform::SetEulerAngles(glm::vec3 degrees) { SetRotation(FromEuler(degrees)); }
 
-float Transform::Angle2D() const {
-    glm::vec3 right = Right();
+float Transform::Angle2DOf(glm::quat rotation) {
+    glm::vec3 right = rotation * glm::vec3(1, 0, 0);
     return glm::degrees(std::atan2(right.y, right.x));
+}
+
+Transform::Pose Transform::Chain(glm::vec3 local) const {
+    const glm::vec3 inParent = localPosition_ + localRotation_ * (localScale_ * local);
+    if (!parent_) return {inParent, localRotation_};
+    const Pose up = parent_->Chain(inParent);
+    return {up.position, up.rotation * localRotation_};
+}
+
+Transform::Pose Transform::WorldPose() const {
+    if (!parent_) return {localPosition_, localRotation_};
+    const Pose up = parent_->Chain(localPosition_);
+    return {up.position, up.rotation * localRotation_};
 }
 
 glm::vec3 Transform::LossyScale() const { return parent_ ? parent_->LossyScale() * localScale_ : localScale_; }

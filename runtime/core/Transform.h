@@ -46,7 +46,14 @@ public:
     glm::vec3 EulerAngles() const;
     void SetEulerAngles(glm::vec3 degrees);
     // Rotation about z in degrees: the angle a 2D game cares about.
-    float Angle2D() const;
+    float Angle2D() const { return Angle2DOf(Rotation()); }
+    static float Angle2DOf(glm::quat rotation);
+    // Position() and Rotation() in one walk up the parents, to the same bits.
+    struct Pose {
+        glm::vec3 position;
+        glm::quat rotation;
+    };
+    Pose WorldPose() const;
     glm::vec3 LossyScale() const;
 
     glm::vec3 TransformPoint(glm::vec3 local) const;
@@ -84,6 +91,8 @@ private:
     friend class GameObject;
     friend class Scene;
     void DetachFromParent();
+    // The world point of `local` in this transform's space, and this transform's world rotation.
+    Pose Chain(glm::vec3 local) const;
     void Touch() { stamp_ = ++clock_; }
 
     static inline std::uint64_t clock_ = 0;

@@ -257,8 +257,9 @@ void Rigidbody2D::PushTransform() {
     glm::vec2 position;
     float angle;
     if (FollowsTransform()) {
-        position = glm::vec2(t.Position());
-        angle = t.Angle2D();
+        const Transform::Pose pose = t.WorldPose();
+        position = glm::vec2(pose.position);
+        angle = Transform::Angle2DOf(pose.rotation);
         if (position == syncedWorldPosition_ && angle == syncedWorldAngle_) return;
     } else {
         if (t.LocalPosition() == syncedLocalPosition_ && t.LocalRotation() == syncedLocalRotation_) return;

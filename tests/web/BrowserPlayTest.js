@@ -297,13 +297,18 @@ async function main() {
     }],
     ['upright: RotateHint over a paused level, back to landscape into the pause dialog', async () => {
       await enterLevel(1);
+      const banner = await ask('button AdBanner');
       await page.setViewport(upright);
       await until('RotateHint', async () => (await ask('shown RotateHint')) === '1', 5, { ads: false });
       check(await ask('paused') === '1', 'the level plays on under RotateHint');
+      for (const view of ['AdBanner', 'AdConsentYes'])
+        check(await ask(`button ${view}`) === '', `the ad network's ${view} is over RotateHint`);
       await page.screenshot({ path: path.join(out, 'upright.png') });
       await page.setViewport(landscape);
       await until('RotateHint to go', async () => (await ask('shown RotateHint')) === '0', 5, { ads: false });
       check(await ask('shown PauseDialog') === '1' && await ask('paused') === '1', 'turned back, the level is not in its pause dialog');
+      check(!banner || await ask('button AdBanner') !== '', 'turned back, the banner did not come back');
+      step(`the banner: ${banner ? 'behind the card while upright, back after' : 'none in the level'}`);
       await reloadToMenu();
     }],
     ['a hidden page pauses the level and is silent', async () => {

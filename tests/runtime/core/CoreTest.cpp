@@ -179,6 +179,23 @@ TEST_F(CoreTest, TransformsComposeThroughParents) {
     EXPECT_NEAR(child->transform().EulerAngles().z, 90, 1e-3);
 }
 
+// The physics reads a held stone's world pose in one walk: it must be the very bits of the two.
+TEST_F(CoreTest, AWorldPoseInOneWalkIsPositionAndRotationToTheBit) {
+    GameObject* o = t.scene().CreateObject("root");
+    o->transform().SetPosition({3.7f, -1.3f, 0.25f});
+    for (int depth = 1; depth <= 4; ++depth) {
+        o = t.scene().CreateObject("level " + std::to_string(depth), o);
+        o->transform().SetLocalPosition({0.31f * float(depth), 0.77f, -0.1f});
+        o->transform().SetLocalEulerAngles({0, depth == 2 ? 180.0f : 0.0f, 17.3f * float(depth)});
+        o->transform().SetLocalScale({1.0f + 0.13f * float(depth), 0.9f, 1});
+        const Transform& tr = o->transform();
+        const Transform::Pose pose = tr.WorldPose();
+        EXPECT_EQ(pose.position, tr.Position()) << depth;
+        EXPECT_EQ(pose.rotation, tr.Rotation()) << depth;
+        EXPECT_EQ(Transform::Angle2DOf(pose.rotation), tr.Angle2D()) << depth;
+    }
+}
+
 TEST_F(CoreTest, RefsReadNullOnceTheTargetIsGone) {
     GameObject* o = t.scene().CreateObject("o");
     Recorder* r = o->AddComponent<Recorder>();
