@@ -66,5 +66,6 @@ void BuildSplashScene(qt::Scene& scene) {
     AddAdListener(scene, nullptr, nullptr);  // the SDK starts here and reports its start to it
     BuildRotateHint(scene);
     // The splash waits about three seconds anyway: the menu's pictures are made meanwhile.
-    ui::WarmScreens(scene, BuildMainMenuScene, 12);
+    // After the sounds, one a frame (the menu's own are among them).
+    ui::WarmScreens(scene, BuildMainMenuScene, 12, int(GameClips().size()) + 2);
 }

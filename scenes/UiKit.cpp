@@ -185,10 +185,11 @@ qt::Animation* MessagePop(qt::GameObject* target, const char* name, float second
 
 void ClearOfBanner(qt::Component* placed) { placed->gameObject().AddComponent<BannerClearance>(); }
 
-void WarmScreens(qt::Scene& scene, std::function<void(qt::Scene&)> next, float budgetMs) {
+void WarmScreens(qt::Scene& scene, std::function<void(qt::Scene&)> next, float budgetMs, int delayFrames) {
     auto* warmer = scene.CreateObject("ScreenWarmer")->AddComponent<qt::ScreenWarmer>();
     warmer->next = std::move(next);
     warmer->budgetMs = budgetMs;
+    warmer->delayFrames = delayFrames;
 }
 
 }  // namespace ui

@@ -83,7 +83,8 @@ void CurtainIn(qt::GameObject* panel, float seconds = 0.28f);
 // Keeps an object placed at the top-left corner out from under the banner strip.
 void ClearOfBanner(qt::Component* placed);
 // Has the pictures of every screen this scene can open (or the scene `next` builds) made
-// over its first frames, budgetMs of each, so that no first opening freezes.
-void WarmScreens(qt::Scene& scene, std::function<void(qt::Scene&)> next = {}, float budgetMs = 4);
+// over its first frames (from the one after delayFrames), budgetMs of each, so that no first
+// opening freezes.
+void WarmScreens(qt::Scene& scene, std::function<void(qt::Scene&)> next = {}, float budgetMs = 4, int delayFrames = 2);
 
 }  // namespace ui

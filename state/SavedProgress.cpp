@@ -28,6 +28,13 @@ const FirstRunValue kFirstRun[] = {
 
 std::string Quoted(const std::string& key) { return "\"" + key + "\""; }
 
+// A stored text as one short log line: control characters blanked, cut at 40.
+std::string Shown(std::string text) {
+    std::replace_if(
+        text.begin(), text.end(), [](unsigned char c) { return c < 0x20 || c == 0x7f; }, ' ');
+    return Quoted(text.size() > 40 ? text.substr(0, 37) + "..." : text);
+}
+
 // A number key holding text (written so, or a type this build never writes: "7600.0",
 // "99999999999", x'00'): a whole number that fits is taken as the number, anything else is
 // `otherwise`; either is written back as a number, with one line.
@@ -39,7 +46,7 @@ void ReadAsNumber(qt::Store& store, qt::Log& log, const std::string& key, int ot
     const bool whole = !text.empty() && end == text.c_str() + text.size() && std::isfinite(number) &&
                        number == std::floor(number) && number >= INT_MIN && number <= INT_MAX;
     const int value = whole ? static_cast<int>(number) : otherwise;
-    log.Warning("saved progress: " + Quoted(key) + " held " + Quoted(text) +
+    log.Warning("saved progress: " + Quoted(key) + " held " + Shown(text) +
                 (whole ? "" : ", not a number the game keeps") + "; it is now " + std::to_string(value));
     store.SetInt(key, value);
 }

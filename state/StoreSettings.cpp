@@ -67,7 +67,7 @@ StoreSettings StoreSettings::Load(const std::string& path) {
     const nlohmann::json json = text ? nlohmann::json::parse(*text, nullptr, false) : nlohmann::json();
     if (!text) {
     } else if (!json.is_object()) {
-        problem = "is not a JSON object";
+        problem = "not a JSON object";
     } else {
         const qt::DataReader file(json, path, nullptr);
         ReadField(file, "packageName", IsPackageName, "dotted segments of letters, digits and '_'",

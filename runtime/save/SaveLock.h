@@ -30,9 +30,9 @@ public:
 private:
     std::string why_;
     const char* plainWhy_ = "";
-#ifdef _WIN32
+#if defined(_WIN32)
     void* handle_ = nullptr;
-#else
+#elif !defined(__EMSCRIPTEN__)
     int fd_ = -1;
 #endif
 };

@@ -101,10 +101,10 @@ TEST(SavedProgressTest, TheFirstRunFillsOnlyWhatIsMissing) {
          {{"cash", "0"}, {"initialvalue", "1"}, {"unlockLevelNo", "4"}},
          {"\"cash\" held \"99999999999\", not a number the game keeps; it is now 0"}},
         {"cash and stars as a real, a blob and a text",
-         {{"initialvalue", "1"}, {"unlockLevelNo", "4"}, {"cash", "7600.0"}, {"stars1", "x'00'"}, {"stars2", "two"}},
+         {{"initialvalue", "1"}, {"unlockLevelNo", "4"}, {"cash", "7600.0"}, {"stars1", "x'00'"}, {"stars2", "t\nwo"}},
          {{"cash", "7600"}, {"initialvalue", "1"}, {"stars1", "0"}, {"stars2", "0"}, {"unlockLevelNo", "4"}},
          {"\"stars1\" held \"x'00'\", not a number the game keeps; it is now 0",
-          "\"stars2\" held \"two\", not a number the game keeps; it is now 0",
+          "\"stars2\" held \"t wo\", not a number the game keeps; it is now 0",
           "\"cash\" held \"7600.0\"; it is now 7600"}},
     };
     for (const Case& c : cases) {

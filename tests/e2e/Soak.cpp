@@ -47,7 +47,8 @@ std::optional<std::string> StuckDetector::Observe(Engine& engine) {
     else if (now - *loadingSince_ >= seconds_)
         reason_ = fmt::format("\"LOADING\" on screen for {} s in {}", seconds_, scene.name());
     // With the clock stopped and no ad up, only a press can move the game on: stuck once every
-    // control and the back key were pressed and what can be pressed stayed the same.
+    // control and the back key were pressed and what can be pressed stayed the same for the
+    // whole wait after the last of them (a press may take a moment to act).
     const bool frozen = engine.time().timeScale == 0 && !engine.ads().CoversScreen();
     const std::vector<ReachableControl> controls = ReachableControls(engine);
     std::string print = fmt::format("{} #{}:", scene.name(), engine.SceneLoadCount());
@@ -56,6 +57,7 @@ std::optional<std::string> StuckDetector::Observe(Engine& engine) {
         frozenSince_ = frozen ? std::optional<double>(now) : std::nullopt;
         frozenPrint_ = print;
         tried_.clear();
+        allTriedSince_.reset();
         return reason_;
     }
     const Input& input = engine.input();
@@ -66,7 +68,8 @@ std::optional<std::string> StuckDetector::Observe(Engine& engine) {
     const bool allTried = tried_.count("Escape") && std::all_of(controls.begin(), controls.end(), [&](const auto& c) {
                               return tried_.count(c.name) > 0;
                           });
-    if (allTried && now - *frozenSince_ >= seconds_)
+    if (allTried && !allTriedSince_) allTriedSince_ = now;
+    if (allTriedSince_ && now - *allTriedSince_ >= seconds_)
         reason_ = fmt::format(
             "the clock stood still for {} s and no press changed anything (every control and the back key pressed: {})",
             seconds_, print);

@@ -3,7 +3,7 @@
 // The player presses real buttons, random points, drags (the stone among them), keys and the
 // ad network's own buttons, all through the injected pointer and keys, from one frame hook.
 // The detector calls a run stuck when for `seconds` of unscaled time either "LOADING" stays on
-// screen, or the game clock stands still with no ad on screen while every control that can be
+// screen, or the game clock stands still with no ad on screen after every control that can be
 // pressed and the back key were pressed and none changed what can be pressed (a pause nobody
 // taps is waiting, not stuck). Used by tests/e2e/SoakTest.cpp and, with longer runs, by scripts/soak.
 #include <cstdint>
@@ -43,6 +43,7 @@ private:
     std::optional<double> frozenSince_;
     std::string frozenPrint_;
     std::set<std::string> tried_;  // pressed since the clock stood still on this print ("Escape" too)
+    std::optional<double> allTriedSince_;
     std::optional<std::string> reason_;
 };
 

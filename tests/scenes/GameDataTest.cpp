@@ -219,7 +219,7 @@ TEST(GameData, AFileThatIsNoObjectIsOneLineAndEveryStandIn) {
              return SimulatedAdNetwork::LoadSettings(dir + "/config/ads.json", log).loadSeconds ==
                     SimulatedAdNetwork::Settings{}.loadSeconds;
          }},
-        {"config/store.json", "store settings config/store.json: is not a JSON object; using the built-in values",
+        {"config/store.json", "store settings config/store.json: not a JSON object; using the built-in values",
          [](const std::string& dir, Log& log) {
              const StoreSettings settings = StoreSettings::Load(dir + "/config/store.json");
              log.Warning(settings.problem);
