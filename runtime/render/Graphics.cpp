@@ -254,11 +254,8 @@ void Graphics::Render(Scene& scene) {
     text_.EndFrame();
 }
 
-void Graphics::RehearseWorld(Scene& scene) {
-    if (!renderer_) return;
-    // A scene built aside is never woken, so nothing is in its registries: walk its objects.
-    const Camera* camera = nullptr;
-    std::vector<Renderer*> renderers;
+Camera* Graphics::WorldOf(Scene& scene, std::vector<Renderer*>& renderers) const {
+    Camera* camera = nullptr;
     for (const auto& object : scene.Objects()) {
         if (!object || object->transform().Parent() || !object->activeInHierarchy()) continue;
         for (Camera* c : object->GetComponentsInChildren<Camera>())
@@ -266,14 +263,18 @@ void Graphics::RehearseWorld(Scene& scene) {
         for (Renderer* r : object->GetComponentsInChildren<Renderer>())
             if (r->enabled()) renderers.push_back(r);
     }
-    if (!camera) return;
+    return camera;
+}
+
+void Graphics::RehearseWorld(const Camera& camera, Renderer& renderer) {
+    if (!renderer_) return;
     const ScreenMapping outer = painter_.world();
-    const ScreenMapping view = MappingFor(*camera);
+    const ScreenMapping view = MappingFor(camera);
     const bool was = painter_.Rehearsing();
     painter_.SetRehearsing(true);
     painter_.SetWorld(view);
     painter_.SetClip(&view.Viewport());
-    for (Renderer* r : renderers) r->Draw(painter_);
+    renderer.Draw(painter_);
     painter_.SetRehearsing(was);
     painter_.SetClip(nullptr);
     painter_.SetWorld(outer);

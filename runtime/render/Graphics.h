@@ -65,9 +65,12 @@ public:
     void AddScreenLayer(ScreenLayer& layer) { layers_.push_back(&layer); }
     // Draws the scene into the back buffer; Present shows it.
     void Render(Scene& scene);
-    // Draws the scene's world as its main camera would, rehearsing (Painter::SetRehearsing):
-    // only the pictures it would be drawn from are made, ahead of its first frame.
-    void RehearseWorld(Scene& scene);
+    // The scene's first camera and the renderers in its world, found by walking its objects
+    // (a scene built aside is never woken, so nothing is in its registries); null: no camera.
+    Camera* WorldOf(Scene& scene, std::vector<Renderer*>& renderers) const;
+    // Draws the renderer as the camera would, rehearsing (Painter::SetRehearsing): only the
+    // pictures it would be drawn from are made, ahead of its scene's first frame.
+    void RehearseWorld(const Camera& camera, Renderer& renderer);
     void Present();
     // Writes the frame drawn since the last Present as PNG. Refused, with an error line, when
     // this frame was not drawn: the back buffer then holds an old frame or nothing.

@@ -1,8 +1,10 @@
 #include "runtime/ui/ScreenWarmer.h"
 
 #include "runtime/core/Scene.h"
+#include "runtime/render/Camera.h"
 #include "runtime/render/Graphics.h"
 #include "runtime/render/Painter.h"
+#include "runtime/render/Renderer.h"
 #include "runtime/render/Texture.h"
 #include "runtime/ui/Canvas.h"
 #include "runtime/ui/UIGraphic.h"
@@ -58,11 +60,21 @@ void ScreenWarmer::Update() {
             next(*aside_);
         }
         Collect(aside_ ? *aside_ : scene());
-        if (world) services().Get<Graphics>().RehearseWorld(aside_ ? *aside_ : scene());
+        if (world) {
+            std::vector<Renderer*> renderers;
+            camera_ = services().Get<Graphics>().WorldOf(aside_ ? *aside_ : scene(), renderers);
+            if (camera_) world_.assign(renderers.begin(), renderers.end());
+        }
+    }
+    const auto budget = std::chrono::duration<float, std::milli>(budgetMs);
+    // The world first (its pictures are the largest), within the same budget: without a
+    // worker thread they are made here.
+    while (worldAt_ < world_.size() && Clock::now() - start < budget) {
+        Renderer* r = world_[worldAt_++].Get();
+        if (r && camera_) services().Get<Graphics>().RehearseWorld(*camera_.Get(), *r);
     }
     painter.SetRehearsing(true);
-    const auto budget = std::chrono::duration<float, std::milli>(budgetMs);
-    while (at_ < items_.size() && Clock::now() - start < budget) {
+    while (worldAt_ >= world_.size() && at_ < items_.size() && Clock::now() - start < budget) {
         const Item& item = items_[at_++];
         if (UIGraphic* g = item.graphic.Get(); g && item.canvas) g->Draw(painter, *item.canvas.Get());
     }

@@ -17,7 +17,9 @@
 
 namespace qt {
 
+class Camera;
 class Canvas;
+class Renderer;
 class Scene;
 class UIGraphic;
 
@@ -29,7 +31,7 @@ public:
     int delayFrames = 2;  // the scene's own first frames draw first
     bool world = false;  // the world's pictures too (for a scene built aside)
 
-    bool Done() const { return collected_ && at_ >= items_.size(); }
+    bool Done() const { return collected_ && at_ >= items_.size() && worldAt_ >= world_.size(); }
     void Start() override;
     void Update() override;
     void OnDestroy() override;
@@ -43,6 +45,9 @@ private:
 
     std::unique_ptr<Scene> aside_;
     std::vector<Item> items_;
+    Ref<Camera> camera_;
+    std::vector<Ref<Renderer>> world_;
+    size_t worldAt_ = 0;
     size_t at_ = 0;
     int frames_ = 0;
     long drawnAtStart_ = 0;
