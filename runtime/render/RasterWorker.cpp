@@ -1,6 +1,7 @@
 #include "runtime/render/RasterWorker.h"
 
 #include <algorithm>
+#include <chrono>
 
 #include <SDL_surface.h>
 #include <SDL_thread.h>
@@ -23,10 +24,13 @@ SDL_Surface* RasterWorker::Result::Take() {
     return s;
 }
 
-RasterWorker::RasterWorker(bool threaded) {
+RasterWorker::RasterWorker(bool threaded, bool inFrames) {
 #if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
-    threaded = false;  // no threads in this build: jobs run where they are submitted
+    // No threads in this build: prepared pictures are made over the frames.
+    inFrames = inFrames || threaded;
+    threaded = false;
 #endif
+    inFrames_ = inFrames && !threaded;
     if (threaded) thread_ = std::thread([this] { Run(); });
 }
 
@@ -46,18 +50,36 @@ void RasterWorker::Finish(Result& result, SDL_Surface* surface) {
     result.done_ = true;
 }
 
-std::shared_ptr<RasterWorker::Result> RasterWorker::Submit(Job job) {
+std::shared_ptr<RasterWorker::Result> RasterWorker::Submit(Job job, Part part) {
     auto result = std::make_shared<Result>();
-    if (!Threaded()) {
+    if (!Threaded() && !inFrames_) {
         Finish(*result, job());
         return result;
     }
     {
         std::lock_guard lock(mutex_);
-        queue_.push_back({std::move(job), result});
+        queue_.push_back({std::move(job), std::move(part), result});
     }
     wake_.notify_one();
     return result;
+}
+
+int RasterWorker::Pump(float budgetMs) {
+    if (!inFrames_) return 0;
+    const auto start = std::chrono::steady_clock::now();
+    const auto budget = std::chrono::duration<float, std::milli>(budgetMs);
+    int finished = 0;
+    bool first = true;
+    while (!queue_.empty() && (first || std::chrono::steady_clock::now() - start < budget)) {
+        first = false;
+        Entry& entry = queue_.front();
+        if (entry.part && !entry.part()) continue;  // more parts of it next time
+        Entry done = std::move(entry);
+        queue_.pop_front();
+        Finish(*done.result, done.job());
+        ++finished;
+    }
+    return finished;
 }
 
 void RasterWorker::Wait(const std::shared_ptr<Result>& result) {

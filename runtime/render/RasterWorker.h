@@ -2,7 +2,9 @@
 // Rasterises pictures off the main thread: a full-screen SVG takes longer than a whole frame
 // budget and cannot be split, so it is made on a thread of its own while frames go on. Jobs
 // make SDL surfaces only (those are safe on any thread); the texture is made from the result
-// on the render thread. Without threads (the browser build) a job runs when it is submitted.
+// on the render thread. Without threads (the browser build) jobs wait for the frames instead: a
+// few milliseconds of them at the start of each frame (Pump), a job given in parts one part
+// at a time, so that no frame makes a whole full-screen picture.
 // Owned by TextureCache, which outlives every job it submits.
 #include <condition_variable>
 #include <deque>
@@ -18,6 +20,9 @@ namespace qt {
 class RasterWorker {
 public:
     using Job = std::function<SDL_Surface*()>;
+    // One part of a job (a band of its rows); true once the whole surface is made, when the
+    // job then only hands it over. The job itself makes whatever parts are left.
+    using Part = std::function<bool()>;
     // What a job made; kept alive by whoever still wants it, freed with the last owner.
     class Result {
     public:
@@ -33,14 +38,19 @@ public:
         SDL_Surface* surface_ = nullptr;
     };
 
-    // threaded false: every job runs in Submit, on the caller's thread.
-    explicit RasterWorker(bool threaded = true);
+    // threaded false: every job runs in Submit, on the caller's thread; inFrames (without a
+    // thread): jobs wait in the queue for Pump, or for Wait.
+    explicit RasterWorker(bool threaded = true, bool inFrames = false);
     ~RasterWorker();  // jobs not started are dropped; the running one finishes first
     RasterWorker(const RasterWorker&) = delete;
     RasterWorker& operator=(const RasterWorker&) = delete;
 
     bool Threaded() const { return thread_.joinable(); }
-    std::shared_ptr<Result> Submit(Job job);
+    bool InFrames() const { return inFrames_; }
+    std::shared_ptr<Result> Submit(Job job, Part part = {});
+    // In frames: runs queued jobs, part by part, until about budgetMs went by (one part at
+    // least); the number of jobs finished. Nothing elsewhere.
+    int Pump(float budgetMs);
     // Until the result is ready: a job still waiting its turn runs here at once.
     void Wait(const std::shared_ptr<Result>& result);
     // Jobs submitted and not finished.
@@ -49,6 +59,7 @@ public:
 private:
     struct Entry {
         Job job;
+        Part part;
         std::shared_ptr<Result> result;
     };
     static void Finish(Result& result, SDL_Surface* surface);
@@ -59,6 +70,7 @@ private:
     std::deque<Entry> queue_;
     size_t running_ = 0;
     bool stopping_ = false;
+    bool inFrames_ = false;
     std::thread thread_;
 };
 

@@ -109,7 +109,7 @@ Texture::Raster Texture::ForSize(glm::vec2 drawn, long frame, bool wait) {
         lastRaster_ = frame;
         if (best && OnWorker(want)) {
             // The stand-in is drawn until the worker has made the size.
-            pending_.push_back({want, worker_->Submit([source = sized_, want] { return source(want.x, want.y); }), 0});
+            pending_.push_back({want, Submit(want), 0});
         } else {
             Rasterise(want, frame);
             best = Nearest(want);
@@ -139,8 +139,7 @@ void Texture::Prepare(glm::vec2 drawn, long frame) {
         return;
     }
     if (OnWorker(want)) {
-        const SizedSource source = sized_;
-        pending_.push_back({want, worker_->Submit([source, want] { return source(want.x, want.y); }), warmPass_});
+        pending_.push_back({want, Submit(want), warmPass_});
         return;
     }
     Rasterise(want, frame);
@@ -148,6 +147,14 @@ void Texture::Prepare(glm::vec2 drawn, long frame) {
 }
 
 bool Texture::OnWorker(glm::ivec2 want) const { return worker_ && long(want.x) * want.y >= kWorkerPixels; }
+
+std::shared_ptr<RasterWorker::Result> Texture::Submit(glm::ivec2 want) const {
+    if (parts_ && worker_->InFrames()) {
+        Parts parts = parts_(want.x, want.y);
+        return worker_->Submit(std::move(parts.job), std::move(parts.part));
+    }
+    return worker_->Submit([source = sized_, want] { return source(want.x, want.y); });
+}
 
 Texture::Pending* Texture::PendingNear(glm::ivec2 want) {
     for (Pending& p : pending_)

@@ -26,6 +26,12 @@ public:
     using Source = std::function<SDL_Surface*()>;
     // The same for a scalable image, at about width x height pixels (its aspect kept).
     using SizedSource = std::function<SDL_Surface*(int width, int height)>;
+    // The same raster as a job in parts, for a worker that runs in frames.
+    struct Parts {
+        RasterWorker::Job job;
+        RasterWorker::Part part;
+    };
+    using PartsSource = std::function<Parts(int width, int height)>;
 
     Texture(std::string name, Source source);
     Texture(std::string name, SizedSource source, int width, int height);
@@ -59,6 +65,8 @@ public:
     void Prepare(glm::vec2 drawn, long frame);
     // Rasters are made on this worker when prepared ahead (null: on the caller's thread).
     void SetWorker(RasterWorker* worker) { worker_ = worker; }
+    // How a worker in frames makes a raster part by part (none: in one go).
+    void SetParts(PartsSource parts) { parts_ = std::move(parts); }
     // Makes the textures of the rasters the worker has finished; the number made.
     int TakeFinished(long frame);
     bool Waiting() const { return !pending_.empty(); }
@@ -101,12 +109,14 @@ private:
     };
     Pending* PendingNear(glm::ivec2 want);
     bool OnWorker(glm::ivec2 want) const;
+    std::shared_ptr<RasterWorker::Result> Submit(glm::ivec2 want) const;
     void Await(Pending& pending, long frame);
     static glm::ivec2 Want(glm::vec2 drawn);
 
     std::string name_;
     Source source_;
     SizedSource sized_;
+    PartsSource parts_;
     SDL_Renderer* renderer_ = nullptr;
     bool smooth_ = true;
     SDL_Texture* handle_ = nullptr;

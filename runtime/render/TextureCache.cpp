@@ -56,8 +56,8 @@ std::optional<float> Length(std::string_view tag, std::string_view name) {
     return std::nullopt;
 }
 
-// The size of the view box's width and height, when the tag has one.
-std::optional<glm::vec2> ViewBoxSize(std::string_view tag) {
+// The view box's x, y, width and height, when the tag has one.
+std::optional<glm::vec4> ViewBox(std::string_view tag) {
     const size_t at = tag.find("viewBox");
     if (at == std::string_view::npos) return std::nullopt;
     const size_t q = tag.find_first_of("\"'", at);
@@ -67,22 +67,52 @@ std::optional<glm::vec2> ViewBoxSize(std::string_view tag) {
     for (char& c : value)
         if (c == ',') c = ' ';
     if (std::sscanf(value.c_str(), "%f %f %f %f", &x, &y, &w, &h) != 4 || !(w > 0) || !(h > 0)) return std::nullopt;
-    return glm::vec2(w, h);
+    return glm::vec4(x, y, w, h);
 }
 
-// The document told to fill exactly width x height pixels, stretched if its aspect differs (a
-// panel drawn wider than its art): later attributes win, so they are added at the tag's end.
-std::string Stretched(const std::string& svg, glm::vec2 natural, int width, int height) {
+std::optional<glm::vec2> ViewBoxSize(std::string_view tag) {
+    const std::optional<glm::vec4> box = ViewBox(tag);
+    return box ? std::optional<glm::vec2>(glm::vec2(box->z, box->w)) : std::nullopt;
+}
+
+// The document with attributes added to its root tag: later attributes win, so they go at
+// the tag's end.
+std::string WithRootAttributes(const std::string& svg, const std::string& extra) {
     const size_t at = svg.find("<svg");
     size_t end = svg.find('>', at);
     if (at == std::string::npos || end == std::string::npos) return svg;
     if (end > at && svg[end - 1] == '/') --end;
-    const std::string_view tag(svg.data() + at, end - at);
-    std::string extra = fmt::format(R"( width="{}" height="{}" preserveAspectRatio="none")", width, height);
-    if (tag.find("viewBox") == std::string_view::npos)
-        extra += fmt::format(R"( viewBox="0 0 {} {}")", natural.x, natural.y);
     return svg.substr(0, end) + extra + svg.substr(end);
 }
+
+// The document told to fill exactly width x height pixels, stretched if its aspect differs (a
+// panel drawn wider than its art).
+std::string Stretched(const std::string& svg, glm::vec2 natural, int width, int height) {
+    const size_t at = svg.find("<svg");
+    const size_t end = svg.find('>', at);
+    if (at == std::string::npos || end == std::string::npos) return svg;
+    std::string extra = fmt::format(R"( width="{}" height="{}" preserveAspectRatio="none")", width, height);
+    if (std::string_view(svg.data() + at, end - at).find("viewBox") == std::string_view::npos)
+        extra += fmt::format(R"( viewBox="0 0 {} {}")", natural.x, natural.y);
+    return WithRootAttributes(svg, extra);
+}
+
+// Rows [top, top + rows) of the document stretched to width x height: the same pixels as those
+// rows of the whole, the view box cut to them.
+std::string Band(const std::string& svg, glm::vec2 natural, int width, int height, int top, int rows) {
+    const size_t at = svg.find("<svg");
+    const size_t end = svg.find('>', at);
+    std::optional<glm::vec4> box;
+    if (at != std::string::npos && end != std::string::npos) box = ViewBox(std::string_view(svg.data() + at, end - at));
+    const glm::vec4 b = box.value_or(glm::vec4(0, 0, natural.x, natural.y));
+    const double perRow = double(b.w) / height;
+    return WithRootAttributes(
+        svg, fmt::format(R"( width="{}" height="{}" preserveAspectRatio="none" viewBox="{} {} {} {}")", width, rows,
+                         b.x, b.y + top * perRow, b.z, rows * perRow));
+}
+
+// The pixels of a band, as many as this many.
+constexpr long kBandPixels = 65'536;
 
 }  // namespace
 
@@ -92,8 +122,9 @@ bool TextureCache::IsSvg(const std::string& path) {
     return ext == ".svg";
 }
 
-TextureCache::TextureCache(Log& log, bool threaded)
-    : log_(log), format_(SDL_PIXELFORMAT_ARGB8888), mainThread_(std::this_thread::get_id()), worker_(threaded) {}
+TextureCache::TextureCache(Log& log, bool threaded, bool inFrames)
+    : log_(log), format_(SDL_PIXELFORMAT_ARGB8888), mainThread_(std::this_thread::get_id()),
+      worker_(threaded, inFrames) {}
 
 void TextureCache::Warn(std::string text) {
     if (std::this_thread::get_id() == mainThread_) {
@@ -116,6 +147,7 @@ void TextureCache::SayWarnings() {
 int TextureCache::TakeFinished(long frame, float budgetMs) {
     SayWarnings();
     const auto start = std::chrono::steady_clock::now();
+    worker_.Pump(budgetMs);  // without a thread, the rasters themselves are made here
     const auto budget = std::chrono::duration<float, std::milli>(budgetMs);
     int made = 0;
     for (auto& [key, texture] : files_) {
@@ -212,8 +244,65 @@ std::shared_ptr<Texture> TextureCache::LoadSvg(const std::string& path, float sv
         path,
         [this, path, svg, hash, own](int w, int h) { return Rasterise(path, Stretched(*svg, own, w, h), hash, w, h); },
         size.x, size.y);
-    texture->SetWorker(worker_.Threaded() ? &worker_ : nullptr);
+    texture->SetWorker(worker_.Threaded() || worker_.InFrames() ? &worker_ : nullptr);
+    if (worker_.InFrames())
+        texture->SetParts([this, path, svg, hash, own](int w, int h) { return Bands(path, svg, own, hash, w, h); });
     return texture;
+}
+
+Texture::Parts TextureCache::Bands(const std::string& path, std::shared_ptr<const std::string> svg, glm::vec2 natural,
+                                   std::uint64_t hash, int width, int height) {
+    // Rows are made a band per part into one surface; a part reads the disk cache first.
+    struct Made {
+        SDL_Surface* surface = nullptr;
+        int top = 0;
+        bool done = false;
+        ~Made() {
+            if (surface) SDL_FreeSurface(surface);
+        }
+    };
+    auto made = std::make_shared<Made>();
+    const int rows = std::max(16, int(kBandPixels / std::max(width, 1)));
+    auto part = [this, path, svg, natural, hash, width, height, rows, made]() {
+        if (made->done) return true;
+        if (!made->surface) {
+            if (SDL_Surface* kept = disk_.Find(hash, width, height, format_)) {
+                ++diskHits_;
+                made->surface = kept;
+                return made->done = true;
+            }
+            made->surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, format_);
+            if (!made->surface) return made->done = true;
+        }
+        const int n = std::min(rows, height - made->top);
+        const std::string band = Band(*svg, natural, width, height, made->top, n);
+        SDL_RWops* bytes = SDL_RWFromConstMem(band.data(), int(band.size()));
+        SDL_Surface* drawn = bytes ? IMG_LoadSizedSVG_RW(bytes, 0, 0) : nullptr;
+        if (bytes) SDL_RWclose(bytes);
+        if (!drawn) {
+            Warn("could not load image " + Assets::PathOf(path) + ": " + IMG_GetError() + " (drawn as a magenta box)");
+            SDL_FreeSurface(made->surface);
+            made->surface = MagentaBox(width, height);
+            return made->done = true;
+        }
+        SDL_Rect to{0, made->top, width, n};
+        SDL_SetSurfaceBlendMode(drawn, SDL_BLENDMODE_NONE);
+        SDL_BlitSurface(drawn, nullptr, made->surface, &to);
+        SDL_FreeSurface(drawn);
+        mainThreadPixels_ += long(width) * n;
+        made->top += n;
+        if (made->top < height) return false;
+        ++rasterised_;
+        disk_.Store(hash, width, height, format_, made->surface);
+        return made->done = true;
+    };
+    auto job = [part, made]() {
+        while (!part()) {}
+        SDL_Surface* s = made->surface;
+        made->surface = nullptr;
+        return s;
+    };
+    return {std::move(job), std::move(part)};
 }
 
 SDL_Surface* TextureCache::Rasterise(const std::string& path, const std::string& svg, std::uint64_t hash, int width,

@@ -32,7 +32,9 @@ class TextureCache {
 public:
     // Relative paths are asset names (runtime/core/Assets.h).
     // threaded: prepared rasters are made on a worker thread (where the build has threads).
-    explicit TextureCache(Log& log, bool threaded = true);
+    // inFrames (without a thread): prepared rasters are made over the frames, a band of rows at
+    // a time (TakeFinished); the browser build's is always so.
+    explicit TextureCache(Log& log, bool threaded = true, bool inFrames = false);
     ~TextureCache();
 
     void SetRenderer(SDL_Renderer* renderer);
@@ -77,6 +79,9 @@ private:
     void ForEachLive(F&& f);
     std::shared_ptr<Texture> LoadSvg(const std::string& path, float svgScale, Color tint);
     SDL_Surface* Rasterise(const std::string& path, const std::string& svg, std::uint64_t hash, int width, int height);
+    // The same raster in bands of rows, for a worker that runs in frames.
+    Texture::Parts Bands(const std::string& path, std::shared_ptr<const std::string> svg, glm::vec2 natural,
+                         std::uint64_t hash, int width, int height);
     // A warning from any thread: the worker's wait for the render thread to say them.
     void Warn(std::string text);
     void SayWarnings();

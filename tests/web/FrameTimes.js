@@ -1,8 +1,11 @@
 // Frame times of the browser build in headless Chromium at a CPU throttling rate (CDP
 // Emulation.setCPUThrottlingRate): the page's animation frames are timed from the first menu
 // frame over `seconds` of a new player's play (menu, level selection, level 1 and its pause
-// dialog), and the worst frame, p99 and p50 printed as one JSON line per rate.
-// Usage: node FrameTimes.js SITE_DIR [seconds] [rate...]   (puppeteer-core on NODE_PATH)
+// dialog), and the worst frame, p99 and p50 printed as one JSON line per rate. With `screens`
+// in place of the seconds it opens each screen once instead (the menu, the level selection, the
+// garage, the settings, a level's loading card and first frames, its pause dialog) and prints
+// the worst frame of each opening, from its tap to the next one.
+// Usage: node FrameTimes.js SITE_DIR [seconds|screens] [rate...]   (puppeteer-core on NODE_PATH)
 'use strict';
 const fs = require('fs');
 const http = require('http');
@@ -10,7 +13,8 @@ const path = require('path');
 const puppeteer = require('puppeteer-core');
 
 const [site, secondsArg, ...rateArgs] = process.argv.slice(2);
-const seconds = Number(secondsArg || 20);
+const screens = secondsArg === 'screens';
+const seconds = screens ? 0 : Number(secondsArg || 20);
 const rates = rateArgs.length ? rateArgs.map(Number) : [1, 4];
 const types = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm', '.data': 'application/octet-stream' };
 
@@ -54,7 +58,37 @@ async function measure(browser, url, rate) {
   await page.goto(url);
   await until(async () => (await ask('scene')) === 'Splash', 120);
   await until(async () => (await ask('scene')) === 'MainMenu', 60);
-  const from = await page.evaluate(() => performance.now());
+  const now = () => page.evaluate(() => performance.now());
+  const from = await now();
+  if (screens) {
+    // Each opening's worst frame, from its tap to the next tap (the menu's: its first frames).
+    const openings = [['menu', null, 2500], ['consent closed', 'AdConsentNo', 1500],
+                      ['level selection', 'PlayButton', 2000], ['level selection closed', 'LevelBackButton', 1500],
+                      ['garage', 'GarageButton', 2000], ['garage closed', 'CarBackButton', 1500],
+                      ['settings', 'SettingsButton', 1500], ['settings closed', 'SettingsOkButton', 1500],
+                      ['level selection again', 'PlayButton', 1000], ['level 1 chosen', 'Level 1', 500],
+                      ['loading card and level', 'StartButton', 4000], ['objective closed', 'ObjectiveOkButton', 2000],
+                      ['pause dialog', 'PauseButton', 2000], ['resumed', 'ResumeButton', 1500]];
+    const marks = [];
+    for (const [name, button, wait] of openings) {
+      if (await ask('button AdClose')) await tap('AdClose');
+      const at = await now();
+      if (button && !(await tap(button))) { marks.push({ name, at, missing: true }); continue; }
+      marks.push({ name, at });
+      await sleep(wait);
+    }
+    const frames = await page.evaluate((from) => window.qtFrames.filter((t) => t >= from), from);
+    await page.close();
+    const result = { rate };
+    marks.forEach((m, i) => {
+      const to = i + 1 < marks.length ? marks[i + 1].at : Infinity;
+      let worst = 0;
+      for (let f = 1; f < frames.length; ++f)
+        if (frames[f] > m.at && frames[f] <= to) worst = Math.max(worst, frames[f] - frames[f - 1]);
+      result[m.name] = m.missing ? 'not found' : Math.round(worst);
+    });
+    return result;
+  }
   const end = Date.now() + seconds * 1000;
   const script = [['AdConsentNo', 1500], ['PlayButton', 2500], ['Level 1', 500], ['StartButton', 3000],
                   ['ObjectiveOkButton', 3000], ['PauseButton', 2000], ['ResumeButton', 0]];
