@@ -71,8 +71,9 @@ Engine::Engine(EngineConfig config) : config_(std::move(config)), input_(log_) {
     if (!cache.empty()) graphics.cacheDir = (cache / "images").string();
 #endif
     graphics_ = std::make_unique<Graphics>(log_, std::move(graphics));
-    if (sdlReady_) graphics_->Init();
+    // The command line's insets first: the platform's, taken as the window starts, win.
     graphics_->SetSafeArea(config_.safeArea);
+    if (sdlReady_) graphics_->Init();
     graphics_->AddScreenLayer(ui_);
     audio_ = std::make_unique<Audio>(log_, config_.headless);
     audio_->Init();

@@ -2,12 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <mutex>
 
 #include <SDL.h>
 #include <SDL_image.h>
 #ifdef __ANDROID__
-#include <atomic>
-
 #include <jni.h>
 #endif
 
@@ -17,22 +16,26 @@
 #include "runtime/render/Camera.h"
 #include "runtime/render/Renderer.h"
 
-#ifdef __ANDROID__
 namespace {
-// The display cutout's safe insets in pixels, from the activity's thread; the main thread
-// takes them when the version moves on.
-std::atomic<int> g_cutout[4];
-std::atomic<unsigned> g_cutoutVersion{0};
+// The platform's latest safe insets in pixels, posted from its own thread. The four edges and
+// the version change under one lock, so the main thread never takes half of one update and
+// half of the next. Version 0: nothing posted yet.
+struct PlatformSafeArea {
+    std::mutex lock;
+    qt::Insets pixels;
+    unsigned version = 0;
+};
+PlatformSafeArea& Posted() {
+    static PlatformSafeArea posted;
+    return posted;
+}
 }  // namespace
 
+#ifdef __ANDROID__
 extern "C" JNIEXPORT void JNICALL Java_com_quarrytrek_game_QuarrytrekActivity_nativeSetSafeArea(JNIEnv*, jclass, jint l,
                                                                                                 jint t, jint r,
                                                                                                 jint b) {
-    g_cutout[0] = l;
-    g_cutout[1] = t;
-    g_cutout[2] = r;
-    g_cutout[3] = b;
-    ++g_cutoutVersion;
+    qt::Graphics::PostPlatformSafeArea({float(l), float(t), float(r), float(b)});
 }
 #endif
 
@@ -161,22 +164,37 @@ bool Graphics::Resize(int width, int height) {
 }
 
 void Graphics::RefreshSizes() {
-    if (!window_) return;  // the offscreen surface never changes size
-    int w = 0, h = 0, pw = 0, ph = 0;
-    SDL_GetWindowSize(window_, &w, &h);
-    SDL_GetRendererOutputSize(renderer_, &pw, &ph);
-    if (w > 0 && h > 0 && pw > 0 && ph > 0) {
-        windowSize_ = {w, h};
-        outputSize_ = {pw, ph};
+    if (window_) {  // the offscreen surface never changes size
+        int w = 0, h = 0, pw = 0, ph = 0;
+        SDL_GetWindowSize(window_, &w, &h);
+        SDL_GetRendererOutputSize(renderer_, &pw, &ph);
+        if (w > 0 && h > 0 && pw > 0 && ph > 0) {
+            windowSize_ = {w, h};
+            outputSize_ = {pw, ph};
+        }
     }
-#ifdef __ANDROID__
-    if (static unsigned seen = 0; seen != g_cutoutVersion) {
-        seen = g_cutoutVersion;
-        const glm::vec2 perPoint = PixelsPerPoint();
-        SetSafeArea(
-            {g_cutout[0] / perPoint.x, g_cutout[1] / perPoint.y, g_cutout[2] / perPoint.x, g_cutout[3] / perPoint.y});
+    TakePlatformSafeArea();
+}
+
+void Graphics::PostPlatformSafeArea(Insets pixels) {
+    PlatformSafeArea& posted = Posted();
+    const std::lock_guard<std::mutex> hold(posted.lock);
+    posted.pixels = pixels;
+    ++posted.version;
+}
+
+void Graphics::TakePlatformSafeArea() {
+    Insets pixels;
+    {
+        PlatformSafeArea& posted = Posted();
+        const std::lock_guard<std::mutex> hold(posted.lock);
+        if (posted.version == platformSafeAreaSeen_) return;
+        platformSafeAreaSeen_ = posted.version;
+        pixels = posted.pixels;
     }
-#endif
+    const glm::vec2 perPoint = PixelsPerPoint();
+    SetSafeArea(
+        {pixels.left / perPoint.x, pixels.top / perPoint.y, pixels.right / perPoint.x, pixels.bottom / perPoint.y});
 }
 
 void Graphics::HandleEvent(const SDL_Event& event) {

@@ -98,6 +98,9 @@ public:
     // each is clamped to a quarter of the window, so at least half of it stays safe.
     void SetSafeArea(Insets points);
     Insets SafeArea() const { return safeArea_; }
+    // The platform's own insets in pixels (the Android activity's cutout and rounded corners),
+    // from any thread; every Graphics takes the latest at its next frame, one made later too.
+    static void PostPlatformSafeArea(Insets pixels);
     Insets SafeAreaPixels() const;
     ScreenMapping MappingFor(const Camera& camera) const;
     // Through the scene's main camera (identity-like when it has none).
@@ -122,6 +125,7 @@ private:
     void SetWindowIcon();
     bool InitOffscreen();
     void RefreshSizes();
+    void TakePlatformSafeArea();
     void DrawWorld(Scene& scene, const Camera& camera);
 
     Log& log_;
@@ -132,6 +136,7 @@ private:
     glm::vec2 windowSize_;
     glm::vec2 outputSize_;
     Insets safeArea_;
+    unsigned platformSafeAreaSeen_ = 0;
     TextureCache textures_;
     TextRenderer text_;
     Painter painter_;

@@ -10,8 +10,12 @@
 
 #include <fmt/chrono.h>
 #include <fmt/format.h>
+#if defined(_WIN32)
+#include <io.h>
+#else
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 namespace qt {
 namespace {
@@ -178,14 +182,30 @@ int SaveFiles::HeaderByte(int offset) const {
     return static_cast<unsigned char>(header[offset]);
 }
 
+bool SaveFiles::Writable(const std::string& path) {
+#if defined(_WIN32)
+    return _access(path.c_str(), 2) == 0;  // 2: write; a folder is only checked to exist
+#else
+    return access(path.c_str(), W_OK) == 0;
+#endif
+}
+
 std::string SaveFiles::MendSharedMemory() const {
     const std::string shm = path_ + "-shm";
+#if defined(_WIN32)
+    // Windows keeps one read-only attribute, not a mode to copy from the main file.
+    std::error_code error;
+    if (!fs::exists(shm, error) || Writable(shm) || !Writable(path_)) return "";
+    fs::permissions(shm, fs::perms::owner_write, fs::perm_options::add, error);
+    if (error) return fmt::format("{} is read-only and cannot be changed", shm);
+#else
     struct stat file {
     }, memory{};
-    if (stat(shm.c_str(), &memory) != 0 || access(shm.c_str(), W_OK) == 0) return "";
-    if (stat(path_.c_str(), &file) != 0 || access(path_.c_str(), W_OK) != 0) return "";
+    if (stat(shm.c_str(), &memory) != 0 || Writable(shm)) return "";
+    if (stat(path_.c_str(), &file) != 0 || !Writable(path_)) return "";
     if (chmod(shm.c_str(), (file.st_mode | S_IWUSR) & 07777) != 0)
         return fmt::format("{} is read-only and cannot be changed", shm);
+#endif
     return "";
 }
 

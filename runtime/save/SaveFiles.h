@@ -30,6 +30,8 @@ public:
     // it only ever holds a cache of the -wal, so it is given write access again.
     // Returns "" when it is fine, else why it could not be mended.
     std::string MendSharedMemory() const;
+    // Whether this user may write the file, or create files in the folder.
+    static bool Writable(const std::string& path);
 
     // Renames whatever stands in place of a file of the set and is no regular file (a folder, a
     // pipe) to <name>.broken-<local time>, leaving the rest; deletes nothing. Returns what moved

@@ -11,7 +11,6 @@
 #include <SDL.h>
 #include <fmt/format.h>
 #include <sqlite3.h>
-#include <unistd.h>
 
 #include "runtime/core/Log.h"
 #include "runtime/core/Platform.h"
@@ -79,8 +78,6 @@ std::string OneLine(std::string text) {
     return text;
 }
 
-bool CanWrite(const std::string& path) { return access(path.c_str(), W_OK) == 0; }
-
 }  // namespace
 
 Store::Store(Log& log, std::string dataDir) : log_(log), dataDir_(std::move(dataDir)) {
@@ -98,9 +95,9 @@ Store::Store(Log& log, std::string dataDir) : log_(log), dataDir_(std::move(data
         return;
     }
     files_ = SaveFiles((fs::path(dataDir_) / kFileName).string());
-    if (!CanWrite(dataDir_))
+    if (!SaveFiles::Writable(dataDir_))
         KeepInMemory(dataDir_ + " is not writable", "The save folder is read-only.");
-    else if (files_.Exists() && !CanWrite(files_.path()))
+    else if (files_.Exists() && !SaveFiles::Writable(files_.path()))
         KeepInMemory(files_.path() + " is not writable", "The save file is read-only.");
     else if (TakeLock())
         OpenWritable();

@@ -2,7 +2,8 @@
 // it broke before: a CMake minimum above the SDK's CMake, a library the native build needs that
 // nothing fetches, an archive taken unchecked, SDL's Java side from a tree that lacks it or is
 // too old for Android 14, a file read from the build machine's own folders, a library the
-// activity loads that the APK does not carry.
+// activity loads that the APK does not carry, a call the oldest supported phones do not have.
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -126,6 +127,35 @@ TEST(AndroidProjectTest, EveryLibraryTheActivityLoadsIsBuiltIntoTheApk) {
         SCOPED_TRACE(name);
         if (name == "c++_shared") continue;  // the NDK's, packaged with ANDROID_STL=c++_shared
         EXPECT_NE(("'" + built[0]).find("'" + name + "'"), std::string::npos) << "not among build.gradle's targets";
+    }
+}
+
+// minSdk is 21: a newer system call outside its version check stops the game on older phones
+// (NoSuchMethodError). Each use must follow a check of Build.VERSION.SDK_INT against at least
+// the level that brought it; the nearest check before the use is the one read.
+TEST(AndroidProjectTest, TheActivityCallsNewerSystemApisOnlyBehindTheirVersionCheck) {
+    const std::string java = Read("android/app/src/main/java/com/quarrytrek/game/QuarrytrekActivity.java");
+    const struct {
+        const char* use;
+        int level;
+    } apis[] = {
+        {"layoutInDisplayCutoutMode", 28}, {"getDisplayCutout()", 28},      {"getSafeInset", 28},
+        {"getRoundedCorner(", 31},         {"RoundedCorner.POSITION_", 31},
+    };
+    for (const auto& api : apis) {
+        SCOPED_TRACE(api.use);
+        int uses = 0;
+        for (size_t at = java.find(api.use); at != std::string::npos; at = java.find(api.use, at + 1)) {
+            const size_t line = java.rfind('\n', at) + 1;
+            if (java.compare(line, 7, "import ") == 0) continue;
+            ++uses;
+            const size_t check = java.rfind("SDK_INT", at);
+            ASSERT_NE(check, std::string::npos) << "used with no version check before it";
+            const size_t digits = java.find_first_of("0123456789", check);
+            EXPECT_GE(std::stoi(java.substr(digits)), api.level)
+                << "line " << std::count(java.begin(), java.begin() + long(at), '\n') + 1;
+        }
+        EXPECT_GT(uses, 0) << "the activity no longer reads it";
     }
 }
 
