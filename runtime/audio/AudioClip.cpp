@@ -56,21 +56,21 @@ std::vector<std::int16_t> SamplesOf(const Uint8* bytes, std::size_t length) {
 
 // WAV through SDL itself, so it needs no device: the headless and silent runs hear the same clip.
 std::optional<std::vector<std::int16_t>> DecodeWav(SDL_RWops* file, std::string& error) {
-    SDL_AudioSpec spec;
+    SDL_AudioSpec wav;
     Uint8* bytes = nullptr;
     Uint32 length = 0;
-    if (!SDL_LoadWAV_RW(file, 1, &spec, &bytes, &length)) {
+    if (!SDL_LoadWAV_RW(file, 1, &wav, &bytes, &length)) {
         error = SDL_GetError();
         return std::nullopt;
     }
-    const int frameBytes = SDL_AUDIO_BITSIZE(spec.format) / 8 * spec.channels;
-    if (frameBytes > 0 && spec.freq > 0 && double(length) / frameBytes / spec.freq > AudioClip::maxLoadSeconds) {
+    const int frameBytes = SDL_AUDIO_BITSIZE(wav.format) / 8 * wav.channels;
+    if (frameBytes > 0 && wav.freq > 0 && double(length) / frameBytes / wav.freq > AudioClip::maxLoadSeconds) {
         error = TooLong();
         SDL_FreeWAV(bytes);
         return std::nullopt;
     }
     SDL_AudioCVT cvt;
-    if (SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, AUDIO_S16SYS, AudioClip::channels,
+    if (SDL_BuildAudioCVT(&cvt, wav.format, wav.channels, wav.freq, AUDIO_S16SYS, AudioClip::channels,
                           AudioClip::sampleRate) < 0) {
         error = SDL_GetError();
         SDL_FreeWAV(bytes);
