@@ -45,13 +45,15 @@ set(SDL2TTF_VENDORED ON CACHE BOOL "" FORCE)
 set(SDL2TTF_HARFBUZZ OFF CACHE BOOL "" FORCE)
 set(SDL2TTF_SAMPLES OFF CACHE BOOL "" FORCE)
 add_subdirectory("${S}/SDL2_ttf" sdl2_ttf EXCLUDE_FROM_ALL)
-# The mixer plays what the game makes and the WAV files that replace it (docs/sounds.md), as in
-# the browser: no decoder library to vendor, nothing the notices do not name.
+# The mixer plays what the game makes and the WAV and Ogg Vorbis files that replace it
+# (docs/sounds.md), as in the browser: stb_vorbis is built in, so no decoder library to vendor,
+# and the notices name it.
 set(SDL2MIXER_VENDORED OFF CACHE BOOL "" FORCE)
-foreach(codec FLAC MOD MIDI MP3 OPUS VORBIS WAVPACK GME CMD)
+foreach(codec FLAC MOD MIDI MP3 OPUS WAVPACK GME CMD)
   set(SDL2MIXER_${codec} OFF CACHE BOOL "" FORCE)
 endforeach()
 set(SDL2MIXER_WAVE ON CACHE BOOL "" FORCE)
+set(SDL2MIXER_VORBIS STB CACHE STRING "" FORCE)
 set(SDL2MIXER_SAMPLES OFF CACHE BOOL "" FORCE)
 add_subdirectory("${S}/SDL2_mixer" sdl2_mixer EXCLUDE_FROM_ALL)
 # Box2D goes into libmain.so: static. Its CMake is older than option() taking a plain
