@@ -57,7 +57,7 @@ void Clamp(qt::Store& store, qt::Log& log, const char* key, int low, int high, c
     const int value = store.GetInt(key);
     const int clamped = std::clamp(value, low, high);
     if (clamped == value) return;
-    log.Warning("saved progress: \"" + std::string(key) + "\" was " + std::to_string(value) + ", outside " + range +
+    log.Warning("saved progress: " + Quoted(key) + " was " + std::to_string(value) + ", outside " + range +
                 "; it is now " + std::to_string(clamped));
     store.SetInt(key, clamped);
 }
@@ -104,7 +104,7 @@ void SavedProgress::CheckRanges(qt::Store& store, qt::Log& log) {
     Clamp(store, log, keys::cash, 0, INT_MAX, "0 and up");
     ReadAsNumber(store, log, keys::selectedCar, 1);
     if (store.HasKey(keys::selectedCar) && ChosenCar(store) != store.GetInt(keys::selectedCar)) {
-        log.Warning("saved progress: \"" + std::string(keys::selectedCar) + "\" was car " +
+        log.Warning("saved progress: " + Quoted(keys::selectedCar) + " was car " +
                     std::to_string(store.GetInt(keys::selectedCar)) + ", not a car the player owns; it is now car 1");
         store.SetInt(keys::selectedCar, 1);
     }

@@ -111,6 +111,18 @@ std::string Band(const std::string& svg, glm::vec2 natural, int width, int heigh
                          b.x, b.y + top * perRow, b.z, rows * perRow));
 }
 
+// The document drawn at the size it names; nullptr when it cannot be drawn.
+SDL_Surface* DrawSvg(const std::string& svg) {
+    SDL_RWops* bytes = SDL_RWFromConstMem(svg.data(), int(svg.size()));
+    SDL_Surface* drawn = bytes ? IMG_LoadSizedSVG_RW(bytes, 0, 0) : nullptr;
+    if (bytes) SDL_RWclose(bytes);
+    return drawn;
+}
+
+std::string UnreadableImage(const std::string& path) {
+    return "could not load image " + Assets::PathOf(path) + ": " + IMG_GetError() + " (drawn as a magenta box)";
+}
+
 // The pixels of a band, as many as this many.
 constexpr long kBandPixels = 65'536;
 
@@ -220,8 +232,7 @@ std::shared_ptr<Texture> TextureCache::Load(const std::string& path, float svgSc
     std::shared_ptr<Texture> texture = IsSvg(path) ? LoadSvg(path, svgScale, tint) : nullptr;
     if (!texture) texture = std::make_shared<Texture>(path, [path, svgScale] { return LoadImageFile(path, svgScale); });
     if (!texture->Build(renderer_, smooth_)) {
-        log_.Warning("could not load image " + Assets::PathOf(path) + ": " + IMG_GetError() +
-                     " (drawn as a magenta box)");
+        log_.Warning(UnreadableImage(path));
         texture->SetSource([] { return MagentaBox(); });
         texture->Build(renderer_, smooth_);
     }
@@ -275,12 +286,9 @@ Texture::Parts TextureCache::Bands(const std::string& path, std::shared_ptr<cons
             if (!made->surface) return made->done = true;
         }
         const int n = std::min(rows, height - made->top);
-        const std::string band = Band(*svg, natural, width, height, made->top, n);
-        SDL_RWops* bytes = SDL_RWFromConstMem(band.data(), int(band.size()));
-        SDL_Surface* drawn = bytes ? IMG_LoadSizedSVG_RW(bytes, 0, 0) : nullptr;
-        if (bytes) SDL_RWclose(bytes);
+        SDL_Surface* drawn = DrawSvg(Band(*svg, natural, width, height, made->top, n));
         if (!drawn) {
-            Warn("could not load image " + Assets::PathOf(path) + ": " + IMG_GetError() + " (drawn as a magenta box)");
+            Warn(UnreadableImage(path));
             SDL_FreeSurface(made->surface);
             made->surface = MagentaBox(width, height);
             return made->done = true;
@@ -311,11 +319,9 @@ SDL_Surface* TextureCache::Rasterise(const std::string& path, const std::string&
         ++diskHits_;
         return kept;
     }
-    SDL_RWops* bytes = SDL_RWFromConstMem(svg.data(), int(svg.size()));
-    SDL_Surface* made = bytes ? IMG_LoadSizedSVG_RW(bytes, 0, 0) : nullptr;
-    if (bytes) SDL_RWclose(bytes);
+    SDL_Surface* made = DrawSvg(svg);
     if (!made) {
-        Warn("could not load image " + Assets::PathOf(path) + ": " + IMG_GetError() + " (drawn as a magenta box)");
+        Warn(UnreadableImage(path));
         return MagentaBox(width, height);
     }
     SDL_Surface* converted = SDL_ConvertSurfaceFormat(made, format_, 0);

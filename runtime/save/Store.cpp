@@ -26,6 +26,7 @@ constexpr const char* kInMemory = "progress is kept in memory for this run only"
 // What the player reads: plain words, once per problem.
 constexpr const char* kNotSavedTitle = "Progress can't be saved";
 constexpr const char* kKeepPlaying = "Keep playing: this session just won't be kept.";
+constexpr const char* kDiskFull = "The disk is full.";
 constexpr const char* kNotAFile = "Something else stands where the save belongs.";
 constexpr const char* kSetAside = "Your save was damaged\nIt was put aside and a new save has started.";
 
@@ -537,7 +538,7 @@ std::string Store::LastError() const { return db_ ? OneLine(sqlite3_errmsg(db_))
 std::string Store::PlainWhy() const {
     switch (db_ ? sqlite3_errcode(db_) : SQLITE_NOMEM) {
         case SQLITE_FULL:
-            return "The disk is full.";
+            return kDiskFull;
         case SQLITE_READONLY:
             return "The save is read-only.";
         case SQLITE_BUSY:
@@ -566,7 +567,7 @@ std::vector<std::string> Store::TakeNotices() {
             fmt::format("store: the browser did not keep {} in its storage; progress is kept in memory "
                         "from now on",
                         files_.path()));
-        NotifyNotSaved("The disk is full.");
+        NotifyNotSaved(kDiskFull);
         Close();
     }
     return std::exchange(notices_, {});
