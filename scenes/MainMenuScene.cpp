@@ -185,7 +185,7 @@ void BuildMenuAudio(qt::Scene& scene) {
 }  // namespace
 
 void BuildMainMenuScene(qt::Scene& scene) {
-    const GameData data = LoadGameData(scene.engine().log());
+    const GameData& data = SharedGameData(scene.engine().log());
     scene.CreateObject("Main Camera")->AddComponent<qt::Camera>()->backgroundColor = ui::palette::ink;
     SoundManagerScript* sound = BuildSoundRig(scene, "");
     sound->CarSound_AudioSource = nullptr;  // no engine noise in the menu
