@@ -156,6 +156,12 @@ TEST(ScreenRulesTest, EveryDialogKeepsItsContentsInsideItsPanelAndItsPanelOnTheS
                                         r.y >= panel.y - kSlack && (ribbon || r.Max().y <= panel.Max().y + kSlack);
                     EXPECT_TRUE(inside) << scene << ": " << rect->transform().Parent()->gameObject().name << "/" << name
                                         << " leaves its panel at " << Named(size);
+                    // ...and stays on the screen with it (a wide panel's ribbon once stood above a 20:9 top).
+                    if (ribbon) {
+                        EXPECT_TRUE(r.y >= -kSlack && r.Max().y <= screenSize.y + kSlack)
+                            << scene << ": " << rect->transform().Parent()->gameObject().name << "/" << name
+                            << " leaves the screen at " << Named(size);
+                    }
                 }
             }
         }
