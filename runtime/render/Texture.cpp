@@ -93,8 +93,9 @@ Texture::Raster Texture::ForSize(glm::vec2 drawn, long frame, bool wait) {
     if (!best && !wait && !PendingNear(want)) {
         Prepare(drawn, frame);
         best = Nearest(want);
-        if (!best) return {};
+        if (!best && !PendingNear(want)) return {};
     }
+    if (Pending* wanted = PendingNear(want)) wanted->result->Show(frame);
     if (Pending* coming = PendingNear(want); coming && (!best || !Close(best->asked, want))) {
         // Made on the worker already: wait for it rather than make it twice, unless some
         // raster can stand in meanwhile.
@@ -126,6 +127,7 @@ Texture::Raster Texture::ForSize(glm::vec2 drawn, long frame, bool wait) {
         if (best && OnWorker(want)) {
             // The stand-in is drawn until the worker has made the size.
             Submitted(want, 0);
+            pending_.back().result->Show(frame);
         } else {
             Rasterise(want, frame);
             best = Nearest(want);

@@ -159,7 +159,7 @@ void TextureCache::SayWarnings() {
 int TextureCache::TakeFinished(long frame, float budgetMs) {
     SayWarnings();
     const auto start = std::chrono::steady_clock::now();
-    worker_.Pump(budgetMs);  // without a thread, the rasters themselves are made here
+    worker_.Pump(budgetMs, frame);  // without a thread, the rasters themselves are made here
     const auto budget = std::chrono::duration<float, std::milli>(budgetMs);
     int made = 0;
     for (size_t i = 0; i < waiting_.size();) {
