@@ -284,9 +284,9 @@ BENCHMARK(BM_EmptySceneFrame)
     ->MinTime(0.2);
 
 // The engine's first load apart from the later ones (each replaces the previous scene, as a
-// restart does; the iterations time those). The first load builds every level and car; its
+// restart does; the iterations time those). A load builds the level played and every car; its
 // pictures get their pixels in the first drawn frame, counted on its own. The process's
-// first load also reads the level files and makes the sounds, kept for the process's life.
+// first load also reads the data files and makes the sounds, kept for the process's life.
 void BM_LoadGamePlay(benchmark::State& state) {
     auto engine = GameEngine(BenchConfig(false), kFrameLevel);
     auto start = Clock::now();

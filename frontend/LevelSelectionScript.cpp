@@ -6,7 +6,10 @@
 #include "runtime/anim/Animation.h"
 #include "runtime/anim/Tween.h"
 #include "runtime/engine/Engine.h"
+#include "runtime/render/Graphics.h"
+#include "runtime/render/TextureCache.h"
 #include "runtime/ui/Button.h"
+#include "runtime/ui/ScreenWarmer.h"
 #include "state/ClipNames.h"
 #include "state/GameConstants.h"
 #include "state/GameCounts.h"
@@ -17,6 +20,7 @@
 
 namespace {
 constexpr float kSlideSeconds = 0.5f;
+constexpr float kMostExtraSeconds = 3;  // past its two seconds, the loading card waits at most this
 }  // namespace
 
 void LevelSelectionScript::Awake() { GameConstants::levelNo = 1; }
@@ -204,7 +208,19 @@ void LevelSelectionScript::Update() {
 
 qt::Routine LevelSelectionScript::StartDelay(float delay) {
     co_await qt::WaitForSeconds(delay);
+    // Without a thread (the browser) the level's pictures are made over the card's frames, and
+    // a slow device is not done in its time: what is left would all be made in the level's
+    // first frame. The card stays up for them a little longer instead.
+    const double until = time().unscaledTime + kMostExtraSeconds;
+    while (!LevelPicturesMade() && time().unscaledTime < until) co_await qt::NextFrame();
     engine().LoadSceneAsync(SceneNames::GamePlay);
+}
+
+bool LevelSelectionScript::LevelPicturesMade() const {
+    qt::TextureCache& textures = services().Get<qt::Graphics>().textures();
+    if (!textures.worker().InFrames()) return true;  // a thread makes them as the level opens
+    auto* warmer = loadingImage ? loadingImage->GetComponent<qt::ScreenWarmer>() : nullptr;
+    return (!warmer || warmer->Done()) && textures.RastersPending() == 0;
 }
 
 qt::Routine LevelSelectionScript::OpenLevels(float waitTime, int index) {

@@ -77,6 +77,7 @@ public:
     void makeReadyToClick();
 
     qt::Routine StartDelay(float delay);
+    bool LevelPicturesMade() const;
     qt::Routine OpenLevels(float waitTime, int index);
     qt::Routine CloseLevels(float waitTime, int index);
     qt::Routine NavigationButtons();

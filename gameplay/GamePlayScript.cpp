@@ -47,8 +47,9 @@ bool GamePlayScript::ShowsObjective() const {
 }
 
 const char* GamePlayScript::ObjectiveFor(int level) {
-    if (level <= 1) return "Press the stone, pull it back and let go.\nBreak every prop before your car hits it!";
-    return "Every hit fills the bomb meter.\nWhen it is full, a bomb breaks all it lands near!";
+    // Broken by hand: wrapped at the panel's width, the last word of a sentence sat alone.
+    if (level <= 1) return "Press the stone, pull it back\nand let go. Break every prop\nbefore your car hits it!";
+    return "Every hit fills the bomb meter.\nWhen it is full, a bomb breaks\nall it lands near!";
 }
 
 // The level holds (a pause of the flow) while the player reads; OK lets the car go.

@@ -24,7 +24,8 @@ namespace {
 constexpr float kUnitsPerMetre = 155;  // canvas units per metre of car in the showcase view
 constexpr glm::vec2 kShowcase{-200, -10};
 constexpr glm::vec2 kShowcaseSize{600, 420};
-constexpr float kArrowGap = 300;  // showcase centre to each arrow
+constexpr float kArrowGap = 290;  // showcase centre to each arrow
+constexpr float kStatsX = 345;  // the stats card's centre; the next arrow keeps clear of its left edge
 // The showcase world sits far below the menu camera's view, seen only through its window.
 constexpr glm::vec3 kStageAt{0, -1000, 0};
 constexpr float kOrbitDistance = 2;
@@ -110,22 +111,19 @@ qt::GameObject* BuildShowcase(qt::GameObject* panel, CarSelectionScript& garage,
 
 // The value's right edge leaves room for its unit; a value without one reaches further right.
 qt::UIText* StatRow(qt::GameObject* panel, float y, const std::string& caption, const std::string& unit) {
-    ui::Label(panel, caption + "Caption", At({0.5f, 0.5f}, {-70, y}, {200, 50}), caption, 28, ui::palette::panelText,
-              Align::MiddleLeft)
-        ->shadow = false;
+    ui::Label(panel, caption + "Caption", At({0.5f, 0.5f}, {-60, y}, {200, 50}), caption, 28, ui::palette::panelText,
+              Align::MiddleLeft);
     const float right = unit.empty() ? 100 : 70;
     qt::UIText* value = ui::Label(panel, caption + "Value", At({0.5f, 0.5f}, {right, y}, {120, 50}), "", 32,
                                   ui::palette::panelText, Align::MiddleRight);
-    value->shadow = false;
     ui::Label(panel, caption + "Unit", At({0.5f, 0.5f}, {160, y}, {60, 50}), unit, 22, ui::palette::panelText,
-              Align::MiddleLeft)
-        ->shadow = false;
+              Align::MiddleLeft);
     return value;
 }
 
 void BuildStats(qt::GameObject* panel, CarSelectionScript& garage) {
     qt::GameObject* stats =
-        &ui::Image(panel, "StatsPanel", At({0.5f, 0.5f}, {330, 40}, {400, 290}), "ui/panel.svg")->gameObject();
+        &ui::Image(panel, "StatsPanel", At({0.5f, 0.5f}, {kStatsX, 40}, {380, 290}), "ui/panel.svg")->gameObject();
     garage.power_Text = StatRow(stats, 70, "POWER", "hp");
     garage.weight_Text = StatRow(stats, 0, "WEIGHT", "kg");
     garage.damage_Text = StatRow(stats, -70, "DAMAGE", "");
@@ -135,8 +133,7 @@ void BuildTopBar(qt::GameObject* panel, CarSelectionScript& garage) {
     ui::ClearOfBanner(ui::IconButton(panel, "CarBackButton", At({0, 1}, {70, -66}, {96, 96}),
                                      "ui/button_round_orange.svg", "ui/icon_home.svg",
                                      Bind(&garage, &CarSelectionScript::BackButton_OnClick)));
-    ui::Image(panel, "TitleBanner", At({0.5f, 1}, {0, -62}, {460, 104}), "ui/title_banner.svg");
-    ui::Label(panel, "Title", At({0.5f, 1}, {0, -58}, {340, 64}), "GARAGE", 42)->outline = true;
+    ui::TitleRibbon(panel, "GARAGE", 480, -62, 42);
     // Wide enough for six digits at full size; longer cash shrinks to fit (UIText::bestFit).
     qt::GameObject* cash =
         &ui::Image(panel, "CashPlate", At({1, 1}, {-170, -62}, {280, 84}), "ui/button_grey.svg")->gameObject();
@@ -148,7 +145,7 @@ void BuildTopBar(qt::GameObject* panel, CarSelectionScript& garage) {
 
 // Play for an owned car, Buy (with the price on its first child) for the others, in one place.
 void BuildActions(qt::GameObject* panel, CarSelectionScript& garage) {
-    const ui::Place place = At({0.5f, 0.5f}, {330, -175}, {320, 100});
+    const ui::Place place = At({0.5f, 0.5f}, {kStatsX, -175}, {320, 100});
     garage.play_Button = &ui::MakeButton(panel, "CarPlayButton", place, "ui/button_green.svg", "PLAY",
                                          Bind(&garage, &CarSelectionScript::LetsStart), 44)
                               ->gameObject();
@@ -177,8 +174,7 @@ qt::GameObject* TextDialog(qt::GameObject* panel, const std::string& name, const
     qt::GameObject* dialog = ui::Dialog(panel, name, title, {660, 400});
     qt::GameObject* inside = ui::DialogPanel(dialog);
     ui::Image(inside, "DialogIcon", At({0.5f, 0.5f}, {0, 70}, {76, 76}), icon, {0.3f, 0.6f, 0.3f, 1});
-    ui::Label(inside, "DialogText", At({0.5f, 0.5f}, {0, -15}, {500, 80}), text, 28, ui::palette::panelText)->shadow =
-        false;
+    ui::Label(inside, "DialogText", At({0.5f, 0.5f}, {0, -15}, {500, 80}), text, 28, ui::palette::panelText);
     return dialog;
 }
 

@@ -1,7 +1,6 @@
 #include "scenes/GamePlayScene.h"
 
 #include <algorithm>
-#include <memory>
 
 #include "ads/AdsManager.h"
 #include "frontend/GameClips.h"
@@ -29,18 +28,12 @@
 #include "scenes/UiKit.h"
 #include "state/ClipNames.h"
 #include "state/GameConstants.h"
+#include "state/GameCounts.h"
 #include "state/LevelFlow.h"
 
 namespace {
 
 constexpr glm::vec2 kCarStart{0, 0};  // on the road; each car adds its own ride height
-
-// The data files are read once per process; every load of the scene builds from them.
-const GameData& Data(qt::Engine& engine) {
-    static std::unique_ptr<GameData> data;
-    if (!data) data = std::make_unique<GameData>(LoadGameData(engine.log()));
-    return *data;
-}
 
 // The follow moves the rig; the camera inside it shakes, so the follow never undoes a shake.
 qt::GameObject* BuildCamera(qt::Scene& scene, const GameplaySettings& settings) {
@@ -69,7 +62,7 @@ DebrisPool* BuildDebris(qt::Scene& scene) {
 
 void BuildGamePlayScene(qt::Scene& scene) {
     qt::Engine& engine = scene.engine();
-    const GameData& data = Data(engine);
+    const GameData& data = SharedGameData(engine.log());
     const GameplaySettings settings = LoadGameplaySettings("gameplay.json", engine.log());
     // Made before the game's components, so the SDK starts and knows its units before the
     // gameplay's first frame asks for a video (when the game starts straight into gameplay).
@@ -100,10 +93,18 @@ void BuildGamePlayScene(qt::Scene& scene) {
     props->gamePlay = gamePlay;
     props->debris = BuildDebris(scene);
     props->stoneManager = stones;
-    props->props.resize(data.levels.size());
-    for (size_t i = 0; i < data.levels.size(); ++i) {
-        const LevelSpec& level = data.levels[i];
-        gamePlay->Levels.emplace_back(BuildLevel(scene, int(i + 1), level, data, cameraObject, props->props[i]));
+    // Only the level played is built: a level's end loads the scene again for the next one.
+    // The others stay empty, so that a level's number still finds its place.
+    const int played = std::clamp(GameConstants::levelNo, 1, GameCounts::levels);
+    props->props.resize(size_t(GameCounts::levels));
+    for (int n = 1; n <= GameCounts::levels; ++n) {
+        if (n != played) {
+            gamePlay->Levels.emplace_back(EmptyLevel(scene, n));
+            gamePlay->LevelsSkyColor.push_back(qt::Color::Black());
+            continue;
+        }
+        const LevelSpec& level = SharedLevel(n, engine.log());
+        gamePlay->Levels.emplace_back(BuildLevel(scene, n, level, data, cameraObject, props->props[size_t(n - 1)]));
         gamePlay->LevelsSkyColor.push_back(level.sky);
     }
 

@@ -138,11 +138,8 @@ void BuildResults(qt::GameObject* canvas, GameOverScript& go) {
     qt::GameObject* dialog = ui::Dialog(canvas, "ResultsDialog", "", {720, 520});
     dialog->GetComponent<qt::UIImage>()->color = {0.05f, 0.04f, 0.08f, 0.35f};
     qt::GameObject* panel = ui::DialogPanel(dialog);
-    ui::Image(panel, "TitleBanner", At({0.5f, 1}, {0, -6}, {600, 120}), "ui/title_banner.svg");
     go.gameOver_Dialog = dialog;
-    go.gameOverTitle_text = ui::Label(panel, "ResultsTitle", At({0.5f, 1}, {0, -2}, {460, 70}), "", 40);
-    go.gameOverTitle_text->outline = true;
-    go.gameOverTitle_text->outlineColor = {0.35f, 0.1f, 0.05f, 0.8f};
+    go.gameOverTitle_text = ui::TitleRibbon(panel, "", 600, -6, 40);
     BuildStarsRow(panel, go);
     go.summary_Text =
         ui::Label(panel, "ResultsSummary", At({0.5f, 0.5f}, {0, -75}, {660, 44}), "", 28, ui::palette::panelText);
@@ -157,15 +154,17 @@ void BuildResults(qt::GameObject* canvas, GameOverScript& go) {
     ui::Image(panel, "TotalIcon", At({0.5f, 0.5f}, {20, -15}, {56, 56}), "ui/icon_cash.svg", {0.3f, 0.7f, 0.3f, 1});
     go.TotalCash_Text = ui::Label(panel, "TotalCash_Text", At({0.5f, 0.5f}, {170, -15}, {220, 56}), "0", 40,
                                   ui::palette::panelText, Align::MiddleLeft);
-    qt::Button* next = ui::MakeButton(panel, "NextButton", At({0.5f, 0}, {170, 110}, {250, 92}), "ui/button_green.svg",
+    // Home, retry and next in one row, evenly spaced inside the panel's rim; without next, retry
+    // takes its place (GameOverScript::MoveRestartIntoNextSlot).
+    qt::Button* next = ui::MakeButton(panel, "NextButton", At({0.5f, 0}, {186, 110}, {250, 92}), "ui/button_green.svg",
                                       "NEXT", Bind(&go, &GameOverScript::NextButton_OnClick));
     go.next_Button = &next->gameObject();
     go.NextButton = &next->gameObject();
     qt::Button* restart =
-        ui::MakeButton(panel, "RestartButton", At({0.5f, 0}, {-120, 110}, {230, 92}), "ui/button_blue.svg", "RETRY",
+        ui::MakeButton(panel, "RestartButton", At({0.5f, 0}, {-79, 110}, {230, 92}), "ui/button_blue.svg", "RETRY",
                        Bind(&go, &GameOverScript::RestartButton_OnClick));
     go.restart_Button = &restart->gameObject();
-    ui::IconButton(panel, "ResultsMenuButton", At({0, 0}, {72, 72}, {100, 100}), "ui/button_round_orange.svg",
+    ui::IconButton(panel, "ResultsMenuButton", At({0, 0}, {95, 110}, {92, 92}), "ui/button_round_orange.svg",
                    "ui/icon_home.svg", Bind(&go, &GameOverScript::MainMenuButton_OnClick));
 }
 

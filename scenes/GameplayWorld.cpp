@@ -209,10 +209,15 @@ void BuildProps(qt::GameObject* root, const LevelSpec& level, const GameData& da
 
 }  // namespace
 
-qt::GameObject* BuildLevel(qt::Scene& scene, int number, const LevelSpec& level, const GameData& data,
-                           qt::GameObject* viewer, Props& props) {
+qt::GameObject* EmptyLevel(qt::Scene& scene, int number) {
     qt::GameObject* root = scene.CreateObject(fmt::format("Level {:02d}", number));
     root->SetActive(false);
+    return root;
+}
+
+qt::GameObject* BuildLevel(qt::Scene& scene, int number, const LevelSpec& level, const GameData& data,
+                           qt::GameObject* viewer, Props& props) {
+    qt::GameObject* root = EmptyLevel(scene, number);
     props.LevelName = level.name;
     const BandLook& look = data.bands.ForLevel(number);
     BuildBackdrop(root, viewer, number, look, level.sky);

@@ -8,3 +8,5 @@
 // The level's root (inactive); its standing props are added to `props`.
 qt::GameObject* BuildLevel(qt::Scene& scene, int number, const LevelSpec& level, const GameData& data,
                            qt::GameObject* viewer, Props& props);
+// The root of a level that is not played in this load (inactive, empty).
+qt::GameObject* EmptyLevel(qt::Scene& scene, int number);

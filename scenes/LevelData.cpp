@@ -1,6 +1,7 @@
 #include "scenes/LevelData.h"
 
 #include <algorithm>
+#include <memory>
 #include <optional>
 #include <sstream>
 
@@ -172,22 +173,21 @@ LevelSpec LoadLevel(const std::string& path, int number, const std::vector<PropK
     return StandInLevel(number);
 }
 
-GameData LoadGameData(qt::Log& log, const std::string& folder) {
-    const std::string under = folder.empty() ? "" : folder + "/";
+namespace {
+
+// Everything but the levels. anyKind: the kinds' file was broken, so a level takes any prop
+// name (each plays as a crate).
+GameData LoadGameBase(qt::Log& log, const std::string& under, bool& anyKind) {
     GameData data;
     std::string error;
     const std::string kindsPath = under + "levels/props.json";
     data.propKinds = ParseKinds(ReadJson(kindsPath, error), qt::Assets::PathOf(kindsPath), log);
-    const bool kindsBroken = !error.empty() || data.propKinds.empty();
-    if (kindsBroken) {
+    anyKind = !error.empty() || data.propKinds.empty();
+    if (anyKind) {
         log.Error(fmt::format("prop kinds in {} are broken ({}); using crates", qt::Assets::PathOf(kindsPath),
                               error.empty() ? "no kinds" : error));
         data.propKinds = {{"crate", "props/crate.svg", {0.7f, 0.7f}}};
     }
-    // With the kinds' file broken, each level still plays, every prop a crate: one line, not 51.
-    const std::vector<PropKind> levelKinds = kindsBroken ? std::vector<PropKind>{} : data.propKinds;
-    for (int n = 1; n <= GameCounts::levels; ++n)
-        data.levels.push_back(LoadLevel(fmt::format("{}levels/level{:02d}.json", under, n), n, levelKinds, log));
     error.clear();
     const std::string carsPath = under + "cars/cars.json";
     const json cars = ReadJson(carsPath, error);
@@ -201,4 +201,45 @@ GameData LoadGameData(qt::Log& log, const std::string& folder) {
     }
     data.bands = BandTable::Load(under + "config/bands.json", GameCounts::levels, log);
     return data;
+}
+
+LevelSpec LoadLevelOf(const GameData& data, bool anyKind, const std::string& under, int number, qt::Log& log) {
+    // With the kinds' file broken, each level still plays, every prop a crate: one line, not 51.
+    static const std::vector<PropKind> any;
+    return LoadLevel(fmt::format("{}levels/level{:02d}.json", under, number), number, anyKind ? any : data.propKinds,
+                     log);
+}
+
+struct Shared {
+    GameData data;
+    bool anyKind = false;
+    std::vector<std::unique_ptr<LevelSpec>> levels = std::vector<std::unique_ptr<LevelSpec>>(GameCounts::levels);
+};
+
+Shared& SharedData(qt::Log& log) {
+    static std::unique_ptr<Shared> shared;
+    if (!shared) {
+        shared = std::make_unique<Shared>();
+        shared->data = LoadGameBase(log, "", shared->anyKind);
+    }
+    return *shared;
+}
+
+}  // namespace
+
+GameData LoadGameData(qt::Log& log, const std::string& folder) {
+    const std::string under = folder.empty() ? "" : folder + "/";
+    bool anyKind = false;
+    GameData data = LoadGameBase(log, under, anyKind);
+    for (int n = 1; n <= GameCounts::levels; ++n) data.levels.push_back(LoadLevelOf(data, anyKind, under, n, log));
+    return data;
+}
+
+const GameData& SharedGameData(qt::Log& log) { return SharedData(log).data; }
+
+const LevelSpec& SharedLevel(int number, qt::Log& log) {
+    Shared& shared = SharedData(log);
+    std::unique_ptr<LevelSpec>& level = shared.levels[size_t(std::clamp(number, 1, GameCounts::levels) - 1)];
+    if (!level) level = std::make_unique<LevelSpec>(LoadLevelOf(shared.data, shared.anyKind, "", number, log));
+    return *level;
 }

@@ -69,7 +69,7 @@ struct CarSpec {
 
 struct GameData {
     std::vector<PropKind> propKinds;
-    std::vector<LevelSpec> levels;  // always 50
+    std::vector<LevelSpec> levels;  // always 50 (none in SharedGameData's)
     std::vector<CarSpec> cars;  // always 6
     BandTable bands;  // the look around each level's road
     const PropKind& Kind(const std::string& name) const;
@@ -81,6 +81,11 @@ float RoadHeightAt(const std::vector<glm::vec2>& path, float x);
 // Reads every level and car from the assets (or from the same files under `folder`); problems
 // are logged and stand-ins used.
 GameData LoadGameData(qt::Log& log, const std::string& folder = "");
+// The same for the scenes, read once per process (the asset root is the process's): the kinds,
+// cars and bands on the first call, without levels; each level on its first use. A menu reads
+// no level and a level only its own, and neither reads them again.
+const GameData& SharedGameData(qt::Log& log);
+const LevelSpec& SharedLevel(int number, qt::Log& log);
 // `path` is an asset name ("levels/level07.json") or an absolute file; its props must be of these
 // kinds. Without kinds (their own file was broken) a prop of any name is taken and plays as a crate.
 LevelSpec LoadLevel(const std::string& path, int number, const std::vector<PropKind>& kinds, qt::Log& log);

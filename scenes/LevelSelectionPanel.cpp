@@ -126,7 +126,7 @@ void BuildModeButtons(qt::GameObject* panel, LevelSelectionScript& levels) {
         qt::GameObject* bar = ui::Node(&button->gameObject(), "LevelBar", At({0, 0}, home, {400, 124}, {0, 0}));
         bar->GetComponent<qt::RectTransform>()->area = qt::RectTransform::Area::SafeArea;
         ui::Image(bar, "BarPanel", Fill(), "ui/panel_small.svg");
-        ui::Label(bar, "BarText", Fill(18), m.description, 23, ui::palette::panelText)->shadow = false;
+        ui::Label(bar, "BarText", Fill(18), m.description, 23, ui::palette::panelText);
         AddBarClips(bar, home);
         ui::Label(&button->gameObject(), "Label", Fill(6), m.caption, 25)->outline = true;
         levels.ModeButtons.emplace_back(button->gameObject().GetComponent<qt::RectTransform>());
@@ -142,8 +142,7 @@ qt::GameObject* BuildLockDialog(qt::GameObject* panel, LevelSelectionScript& lev
     qt::GameObject* inside = ui::DialogPanel(dialog);
     ui::Image(inside, "LockIcon", At({0.5f, 0.5f}, {0, 60}, {80, 80}), "ui/icon_lock.svg", ui::palette::panelText);
     ui::Label(inside, "LockText", At({0.5f, 0.5f}, {0, -25}, {480, 80}),
-              "Clear the level before it to unlock this one.", 28, ui::palette::panelText)
-        ->shadow = false;
+              "Clear the level before it to unlock this one.", 28, ui::palette::panelText);
     ui::MakeButton(inside, "LockOkButton", At({0.5f, 0}, {0, 72}, {220, 86}), "ui/button_green.svg", "OK",
                    Bind(&levels, &LevelSelectionScript::Locked_OKBUtton_OnClick));
     return dialog;
@@ -167,8 +166,7 @@ LevelSelectionScript* BuildLevelSelectionPanel(qt::GameObject* canvas, MainMenuS
     ui::ClearOfBanner(ui::IconButton(panel, "LevelBackButton", At({0, 1}, {70, -66}, {96, 96}),
                                      "ui/button_round_orange.svg", "ui/icon_home.svg",
                                      Bind(levels, &LevelSelectionScript::BackButton_OnClick)));
-    ui::Image(panel, "TitleBanner", At({0.5f, 1}, {0, -62}, {520, 104}), "ui/title_banner.svg");
-    ui::Label(panel, "Title", At({0.5f, 1}, {0, -58}, {400, 64}), "SELECT LEVEL", 40)->outline = true;
+    ui::TitleRibbon(panel, "SELECT LEVEL", 540, -62, 40);
     levels->starsTotal_Text =
         ui::StatPlate(panel, "StarsPlate", At({1, 1}, {-150, -62}, {240, 84}), "ui/icon_star.svg", ui::palette::gold);
     qt::UIImage* board = ui::Image(panel, "Board", At({0.5f, 0.5f}, kBoardCentre, {580, 440}), "ui/panel.svg");

@@ -53,11 +53,7 @@ qt::GameObject* BuildMainPanel(qt::GameObject* canvas, MainMenuScript& menu) {
     qt::GameObject* panel = ui::SafePanel(canvas, "MainMenuPanel");
     BuildSky(panel);
     ui::Image(panel, "Logo", At({0.5f, 1}, {0, -118}, {200, 200}), "ui/logo_mark.svg");
-    ui::Image(panel, "TitleBanner", At({0.5f, 1}, {0, -250}, {600, 120}), "ui/title_banner.svg");
-    qt::UIText* title = ui::Label(panel, "Title", At({0.5f, 1}, {0, -246}, {440, 80}), "QUARRYTREK", 56);
-    title->outline = true;
-    title->outlineColor = {0.35f, 0.1f, 0.05f, 0.9f};
-    title->outlineWidth = 3;
+    ui::TitleRibbon(panel, "QUARRYTREK", 640, -250, 56);
 
     ui::MakeButton(panel, "PlayButton", At({0.5f, 0}, {0, 270}, {340, 118}), "ui/button_green.svg", "PLAY",
                    Bind(&menu, &MainMenuScript::PlayButton_OnClick), 54);
@@ -105,8 +101,7 @@ qt::Toggle* MakeToggle(qt::GameObject* parent, const std::string& name, glm::vec
 void SettingRow(qt::GameObject* panel, float y, const std::string& icon, const std::string& caption) {
     ui::Image(panel, caption + "Icon", At({0.5f, 0.5f}, {-270, y}, {64, 64}), icon, ui::palette::panelText);
     ui::Label(panel, caption + "Caption", At({0.5f, 0.5f}, {-135, y}, {200, 60}), caption, 30, ui::palette::panelText,
-              qt::UIText::Alignment::MiddleLeft)
-        ->shadow = false;
+              qt::UIText::Alignment::MiddleLeft);
 }
 
 qt::GameObject* BuildSettings(qt::GameObject* canvas, MainMenuScript& menu, SoundManagerScript& sound) {
@@ -147,7 +142,6 @@ void BuildLicences(qt::GameObject* canvas, LicencesScript* licences, SoundManage
             &plate->gameObject(), "LicenceLine" + std::to_string(i),
             At({0, 1}, {12, -6 - (float(i) + 0.5f) * licences->rowHeight}, {836, licences->rowHeight}, {0, 0.5f}), "",
             16, ui::palette::panelText, qt::UIText::Alignment::MiddleLeft);
-        row->shadow = false;
         row->wrap = false;
         row->bestFit = true;  // a line of capitals is drawn a little smaller rather than spill
         row->minFontSize = 12;
@@ -160,7 +154,6 @@ void BuildLicences(qt::GameObject* canvas, LicencesScript* licences, SoundManage
                    "\u25BC", Bind(licences, &LicencesScript::PageDown_Button), 34);
     licences->position_Text =
         ui::Label(panel, "LicencesPosition", At({0.5f, 0.5f}, {440, 8}, {100, 50}), "", 18, ui::palette::panelText);
-    licences->position_Text->shadow = false;
     licences->position_Text->wrap = false;
     licences->position_Text->bestFit = true;
     ui::MakeButton(panel, "LicencesCloseButton", At({0.5f, 0}, {0, 56}, {240, 80}), "ui/button_green.svg", "CLOSE",
@@ -171,8 +164,7 @@ qt::GameObject* BuildExitDialog(qt::GameObject* canvas, MainMenuScript& menu) {
     qt::GameObject* dialog = ui::Dialog(canvas, "ExitDialog", "LEAVING?", {600, 400});
     qt::GameObject* panel = ui::DialogPanel(dialog);
     ui::Label(panel, "ExitText", At({0.5f, 0.5f}, {0, 40}, {500, 110}), "Do you really want to leave the quarry?", 32,
-              ui::palette::panelText)
-        ->shadow = false;
+              ui::palette::panelText);
     ui::MakeButton(panel, "ExitYesButton", At({0.5f, 0}, {-125, 80}, {220, 90}), "ui/button_red.svg", "YES",
                    Bind(&menu, &MainMenuScript::Yes_ExitButton_OnClick));
     ui::MakeButton(panel, "ExitNoButton", At({0.5f, 0}, {125, 80}, {220, 90}), "ui/button_green.svg", "NO",
@@ -192,7 +184,7 @@ void BuildMenuAudio(qt::Scene& scene) {
 }  // namespace
 
 void BuildMainMenuScene(qt::Scene& scene) {
-    const GameData data = LoadGameData(scene.engine().log());
+    const GameData& data = SharedGameData(scene.engine().log());
     scene.CreateObject("Main Camera")->AddComponent<qt::Camera>()->backgroundColor = ui::palette::ink;
     SoundManagerScript* sound = BuildSoundRig(scene, "");
     sound->CarSound_AudioSource = nullptr;  // no engine noise in the menu

@@ -42,10 +42,14 @@ struct Flow {
     qt::Ref<RockManager> rocks;
     qt::Ref<qt::GameObject> rig;
     qt::Ref<qt::GameObject> startPanel;
+    // Hidden under the title card: they take no press there, and on a 4:3 screen they would
+    // stand over its corners.
+    qt::Ref<qt::GameObject> swingButtons;
 
     void Play() const {
         if (!rocks || !rig || !startPanel) return;
         startPanel->SetActive(false);
+        if (swingButtons) swingButtons->SetActive(true);
         Showcase(rig.Get(), false);
         rocks->RestartGame();
     }
@@ -54,6 +58,7 @@ struct Flow {
         rocks->MainMenu();
         Showcase(rig.Get(), true);
         startPanel->SetActive(true);
+        if (swingButtons) swingButtons->SetActive(false);
     }
 };
 
@@ -74,18 +79,22 @@ void SwingButton(qt::GameObject* hud, const char* name, float x, const char* ico
     ui::Label(hud, std::string(name) + "Key", At(anchor, {x, 22}, {120, 40}), key, 30, ui::palette::cream);
 }
 
-void BuildHud(qt::GameObject* canvas, const RockHudParts& p, RockHudScript& counters) {
+// Returns the swing buttons' node.
+qt::GameObject* BuildHud(qt::GameObject* canvas, const RockHudParts& p, RockHudScript& counters) {
     qt::GameObject* hud = ui::SafePanel(canvas, "GamePlayUI");
     p.results->gamePlay_UI = hud;
     ui::ClearOfBanner(ui::IconButton(hud, "PauseButton", At({0, 1}, {70, -60}, {96, 96}), "ui/button_round_orange.svg",
                                      "ui/icon_pause.svg", Bind(p.gamePlay, &GamePlayScript::PauseButton_OnClick)));
     counters.scoreText = Counter(hud, "ScoreText", -58, "ui/icon_star.svg");
     counters.coinText = Counter(hud, "CoinText", -146, "fx/coin.svg");
-    SwingButton(hud, "TapLeftButton", 130, "ui/icon_prev.svg", "A", Bind(p.hammer, &HammerController::OnTapLeftButton));
-    SwingButton(hud, "TapRightButton", -130, "ui/icon_next.svg", "D",
+    qt::GameObject* swing = ui::Node(hud, "SwingButtons", Fill());
+    SwingButton(swing, "TapLeftButton", 130, "ui/icon_prev.svg", "A",
+                Bind(p.hammer, &HammerController::OnTapLeftButton));
+    SwingButton(swing, "TapRightButton", -130, "ui/icon_next.svg", "D",
                 Bind(p.hammer, &HammerController::OnTapRightButton));
     // Only cleared by the controller; this mode has no objective panel.
     p.gamePlay->objective_Text = ui::Label(hud, "ObjectiveText", At({0.5f, 0}, {0, 40}, {400, 40}), "", 24);
+    return swing;
 }
 
 void BuildWaveBanner(qt::GameObject* canvas, RockManager& rocks) {
@@ -204,10 +213,11 @@ void BuildRockSmashHud(qt::Scene& scene, const RockHudParts& p) {
     qt::GameObject* canvas = ui::MakeCanvas(scene, "RockCanvas", 0);
     auto* counters = canvas->AddComponent<RockHudScript>();
     counters->gamePlay = p.gamePlay;
-    BuildHud(canvas, p, *counters);
+    qt::GameObject* swing = BuildHud(canvas, p, *counters);
+    swing->SetActive(false);  // the title card comes first
     BuildWaveBanner(canvas, *p.rocks);
     BuildMessage(canvas, *p.gamePlay);
-    auto flow = std::make_shared<Flow>(Flow{p.rocks, p.showcase, nullptr});
+    auto flow = std::make_shared<Flow>(Flow{p.rocks, p.showcase, nullptr, swing});
     BuildResults(canvas, p, *counters, flow);
     BuildRevive(canvas, p);
     BuildPause(canvas, *p.gamePlay, flow);

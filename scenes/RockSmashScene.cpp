@@ -57,8 +57,14 @@ qt::SpriteRenderer* AddSprite(qt::GameObject* parent, const std::string& name, c
 
 void BuildBackdrop(qt::GameObject* arena) {
     AddSprite(arena, "Sun", "scenery/sun.svg", 1.8f, {5.2f, 6.6f, 0}, templates::kBackground, 0);
-    AddSprite(arena, "Mountains", "scenery/mountains_far.svg", 24, {0, 2.6f, 0}, templates::kBackground, 1);
-    AddSprite(arena, "Hills", "scenery/mountains_near.svg", 22, {0, 1.6f, 0}, templates::kBackground, 2);
+    // Three of each side by side (they tile): one alone ends inside a 20:9 view once the title's
+    // camera orbits.
+    for (int k = -1; k <= 1; ++k) {
+        AddSprite(arena, "Mountains", "scenery/mountains_far.svg", 24.05f, {k * 24.0f, 2.6f, 0}, templates::kBackground,
+                  1);
+        AddSprite(arena, "Hills", "scenery/mountains_near.svg", 22.05f, {k * 22.0f, 1.6f, 0}, templates::kBackground,
+                  2);
+    }
     AddSprite(arena, "Cloud", "scenery/cloud1.svg", 3.2f, {-4.8f, 6.7f, 0}, templates::kBackground, 3);
     AddSprite(arena, "Cloud", "scenery/cloud2.svg", 2.6f, {2.4f, 7.3f, 0}, templates::kBackground, 3);
     const float trees[] = {-6.2f, -5.3f, 4.9f, 6.4f};

@@ -23,10 +23,7 @@ RotateHint* BuildRotateHint(qt::Scene& scene) {
     qt::GameObject* card = &backdrop->gameObject();
     qt::UIImage* panel = ui::Image(card, "RotatePanel", At({0.5f, 0.5f}, {0, 0}, {560, 640}), "ui/panel.svg");
     qt::GameObject* body = &panel->gameObject();
-    ui::Image(body, "TitleBanner", At({0.5f, 1}, {0, -6}, {470, 96}), "ui/title_banner.svg");
-    qt::UIText* title = ui::Label(body, "RotateTitle", At({0.5f, 1}, {0, -2}, {420, 70}), "TURN YOUR PHONE", 36);
-    title->outline = true;
-    title->outlineColor = {0.35f, 0.1f, 0.05f, 0.8f};
+    ui::TitleRibbon(body, "TURN YOUR PHONE", 520, -6, 36);
     ui::Image(body, "RotateIcon", At({0.5f, 0.5f}, {0, 50}, {220, 220}), "ui/icon_rotate.svg", ui::palette::panelText);
     ui::Label(body, "RotateText", At({0.5f, 0.5f}, {0, -170}, {470, 150}),
               "The climb plays sideways.\nTurn your phone to go on.", 30, ui::palette::panelText);

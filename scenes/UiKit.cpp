@@ -100,7 +100,9 @@ qt::UIText* Label(qt::GameObject* parent, const std::string& name, const Place& 
     label->bold = true;
     label->wrap = true;
     label->bestFit = true;  // never spills off its plate, whatever the number
-    label->shadow = true;
+    // A dark shadow lifts light letters off a picture; under dark letters on a light panel it
+    // only smudges them.
+    label->shadow = 0.2126f * color.r + 0.7152f * color.g + 0.0722f * color.b > 0.5f;
     label->shadowColor = {0, 0, 0, 0.35f};
     label->shadowOffset = {2, -2};
     return label;
@@ -134,6 +136,18 @@ qt::Button* IconButton(qt::GameObject* parent, const std::string& name, const Pl
     return button;
 }
 
+qt::UIText* TitleRibbon(qt::GameObject* parent, const std::string& title, float width, float y, int size) {
+    // The picture is 700 by 140; its band holds words between x 120 and 580 and is 86 high.
+    Image(parent, "TitleBanner", At({0.5f, 1}, {0, y}, {width, width * 0.2f}), "ui/title_banner.svg");
+    qt::UIText* text =
+        Label(parent, "Title", At({0.5f, 1}, {0, y + 4}, {width * 460 / 700, width * 0.12f}), title, size);
+    text->wrap = false;
+    text->outline = true;
+    text->outlineColor = {0.35f, 0.1f, 0.05f, 0.85f};
+    text->outlineWidth = size >= 50 ? 3 : 2;
+    return text;
+}
+
 qt::GameObject* Dialog(qt::GameObject* canvas, const std::string& name, const std::string& title, glm::vec2 size) {
     qt::UIImage* backdrop = Solid(canvas, name, Fill(), palette::dim);
     backdrop->GetComponent<qt::RectTransform>()->area = qt::RectTransform::Area::Screen;  // dims the whole screen
@@ -141,14 +155,7 @@ qt::GameObject* Dialog(qt::GameObject* canvas, const std::string& name, const st
     qt::GameObject* dialog = &backdrop->gameObject();
     qt::UIImage* panel = Image(dialog, "Panel", At({0.5f, 0.5f}, {0, 0}, size), "ui/panel.svg");
     panel->raycastTarget = true;
-    if (!title.empty()) {
-        Image(&panel->gameObject(), "TitleBanner", At({0.5f, 1}, {0, -6}, {size.x * 0.8f, size.x * 0.16f}),
-              "ui/title_banner.svg");
-        qt::UIText* text = Label(&panel->gameObject(), "Title", At({0.5f, 1}, {0, -2}, {size.x * 0.7f, 70}), title, 38);
-        text->outline = true;
-        text->outlineColor = {0.35f, 0.1f, 0.05f, 0.8f};
-        text->outlineWidth = 2;
-    }
+    if (!title.empty()) TitleRibbon(&panel->gameObject(), title, size.x * 0.8f, -6);
     auto* motion = dialog->AddComponent<PanelMotion>();
     motion->body = &panel->gameObject();
     motion->shade = backdrop;

@@ -68,6 +68,9 @@ qt::Button* MakeButton(qt::GameObject* parent, const std::string& name, const Pl
                        const std::string& label, std::function<void()> onClick, int labelSize = 34);
 qt::Button* IconButton(qt::GameObject* parent, const std::string& name, const Place& place,
                        const std::string& background, const std::string& icon, std::function<void()> onClick);
+// The red title ribbon, `width` across and centred `y` below the parent's top edge, with the
+// title on one line on its flat band, drawn smaller when the words are longer than the band.
+qt::UIText* TitleRibbon(qt::GameObject* parent, const std::string& title, float width, float y, int size = 38);
 // A modal dialog: a dimmed backdrop that takes every press, and a centred panel with a title,
 // which pops in when shown and out when hidden. Returns the dialog root (inactive); the panel
 // is its child named "Panel".

@@ -64,7 +64,7 @@ void Painter::DrawTexture(Texture& texture, const Rect& source, const Rect& dest
     if (!renderer_ || tint.a <= 0 || dest.width == 0 || dest.height == 0 || source.width <= 0 || source.height <= 0)
         return;
     const glm::vec2 size(texture.width(), texture.height());
-    if (rehearsing_) return texture.Prepare(glm::abs(dest.Size()) * size / source.Size(), frame_);
+    if (rehearsing_) return texture.Prepare(glm::abs(dest.Size()) * size / source.Size(), frame_, !holdOnly_);
     const Texture::Raster raster = texture.ForSize(glm::abs(dest.Size()) * size / source.Size(), frame_, waiting_);
     if (!raster.handle) return;
     const glm::vec2 k = raster.size / glm::max(size, glm::vec2(1, 1));
@@ -89,7 +89,7 @@ void Painter::DrawTriangles(Texture* texture, std::span<const Vertex> vertices, 
     Texture::Raster raster;
     if (texture) {
         const glm::vec2 size(texture->width(), texture->height());
-        if (rehearsing_) return texture->Prepare(drawn.x > 0 && drawn.y > 0 ? drawn : size, frame_);
+        if (rehearsing_) return texture->Prepare(drawn.x > 0 && drawn.y > 0 ? drawn : size, frame_, !holdOnly_);
         raster = texture->ForSize(drawn.x > 0 && drawn.y > 0 ? drawn : size, frame_, waiting_);
         if (!raster.handle) return;
     }

@@ -68,7 +68,12 @@ public:
                        glm::vec2 drawn = {0, 0});
     // While rehearsing, drawing calls draw nothing: they only make the pixels the textures
     // would be drawn from (Texture::Prepare), so that a screen shown later draws at once.
-    void SetRehearsing(bool rehearsing) { rehearsing_ = rehearsing; }
+    // onScreen: what is rehearsed is shown now, and its own drawing makes what it needs; its
+    // size may be one it passes through (a dialog popping in), so nothing new is made for it.
+    void SetRehearsing(bool rehearsing, bool onScreen = false) {
+        rehearsing_ = rehearsing;
+        holdOnly_ = rehearsing && onScreen;
+    }
     // Not waiting, a picture whose pixels are still being made on the worker is not drawn
     // (it appears when ready) instead of holding the frame up.
     void SetWaiting(bool waiting) { waiting_ = waiting; }
@@ -109,6 +114,7 @@ private:
     int drawCalls_ = 0;
     long frame_ = 0;
     bool rehearsing_ = false;
+    bool holdOnly_ = false;
     bool waiting_ = true;
     size_t movingFrom_ = SIZE_MAX;  // the first call of this frame that moves
     // The kept picture: the first keptCalls_ calls of a frame whose hash was keptHash_.

@@ -23,9 +23,11 @@ struct Runs {
     std::vector<int> first;
 };
 
-Runs ColumnRuns(const PolygonTiles::Shape& shape, glm::vec2 scale, glm::ivec2 at) {
-    Runs runs;
-    runs.first.reserve(T + 1);
+// Into runs kept by the thread: a tile scrolling into view then allocates nothing for them.
+const Runs& ColumnRuns(const PolygonTiles::Shape& shape, glm::vec2 scale, glm::ivec2 at) {
+    thread_local Runs runs;
+    runs.spans.clear();
+    runs.first.clear();
     for (int c = 0; c < T; ++c) {
         runs.first.push_back(int(runs.spans.size()));
         const float x = (float(at.x * T + c) + 0.5f) / scale.x;
@@ -100,11 +102,12 @@ void PolygonTiles::Forget() {
 
 PolygonTiles::Tile PolygonTiles::MakeTile(Painter& painter, glm::ivec2 at) {
     Tile tile;
-    const Runs runs = ColumnRuns(*shape_, scale_, at);
+    const Runs& runs = ColumnRuns(*shape_, scale_, at);
     if (runs.spans.empty() || !painter.textures()) return tile;
+    const bool covers = Covers(runs);  // before Make: the texture's build reuses the runs
     auto shape = shape_;
     const glm::vec2 scale = scale_;
-    if (Covers(runs)) {
+    if (covers) {
         std::shared_ptr<Texture>& row = fullRows_[at.y];
         if (!row)
             row = painter.textures()->Make("polygon row", [shape, scale, at] {
@@ -116,7 +119,7 @@ PolygonTiles::Tile PolygonTiles::MakeTile(Painter& painter, glm::ivec2 at) {
             "polygon tile", [shape, scale, at] { return Rasterise(*shape, scale, at, ColumnRuns(*shape, scale, at)); });
     }
     // A fill with no see-through colour copies its inside rows without blending.
-    tile.opaque = Covers(runs) && shape->color.a >= 1 && (!shape->gradient || shape->bottomColor.a >= 1);
+    tile.opaque = covers && shape->color.a >= 1 && (!shape->gradient || shape->bottomColor.a >= 1);
     tile.texture->SetOpaque(tile.opaque);
     return tile;
 }
@@ -137,8 +140,10 @@ void PolygonTiles::Draw(Painter& painter, glm::vec2 origin, glm::vec2 scale) {
     const glm::ivec2 first(glm::floor(lo / float(T))), last(glm::floor((hi - 1e-3f) / float(T)));
     for (int ty = first.y; ty <= last.y; ++ty)
         for (int tx = first.x; tx <= last.x; ++tx) {
-            auto [it, made] = tiles_.try_emplace({tx, ty});
-            if (made) it->second = MakeTile(painter, {tx, ty});
+            const std::pair<int, int> key{tx, ty};
+            auto it = std::lower_bound(tiles_.begin(), tiles_.end(), key,
+                                       [](const auto& t, const std::pair<int, int>& k) { return t.first < k; });
+            if (it == tiles_.end() || it->first != key) it = tiles_.insert(it, {key, MakeTile(painter, {tx, ty})});
             it->second.lastDrawn = draws_;
             if (!it->second.texture) continue;
             const Rect at{base.x + float(tx * T), base.y + float(ty * T), float(T), float(T)};

@@ -57,7 +57,8 @@ private:
 
     std::shared_ptr<const Shape> shape_ = std::make_shared<Shape>();
     glm::vec2 scale_{0, 0};
-    std::map<std::pair<int, int>, Tile> tiles_;
+    // Sorted by place; a vector, so tiles coming into view and going reuse its room.
+    std::vector<std::pair<std::pair<int, int>, Tile>> tiles_;
     std::map<int, std::shared_ptr<Texture>> fullRows_;
     long draws_ = 0;
 };

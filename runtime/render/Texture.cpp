@@ -124,7 +124,7 @@ glm::ivec2 Texture::Want(glm::vec2 drawn) {
     return glm::clamp(glm::ivec2(glm::round(glm::abs(drawn))), glm::ivec2(1), glm::ivec2(kMaxSide));
 }
 
-void Texture::Prepare(glm::vec2 drawn, long frame) {
+void Texture::Prepare(glm::vec2 drawn, long frame, bool make) {
     if (!sized_ || !renderer_) return;
     const glm::ivec2 want = Want(drawn);
     if (want.x < 2 || want.y < 2) return;  // closed, scaled to nothing: not the size it opens at
@@ -138,6 +138,7 @@ void Texture::Prepare(glm::vec2 drawn, long frame) {
         coming->heldBy = warmPass_;
         return;
     }
+    if (!make) return;
     if (OnWorker(want)) {
         pending_.push_back({want, Submit(want), warmPass_});
         return;

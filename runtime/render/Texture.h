@@ -61,8 +61,9 @@ public:
     // Makes the raster for a size it will be drawn at before it is first drawn (a dialog not
     // shown yet), so that showing it copies pixels: on the worker, when the texture has one.
     // Held, drawn or not, while the warm-up pass that asked for it or the one after it runs
-    // (BeginWarmPass).
-    void Prepare(glm::vec2 drawn, long frame);
+    // (BeginWarmPass). make false: only holds a raster of about that size, if there is one (a
+    // picture on screen now, whose size may be one it passes through).
+    void Prepare(glm::vec2 drawn, long frame, bool make = true);
     // Rasters are made on this worker when prepared ahead (null: on the caller's thread).
     void SetWorker(RasterWorker* worker) { worker_ = worker; }
     // How a worker in frames makes a raster part by part (none: in one go).
@@ -70,6 +71,8 @@ public:
     // Makes the textures of the rasters the worker has finished; the number made.
     int TakeFinished(long frame);
     bool Waiting() const { return !pending_.empty(); }
+    // The sizes it has pixels for or is making.
+    size_t SizesMade() const { return rasters_.size() + pending_.size(); }
     // A new pass of preparing starts (a scene preparing what it can show next); what the
     // passes before the one before asked for is let go as usual once unused.
     static long BeginWarmPass() { return ++warmPass_; }

@@ -73,10 +73,13 @@ void ScreenWarmer::Update() {
         Renderer* r = world_[worldAt_++].Get();
         if (r && camera_) services().Get<Graphics>().RehearseWorld(*camera_.Get(), *r);
     }
-    painter.SetRehearsing(true);
     while (worldAt_ >= world_.size() && at_ < items_.size() && Clock::now() - start < budget) {
         const Item& item = items_[at_++];
-        if (UIGraphic* g = item.graphic.Get(); g && item.canvas) g->Draw(painter, *item.canvas.Get());
+        UIGraphic* g = item.graphic.Get();
+        if (!g || !item.canvas) continue;
+        // What this scene shows now is drawn anyway, perhaps mid-pop: only held, not made again.
+        painter.SetRehearsing(true, !aside_ && g->gameObject().activeInHierarchy());
+        g->Draw(painter, *item.canvas.Get());
     }
     painter.SetRehearsing(false);
     if (Done()) aside_.reset();
