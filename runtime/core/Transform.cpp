@@ -49,7 +49,20 @@ void Transform::SetPosition(glm::vec3 world) {
 }
 
 glm::quat Transform::Rotation() const {
-    return parent_ ? Compose(parent_->Rotation(), localRotation_) : localRotation_;
+    // The root's turn, then each turned one below it, from the top down: the same products as
+    // parent_->Rotation() * localRotation_ all the way up, without a call for every step.
+    constexpr int kKept = 16;
+    const glm::quat* turns[kKept];
+    int n = 0;
+    const Transform* t = this;
+    for (; t->parent_; t = t->parent_) {
+        if (Unturned(t->localRotation_)) continue;
+        if (n == kKept) return Compose(parent_->Rotation(), localRotation_);  // a deep chain of turns
+        turns[n++] = &t->localRotation_;
+    }
+    glm::quat world = t->localRotation_;
+    while (n > 0) world = world * *turns[--n];
+    return world;
 }
 
 void Transform::SetRotation(glm::quat world) {
@@ -65,24 +78,18 @@ float Transform::Angle2DOf(glm::quat rotation) {
     return glm::degrees(std::atan2(right.y, right.x));
 }
 
-Transform::Pose Transform::Chain(glm::vec3 local) const {
-    const glm::vec3 inParent = localPosition_ + Turn(localRotation_, Scale(localScale_, local));
-    if (!parent_) return {inParent, localRotation_};
-    const Pose up = parent_->Chain(inParent);
-    return {up.position, Compose(up.rotation, localRotation_)};
-}
-
 Transform::Pose Transform::WorldPose() const {
     if (!parent_) return {localPosition_, localRotation_};
-    const Pose up = parent_->Chain(localPosition_);
-    return {up.position, Compose(up.rotation, localRotation_)};
+    return {parent_->TransformPoint(localPosition_), Rotation()};
 }
 
 glm::vec3 Transform::LossyScale() const { return parent_ ? parent_->LossyScale() * localScale_ : localScale_; }
 
 glm::vec3 Transform::TransformPoint(glm::vec3 local) const {
-    glm::vec3 inParent = localPosition_ + Turn(localRotation_, Scale(localScale_, local));
-    return parent_ ? parent_->TransformPoint(inParent) : inParent;
+    glm::vec3 point = local;
+    for (const Transform* t = this; t; t = t->parent_)
+        point = t->localPosition_ + Turn(t->localRotation_, Scale(t->localScale_, point));
+    return point;
 }
 
 glm::vec3 Transform::InverseTransformPoint(glm::vec3 world) const {
