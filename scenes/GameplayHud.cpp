@@ -105,6 +105,7 @@ void BuildObjective(qt::GameObject* canvas, GamePlayScript& gp) {
     gp.objective_UI = dialog;
     gp.objective_Text =
         ui::Label(panel, "ObjectiveText", At({0.5f, 0.5f}, {0, 30}, {480, 160}), "", 28, ui::palette::panelText);
+    gp.objective_Text->wrap = false;  // the texts bring their own lines (GamePlayScript::ObjectiveFor)
     ui::MakeButton(panel, "ObjectiveOkButton", At({0.5f, 0}, {0, 75}, {240, 90}), "ui/button_green.svg", "OK",
                    Bind(&gp, &GamePlayScript::OkObjectiveButton_OnClick));
     qt::GameObject* hand = canvas->scene().CreateObject("TutorialHand");

@@ -64,20 +64,33 @@ std::shared_ptr<RasterWorker::Result> RasterWorker::Submit(Job job, Part part) {
     return result;
 }
 
-int RasterWorker::Pump(float budgetMs) {
+std::deque<RasterWorker::Entry>::iterator RasterWorker::Next(long frame) {
+    auto rank = [frame](const Entry& e) {
+        const long shown = e.result->shownAt_;
+        return shown > 0 && shown >= frame - 1 ? 0 : shown == 0 ? 1 : 2;
+    };
+    auto best = queue_.begin();
+    for (auto it = queue_.begin(); it != queue_.end() && rank(*best) > 0; ++it)
+        if (rank(*it) < rank(*best)) best = it;
+    return best;
+}
+
+int RasterWorker::Pump(float budgetMs, long frame, bool atLeastOne) {
     if (!inFrames_) return 0;
+    using Ms = std::chrono::duration<float, std::milli>;
     const auto start = std::chrono::steady_clock::now();
-    const auto budget = std::chrono::duration<float, std::milli>(budgetMs);
     int finished = 0;
-    bool first = true;
-    while (!queue_.empty() && (first || std::chrono::steady_clock::now() - start < budget)) {
-        first = false;
-        Entry& entry = queue_.front();
-        if (entry.part && !entry.part()) continue;  // more parts of it next time
-        Entry done = std::move(entry);
-        queue_.pop_front();
-        Finish(*done.result, done.job());
-        ++finished;
+    for (bool first = atLeastOne; !queue_.empty(); first = false) {
+        const auto began = std::chrono::steady_clock::now();
+        if (!first && Ms(began - start).count() + partMs_ > budgetMs) break;
+        const auto entry = Next(frame);
+        if (!entry->part || entry->part()) {
+            Entry done = std::move(*entry);
+            queue_.erase(entry);
+            Finish(*done.result, done.job());
+            ++finished;
+        }  // else more parts of it next time
+        partMs_ = Ms(std::chrono::steady_clock::now() - began).count();
     }
     return finished;
 }

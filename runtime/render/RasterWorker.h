@@ -6,6 +6,7 @@
 // few milliseconds of them at the start of each frame (Pump), a job given in parts one part
 // at a time, so that no frame makes a whole full-screen picture.
 // Owned by TextureCache, which outlives every job it submits.
+#include <atomic>
 #include <condition_variable>
 #include <deque>
 #include <functional>
@@ -30,9 +31,13 @@ public:
         bool Ready() const;
         // The surface, now owned by the caller (null after a failed job or a second take).
         SDL_Surface* Take();
+        // A draw wants it on the screen in this frame: in frames, it goes before the pictures
+        // made ahead.
+        void Show(long frame) { shownAt_ = frame; }
 
     private:
         friend class RasterWorker;
+        std::atomic<long> shownAt_ = 0;  // 0: only made ahead
         mutable std::mutex mutex_;
         bool done_ = false;
         SDL_Surface* surface_ = nullptr;
@@ -48,11 +53,15 @@ public:
     bool Threaded() const { return thread_.joinable(); }
     bool InFrames() const { return inFrames_; }
     std::shared_ptr<Result> Submit(Job job, Part part = {});
-    // In frames: runs queued jobs, part by part, until about budgetMs went by (one part at
-    // least); the number of jobs finished. Nothing elsewhere.
-    int Pump(float budgetMs);
+    // In frames: runs queued jobs, part by part, until about budgetMs went by; the number of
+    // jobs finished. Nothing elsewhere. First the pictures on the screen in this frame or the one
+    // before, then those made ahead, then those once shown and no longer. A part is started
+    // only when the time left holds what a part took last (with atLeastOne, the first always).
+    int Pump(float budgetMs, long frame = 0, bool atLeastOne = true);
     // Until the result is ready: a job still waiting its turn runs here at once.
     void Wait(const std::shared_ptr<Result>& result);
+    // What the last part took to make (ms), in frames.
+    float PartMs() const { return partMs_; }
     // Jobs submitted and not finished.
     size_t Pending() const;
 
@@ -63,6 +72,7 @@ private:
         std::shared_ptr<Result> result;
     };
     static void Finish(Result& result, SDL_Surface* surface);
+    std::deque<Entry>::iterator Next(long frame);
     void Run();
 
     mutable std::mutex mutex_;
@@ -71,6 +81,7 @@ private:
     size_t running_ = 0;
     bool stopping_ = false;
     bool inFrames_ = false;
+    float partMs_ = 0;  // what the last part took
     std::thread thread_;
 };
 

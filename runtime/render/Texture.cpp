@@ -29,7 +29,23 @@ Texture::Texture(std::string name, Source source) : name_(std::move(name)), sour
 Texture::Texture(std::string name, SizedSource source, int width, int height)
     : name_(std::move(name)), sized_(std::move(source)), width_(width), height_(height) {}
 
-Texture::~Texture() { Release(); }
+Texture::~Texture() {
+    Release();
+    if (listed_) std::erase(*waitingList_, this);
+}
+
+void Texture::SetWorker(RasterWorker* worker, std::vector<Texture*>* waiting) {
+    if (listed_) std::erase(*waitingList_, this);
+    listed_ = false;
+    worker_ = worker;
+    waitingList_ = waiting;
+}
+
+void Texture::Submitted(glm::ivec2 want, long heldBy) {
+    pending_.push_back({want, Submit(want), heldBy});
+    if (waitingList_ && !listed_) waitingList_->push_back(this);
+    listed_ = waitingList_ != nullptr;
+}
 
 SDL_Texture* Texture::Handle() const {
     if (!sized_) return handle_;
@@ -77,8 +93,9 @@ Texture::Raster Texture::ForSize(glm::vec2 drawn, long frame, bool wait) {
     if (!best && !wait && !PendingNear(want)) {
         Prepare(drawn, frame);
         best = Nearest(want);
-        if (!best) return {};
+        if (!best && !PendingNear(want)) return {};
     }
+    if (Pending* wanted = PendingNear(want)) wanted->result->Show(frame);
     if (Pending* coming = PendingNear(want); coming && (!best || !Close(best->asked, want))) {
         // Made on the worker already: wait for it rather than make it twice, unless some
         // raster can stand in meanwhile.
@@ -109,7 +126,8 @@ Texture::Raster Texture::ForSize(glm::vec2 drawn, long frame, bool wait) {
         lastRaster_ = frame;
         if (best && OnWorker(want)) {
             // The stand-in is drawn until the worker has made the size.
-            pending_.push_back({want, Submit(want), 0});
+            Submitted(want, 0);
+            pending_.back().result->Show(frame);
         } else {
             Rasterise(want, frame);
             best = Nearest(want);
@@ -140,7 +158,7 @@ void Texture::Prepare(glm::vec2 drawn, long frame, bool make) {
     }
     if (!make) return;
     if (OnWorker(want)) {
-        pending_.push_back({want, Submit(want), warmPass_});
+        Submitted(want, warmPass_);
         return;
     }
     Rasterise(want, frame);

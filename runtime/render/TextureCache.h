@@ -61,6 +61,8 @@ public:
     // Makes the textures of rasters the worker finished, until about budgetMs went by (at
     // least one); once a frame, on the render thread. The number made.
     int TakeFinished(long frame, float budgetMs = 4);
+    // Without a thread: more parts of the rasters waiting, within budgetMs (none may be made).
+    void UseSpareTime(long frame, float budgetMs) { worker_.Pump(budgetMs, frame, false); }
     // Rasters asked of the worker and not made yet.
     size_t RastersPending() const { return worker_.Pending(); }
     const RasterWorker& worker() const { return worker_; }
@@ -93,6 +95,7 @@ private:
     RasterCache disk_;
     std::atomic<long> rasterised_ = 0, diskHits_ = 0;
     long mainThreadPixels_ = 0;
+    std::vector<Texture*> waiting_;  // files with rasters on the worker; before files_, which it outlives
     std::map<std::string, std::shared_ptr<Texture>> files_;
     std::vector<std::weak_ptr<Texture>> made_;
     std::mutex warningsMutex_;

@@ -1,7 +1,8 @@
 // Rules every screen keeps on every window shape and density, checked on the real scenes
 // headless: every control inside the safe area and none under the banner strip, every
-// dialog's contents inside its panel, no black bars beside the game's view, and the ad
-// network's consent card and banner as large in game units on a dense phone as anywhere.
+// dialog's contents inside its panel, no black bars beside the game's view, the sky and hills
+// left out behind the ground without a pixel's difference, and the ad network's consent card
+// and banner as large in game units on a dense phone as anywhere.
 #include <algorithm>
 #include <filesystem>
 #include <string>
@@ -11,6 +12,7 @@
 
 #include "gameplay/GamePlayScript.h"
 #include "runtime/platform/SimulatedAdNetwork.h"
+#include "runtime/render/Camera.h"
 #include "runtime/render/Graphics.h"
 #include "runtime/ui/Canvas.h"
 #include "runtime/ui/RectTransform.h"
@@ -197,6 +199,32 @@ TEST(ScreenRulesTest, TheGameViewHasNoBlackBarsBesideIt) {
             PixelProbe shot(*screen.t.engine, screen.t.dir / "shot.png");
             ASSERT_TRUE(shot.ok());
             EXPECT_LE(WidestBlackColumns(shot), 3) << scene << " at " << Named(size);
+        }
+}
+
+// The camera leaves out what the ground hides: the same frame drawn whole is the same picture,
+// on levels of every band, at the start and farther up the road, on a wide and an upright screen.
+TEST(ScreenRulesTest, WhatTheGroundHidesIsLeftOutWithoutAPixelsDifference) {
+    for (Size size : {kSizes[1], Size{412, 915, 2.625f}})
+        for (int level : {1, 18, 33, 50}) {
+            SCOPED_TRACE(Named(size) + ", level " + std::to_string(level));
+            Screen screen(size, "GamePlay", level);
+            screen.t.Frames(200);  // on up the road
+            screen.t->time().timeScale = 0;  // nothing moves between the two pictures
+            Camera& camera = *screen.t.scene().Find("GameplayCamera")->GetComponent<Camera>();
+            ASSERT_TRUE(camera.coveredBelow);
+            const ScreenMapping view = screen.t->graphics().MappingFor(camera);
+            const Rect seen = view.VisibleWorld();
+            const float floor = view.WorldToPixel({0, camera.coveredBelow(seen.x, seen.x + seen.width)}).y;
+            EXPECT_LT(floor, view.Viewport().Max().y * 0.9f) << "the cover leaves out little";
+            PixelProbe covered(*screen.t.engine, screen.t.dir / "covered.png");
+            camera.coveredBelow = nullptr;
+            PixelProbe whole(*screen.t.engine, screen.t.dir / "whole.png");
+            ASSERT_TRUE(covered.ok() && whole.ok());
+            int differ = 0;
+            for (int y = 0; y < whole.height(); ++y)
+                for (int x = 0; x < whole.width(); ++x) differ += covered.At(x, y) != whole.At(x, y);
+            EXPECT_EQ(differ, 0);
         }
 }
 

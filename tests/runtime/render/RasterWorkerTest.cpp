@@ -1,7 +1,7 @@
 // Pictures made off the main thread: results come back whole, a job still waiting its turn is
 // run by whoever waits for it, and going away with jobs queued loses nothing it owns. Without a
-// thread, jobs made over the frames: part by part, and a picture made in bands of rows is the
-// picture made whole.
+// thread, jobs made over the frames: part by part, what is on the screen first, and a picture
+// made in bands of rows is the picture made whole.
 #include <algorithm>
 #include <atomic>
 #include <cstdlib>
@@ -113,6 +113,26 @@ TEST(RasterWorker, InFramesJobsWaitForThePumpPartByPart) {
     EXPECT_TRUE(four->Ready());
     EXPECT_EQ(partsDone % 4, 0);
     for (const auto& r : {three, whole, four}) SDL_FreeSurface(r->Take());
+}
+
+TEST(RasterWorker, InFramesThePicturesOnTheScreenGoFirstAndThoseNoLongerShownLast) {
+    RasterWorker worker(false, true);
+    std::vector<int> order;
+    auto job = [&order](int id) {
+        return [&order, id] {
+            order.push_back(id);
+            return Square(1);
+        };
+    };
+    auto left = worker.Submit(job(1));  // shown once, long ago: its screen has gone
+    auto ahead = worker.Submit(job(2));  // made ahead for a screen not open yet
+    auto shown = worker.Submit(job(3));
+    left->Show(3);
+    shown->Show(9);
+    EXPECT_EQ(worker.Pump(0, 10, false), 0) << "no time, and none asked for at least";
+    for (int i = 0; i < 3; ++i) worker.Pump(0, 10);
+    EXPECT_EQ(order, (std::vector<int>{3, 2, 1}));
+    for (const auto& r : {left, ahead, shown}) SDL_FreeSurface(r->Take());
 }
 
 // What a picture's raster shows, copied onto a blank surface of its size.
