@@ -154,10 +154,10 @@ void BuildLicences(qt::GameObject* canvas, LicencesScript* licences, SoundManage
     ui::MakeButton(panel, "LicencesDownButton", At({0.5f, 0.5f}, {430, -84}, round), "ui/button_round_blue.svg",
                    "\u25BC", Bind(licences, &LicencesScript::PageDown_Button), 34);
     licences->position_Text =
-        ui::Label(panel, "LicencesPosition", At({0.5f, 0.5f}, {430, 8}, {100, 50}), "", 18, ui::palette::panelText);
+        ui::Label(panel, "LicencesPosition", At({0.5f, 0.5f}, {430, 8}, {80, 50}), "", 18, ui::palette::panelText);
     licences->position_Text->wrap = false;
     licences->position_Text->bestFit = true;
-    ui::MakeButton(panel, "LicencesCloseButton", At({0.5f, 0}, {0, 50}, {240, 76}), "ui/button_green.svg", "CLOSE",
+    ui::MakeButton(panel, "LicencesCloseButton", At({0.5f, 0}, {0, 60}, {240, 76}), "ui/button_green.svg", "CLOSE",
                    Bind(licences, &LicencesScript::Close_Button));
 }
 

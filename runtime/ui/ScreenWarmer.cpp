@@ -12,7 +12,6 @@
 namespace qt {
 
 namespace {
-using Clock = std::chrono::steady_clock;
 
 void CollectTree(GameObject& object, Canvas& canvas, std::vector<Ref<Canvas>>& canvases,
                  std::vector<Ref<UIGraphic>>& graphics) {
@@ -46,7 +45,8 @@ void ScreenWarmer::Collect(Scene& scene) {
 }
 
 void ScreenWarmer::Update() {
-    if (Done() || ++frames_ <= delayFrames) return;
+    if (Done()) return MakeAsked(Clock::now());
+    if (++frames_ <= delayFrames) return;
     Painter& painter = services().Get<Graphics>().painter();
     if (painter.frame() == drawnAtStart_) {  // nothing is drawn (--skip-render): nothing to make
         collected_ = true;
@@ -83,6 +83,13 @@ void ScreenWarmer::Update() {
     }
     painter.SetRehearsing(false);
     if (Done()) aside_.reset();
+    MakeAsked(start);
+}
+
+void ScreenWarmer::MakeAsked(Clock::time_point start) {
+    const float left = budgetMs - std::chrono::duration<float, std::milli>(Clock::now() - start).count();
+    Graphics& graphics = services().Get<Graphics>();
+    if (left > 0) graphics.textures().UseSpareTime(graphics.painter().frame(), left);
 }
 
 void ScreenWarmer::OnDestroy() { aside_.reset(); }

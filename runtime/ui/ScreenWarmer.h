@@ -3,7 +3,8 @@
 // this scene, hidden panels and dialogs included (or of another scene, built aside and never
 // woken, so none of its hooks run), and has every picture and text rasterised at the size it
 // will be drawn at, a few milliseconds of each frame (the pictures themselves on the
-// texture cache's worker, where there is one). With `world`, the scene's world too, as its
+// texture cache's worker, where there is one; without one, what is left of those milliseconds
+// makes their bands, for as long as any wait). With `world`, the scene's world too, as its
 // camera first shows it. A first opening then copies pixels instead of freezing on them. What it made is held while
 // this pass and the next one run (Texture::BeginWarmPass), so the splash can make the menu's. Does nothing under
 // --skip-render.
@@ -41,7 +42,9 @@ private:
         Ref<Canvas> canvas;
         Ref<UIGraphic> graphic;
     };
+    using Clock = std::chrono::steady_clock;
     void Collect(Scene& scene);
+    void MakeAsked(Clock::time_point start);
 
     std::unique_ptr<Scene> aside_;
     std::vector<Item> items_;

@@ -1,8 +1,8 @@
 // Rules every screen keeps on every window shape and density, checked on the real scenes
 // headless: every control inside the safe area and none under the banner strip, every
-// dialog's contents inside its panel, no black bars beside the game's view, the sky and hills
-// left out behind the ground without a pixel's difference, and the ad network's consent card
-// and banner as large in game units on a dense phone as anywhere.
+// dialog's contents inside its panel and off its rim, no black bars beside the game's view,
+// the sky and hills left out behind the ground without a pixel's difference, and the ad
+// network's consent card and banner as large in game units on a dense phone as anywhere.
 #include <algorithm>
 #include <filesystem>
 #include <string>
@@ -138,6 +138,7 @@ TEST(ScreenRulesTest, EveryControlSitsInsideTheSafeAreaAndNoneUnderTheBannerStri
 
 TEST(ScreenRulesTest, EveryDialogKeepsItsContentsInsideItsPanelAndItsPanelOnTheScreen) {
     constexpr float kSlack = 2;  // canvas units
+    constexpr float kRim = 24;  // the panel picture's rim (ui/panel.svg), canvas units
     for (Size size : kSizes)
         for (const char* scene : {"MainMenu", "GamePlay", "RockSmash"}) {
             Screen screen(size, scene);
@@ -152,12 +153,21 @@ TEST(ScreenRulesTest, EveryDialogKeepsItsContentsInsideItsPanelAndItsPanelOnTheS
                 for (RectTransform* part : rect->gameObject().GetComponentsInChildren<RectTransform>(true)) {
                     const std::string& name = part->gameObject().name;
                     const Rect r = part->WorldRect();
-                    // The title ribbon sits across the panel's top edge by design.
+                    // The title ribbon sits across the panel's top edge by design; the rest keeps off
+                    // the panel's rim (a button on it looks dropped there).
                     const bool ribbon = name.find("Title") != std::string::npos;
-                    const bool inside = r.x >= panel.x - kSlack && r.Max().x <= panel.Max().x + kSlack &&
-                                        r.y >= panel.y - kSlack && (ribbon || r.Max().y <= panel.Max().y + kSlack);
+                    const float rim = part == rect ? 0 : kRim;
+                    const bool inside = r.x >= panel.x + rim - kSlack && r.Max().x <= panel.Max().x - rim + kSlack &&
+                                        r.y >= panel.y + rim - kSlack &&
+                                        (ribbon || r.Max().y <= panel.Max().y - rim + kSlack);
                     EXPECT_TRUE(inside) << scene << ": " << rect->transform().Parent()->gameObject().name << "/" << name
-                                        << " leaves its panel at " << Named(size);
+                                        << " leaves its panel or lies on its rim at " << Named(size);
+                    // ...and stays on the screen with it (a wide panel's ribbon once stood above a 20:9 top).
+                    if (ribbon) {
+                        EXPECT_TRUE(r.y >= -kSlack && r.Max().y <= screenSize.y + kSlack)
+                            << scene << ": " << rect->transform().Parent()->gameObject().name << "/" << name
+                            << " leaves the screen at " << Named(size);
+                    }
                 }
             }
         }
