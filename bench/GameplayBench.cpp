@@ -10,6 +10,7 @@
 #include <benchmark/benchmark.h>
 
 #include "bench/AllocationCount.h"
+#include "frontend/GameClips.h"
 #include "gameplay/CarControllerScript.h"
 #include "gameplay/DebrisPool.h"
 #include "gameplay/PropsManagerScript.h"
@@ -17,6 +18,7 @@
 #include "runtime/platform/SimulatedAdNetwork.h"
 #include "runtime/render/SpriteRenderer.h"
 #include "runtime/render/TextureCache.h"
+#include "scenes/GamePlayScene.h"
 #include "scenes/GameScenes.h"
 #include "scenes/LevelData.h"
 #include "state/GameConstants.h"
@@ -304,6 +306,36 @@ void BM_LoadGamePlay(benchmark::State& state) {
     state.counters["data_files_ms"] = SecondsSince(start) * 1e3;
 }
 BENCHMARK(BM_LoadGamePlay)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+// The level's build step by step, built aside from the menu as its loading card does (a step a
+// frame): the worst step is the longest frame that build adds. The first build reads the level's
+// file (a level no other row here plays), as a process's first load does; the sounds are made
+// already, as the splash makes them.
+void BM_GamePlayBuildSteps(benchmark::State& state) {
+    constexpr int kBuildLevel = 50;
+    auto engine = GameEngine(BenchConfig(false), kBuildLevel);
+    for (const GameClipInfo& clip : GameClips()) MakeGameClip(clip.name, engine->log());
+    engine->LoadSceneNow("MainMenu");
+    GameConstants::levelNo = kBuildLevel;
+    std::vector<double> first, worst;
+    for (auto _ : state) {
+        std::unique_ptr<qt::Scene> aside = engine->scene().Sibling();
+        aside->BeginConstruction();
+        GamePlayBuild build(*aside);
+        std::vector<double>& into = first.empty() ? first : worst;
+        into.resize(size_t(build.StepCount()));
+        for (size_t i = 0;; ++i) {
+            const auto start = Clock::now();
+            const bool done = build.Step();
+            into[i] = std::max(into[i], SecondsSince(start) * 1e3);
+            if (done) break;
+        }
+    }
+    for (size_t i = 0; i < first.size(); ++i) state.counters["first_step" + std::to_string(i) + "_ms"] = first[i];
+    state.counters["first_worst_step_ms"] = *std::max_element(first.begin(), first.end());
+    if (!worst.empty()) state.counters["worst_step_ms"] = *std::max_element(worst.begin(), worst.end());
+}
+BENCHMARK(BM_GamePlayBuildSteps)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 }  // namespace
 

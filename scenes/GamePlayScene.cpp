@@ -60,78 +60,132 @@ DebrisPool* BuildDebris(qt::Scene& scene) {
 
 }  // namespace
 
-void BuildGamePlayScene(qt::Scene& scene) {
-    qt::Engine& engine = scene.engine();
-    const GameData& data = SharedGameData(engine.log());
-    const GameplaySettings settings = LoadGameplaySettings("gameplay.json", engine.log());
-    // Made before the game's components, so the SDK starts and knows its units before the
-    // gameplay's first frame asks for a video (when the game starts straight into gameplay).
-    AdsManager::EnsureInstance();
+struct GamePlayBuild::Parts {
+    Parts(qt::Scene& s, const GameData& d) : scene(s), data(d) {}
+    qt::Scene& scene;
+    const GameData& data;
+    size_t step = 0;
+    GameplaySettings settings;
+    qt::GameObject* cameraObject = nullptr;
+    SoundManagerScript* sound = nullptr;
+    qt::GameObject* managers = nullptr;
+    LevelFlow* flow = nullptr;
+    GamePlayScript* gamePlay = nullptr;
+    PropsManagerScript* props = nullptr;
+    StoneManager* stones = nullptr;
+    GameOverScript* results = nullptr;
 
-    qt::GameObject* cameraObject = BuildCamera(scene, settings);
-    SoundManagerScript* sound = BuildSoundRig(scene, "gameplayMusic");
-    sound->CarSound = MakeGameClip(Sounds::CarSound, scene.log());
+    void Managers() {
+        qt::Engine& engine = scene.engine();
+        settings = LoadGameplaySettings("gameplay.json", engine.log());
+        // Made before the game's components, so the SDK starts and knows its units before the
+        // gameplay's first frame asks for a video (when the game starts straight into gameplay).
+        AdsManager::EnsureInstance();
 
-    qt::GameObject* managers = scene.CreateObject("GameManager");
-    auto* flow = managers->AddComponent<LevelFlow>();
-    managers->AddComponent<ConsentHold>()->flow = flow;
-    auto* gamePlay = managers->AddComponent<GamePlayScript>();
-    auto* props = managers->AddComponent<PropsManagerScript>();
-    auto* stones = managers->AddComponent<StoneManager>();
-    auto* results = managers->AddComponent<GameOverScript>();
-    qt::GameObject* traceObject = scene.CreateObject("ShotTrace");
-    auto* trace = traceObject->AddComponent<ShotTrace>();
-    trace->dot = templates::SizedSprite(scene, "fx/particle_soft.svg", 0.16f);
-    stones->trace = trace;
+        cameraObject = BuildCamera(scene, settings);
+        sound = BuildSoundRig(scene, "gameplayMusic");
+        sound->CarSound = MakeGameClip(Sounds::CarSound, scene.log());
 
-    gamePlay->soundManager_Script = sound;
-    gamePlay->gameOverScript = results;
-    gamePlay->flow = flow;
-    results->flow = flow;
-    gamePlay->GameplayCamera = cameraObject->GetComponent<qt::Camera>();
-    props->soundManager = sound;
-    props->gamePlay = gamePlay;
-    props->debris = BuildDebris(scene);
-    props->stoneManager = stones;
-    // Only the level played is built: a level's end loads the scene again for the next one.
-    // The others stay empty, so that a level's number still finds its place.
-    const int played = std::clamp(GameConstants::levelNo, 1, GameCounts::levels);
-    props->props.resize(size_t(GameCounts::levels));
-    for (int n = 1; n <= GameCounts::levels; ++n) {
-        if (n != played) {
-            gamePlay->Levels.emplace_back(EmptyLevel(scene, n));
-            gamePlay->LevelsSkyColor.push_back(qt::Color::Black());
-            continue;
-        }
-        const LevelSpec& level = SharedLevel(n, engine.log());
-        gamePlay->Levels.emplace_back(BuildLevel(scene, n, level, data, cameraObject, props->props[size_t(n - 1)]));
-        CoverWithGround(*cameraObject->GetComponent<qt::Camera>(), level);
-        gamePlay->LevelsSkyColor.push_back(level.sky);
+        managers = scene.CreateObject("GameManager");
+        flow = managers->AddComponent<LevelFlow>();
+        managers->AddComponent<ConsentHold>()->flow = flow;
+        gamePlay = managers->AddComponent<GamePlayScript>();
+        props = managers->AddComponent<PropsManagerScript>();
+        stones = managers->AddComponent<StoneManager>();
+        results = managers->AddComponent<GameOverScript>();
+        qt::GameObject* traceObject = scene.CreateObject("ShotTrace");
+        auto* trace = traceObject->AddComponent<ShotTrace>();
+        trace->dot = templates::SizedSprite(scene, "fx/particle_soft.svg", 0.16f);
+        stones->trace = trace;
+
+        gamePlay->soundManager_Script = sound;
+        gamePlay->gameOverScript = results;
+        gamePlay->flow = flow;
+        results->flow = flow;
+        gamePlay->GameplayCamera = cameraObject->GetComponent<qt::Camera>();
+        props->soundManager = sound;
+        props->gamePlay = gamePlay;
+        props->debris = BuildDebris(scene);
+        props->stoneManager = stones;
     }
 
-    stones->soundManager = sound;
-    stones->gamePlayScript = gamePlay;
-    stones->propsManagerScript = props;
-    stones->shaker = cameraObject->GetComponent<StressReceiver>();
-    stones->Stones = {templates::Stone(settings), templates::Bomb(settings)};
-    stones->StoneSoundEffect = settings.StoneSoundEffect;
-    stones->BombCounterFillValue = settings.BombCounterFillValue;
-    for (size_t i = 0; i < data.cars.size(); ++i) {
+    void Level() {
+        // Only the level played is built: a level's end loads the scene again for the next one.
+        // The others stay empty, so that a level's number still finds its place.
+        const int played = std::clamp(GameConstants::levelNo, 1, GameCounts::levels);
+        props->props.resize(size_t(GameCounts::levels));
+        for (int n = 1; n <= GameCounts::levels; ++n) {
+            if (n != played) {
+                gamePlay->Levels.emplace_back(EmptyLevel(scene, n));
+                gamePlay->LevelsSkyColor.push_back(qt::Color::Black());
+                continue;
+            }
+            const LevelSpec& level = SharedLevel(n, scene.engine().log());
+            gamePlay->Levels.emplace_back(BuildLevel(scene, n, level, data, cameraObject, props->props[size_t(n - 1)]));
+            CoverWithGround(*cameraObject->GetComponent<qt::Camera>(), level);
+            gamePlay->LevelsSkyColor.push_back(level.sky);
+        }
+
+        stones->soundManager = sound;
+        stones->gamePlayScript = gamePlay;
+        stones->propsManagerScript = props;
+        stones->shaker = cameraObject->GetComponent<StressReceiver>();
+        stones->Stones = {templates::Stone(settings), templates::Bomb(settings)};
+        stones->StoneSoundEffect = settings.StoneSoundEffect;
+        stones->BombCounterFillValue = settings.BombCounterFillValue;
+    }
+
+    void Car(size_t i) {
         BuiltCar car = BuildCar(scene, int(i), data.cars[i], kCarStart);
         gamePlay->Cars.emplace_back(car.root);
         stones->stonesData.push_back(car.slingshot);
         LoadFirstStone(scene, car.slingshot, *stones, stones->Stones[0]);
     }
-    const size_t car = size_t(std::clamp(GameConstants::carNo, 1, int(data.cars.size())) - 1);
-    BuildGameplayHud(scene, *gamePlay, *results, *sound, settings, cameraObject,
-                     data.cars.empty() ? "" : data.cars[car].bodySprite);
-    AddBackKey(managers, *gamePlay,
-               {{results->rateUs_Dialog, Bind(results, &GameOverScript::RateUs_No)},
-                {results->revive_Dialog, Bind(results, &GameOverScript::Revive_No)},
-                {results->gameOver_Dialog, Bind(results, &GameOverScript::MainMenuButton_OnClick)},
-                {gamePlay->pauseDialog_UI, Bind(gamePlay, &GamePlayScript::ResumeButton_OnClick)},
-                // Back takes the objective panel away, as its only button does.
-                {gamePlay->objective_UI, Bind(gamePlay, &GamePlayScript::OkObjectiveButton_OnClick)}});
-    AddAdListener(scene, stones, props, flow);
-    ui::WarmScreens(scene);
+
+    void Hud() {
+        const size_t car = size_t(std::clamp(GameConstants::carNo, 1, int(data.cars.size())) - 1);
+        BuildGameplayHud(scene, *gamePlay, *results, *sound, settings, cameraObject,
+                         data.cars.empty() ? "" : data.cars[car].bodySprite);
+    }
+
+    void Rest() {
+        AddBackKey(managers, *gamePlay,
+                   {{results->rateUs_Dialog, Bind(results, &GameOverScript::RateUs_No)},
+                    {results->revive_Dialog, Bind(results, &GameOverScript::Revive_No)},
+                    {results->gameOver_Dialog, Bind(results, &GameOverScript::MainMenuButton_OnClick)},
+                    {gamePlay->pauseDialog_UI, Bind(gamePlay, &GamePlayScript::ResumeButton_OnClick)},
+                    // Back takes the objective panel away, as its only button does.
+                    {gamePlay->objective_UI, Bind(gamePlay, &GamePlayScript::OkObjectiveButton_OnClick)}});
+        AddAdListener(scene, stones, props, flow);
+        ui::WarmScreens(scene);
+    }
+};
+
+GamePlayBuild::GamePlayBuild(qt::Scene& scene)
+    : parts_(std::make_unique<Parts>(scene, SharedGameData(scene.engine().log()))) {}
+
+GamePlayBuild::~GamePlayBuild() = default;
+
+int GamePlayBuild::StepCount() const { return int(parts_->data.cars.size()) + 4; }
+
+bool GamePlayBuild::Step() {
+    Parts& p = *parts_;
+    const size_t cars = p.data.cars.size();
+    const size_t at = p.step++;
+    if (at == 0)
+        p.Managers();
+    else if (at == 1)
+        p.Level();
+    else if (at < 2 + cars)
+        p.Car(at - 2);
+    else if (at == 2 + cars)
+        p.Hud();
+    else if (at == 3 + cars)
+        p.Rest();
+    return p.step >= size_t(StepCount());
+}
+
+void BuildGamePlayScene(qt::Scene& scene) {
+    GamePlayBuild build(scene);
+    while (!build.Step()) {}
 }

@@ -206,9 +206,12 @@ void BuildMainMenuScene(qt::Scene& scene) {
     levels->loadingImage = BuildLoadingOverlay(ui::MakeCanvas(scene, "LoadingCanvas", 10));
     // The two seconds it shows before the level loads make the level's world and screens.
     auto* level = levels->loadingImage->AddComponent<qt::ScreenWarmer>();
-    level->next = [](qt::Scene& aside) {
-        BuildGamePlayScene(aside);
+    // A step of the level's build a frame (or as many as fit the budget), so no frame holds it all.
+    level->next = [build = std::shared_ptr<GamePlayBuild>()](qt::Scene& aside) mutable {
+        if (!build) build = std::make_shared<GamePlayBuild>(aside);
+        if (!build->Step()) return false;
         if (auto* gamePlay = aside.FindObjectOfType<GamePlayScript>(true)) gamePlay->ShowChosen();
+        return true;
     };
     level->world = true;
     BuildRotateHint(scene);

@@ -198,7 +198,11 @@ void ClearOfBanner(qt::Component* placed) { placed->gameObject().AddComponent<Ba
 
 void WarmScreens(qt::Scene& scene, std::function<void(qt::Scene&)> next, float budgetMs, int delayFrames) {
     auto* warmer = scene.CreateObject("ScreenWarmer")->AddComponent<qt::ScreenWarmer>();
-    warmer->next = std::move(next);
+    if (next)
+        warmer->next = [build = std::move(next)](qt::Scene& aside) {
+            build(aside);
+            return true;
+        };
     warmer->budgetMs = budgetMs;
     warmer->delayFrames = delayFrames;
 }

@@ -53,12 +53,17 @@ void ScreenWarmer::Update() {
         return;
     }
     const auto start = Clock::now();
-    if (!collected_) {
-        if (next) {
+    const auto budget = std::chrono::duration<float, std::milli>(budgetMs);
+    if (next && !built_) {
+        if (!aside_) {
             aside_ = scene().Sibling();
             aside_->BeginConstruction();  // never closed: nothing in it wakes
-            next(*aside_);
         }
+        do built_ = next(*aside_);
+        while (!built_ && Clock::now() - start < budget);
+        if (!built_) return;
+    }
+    if (!collected_) {
         Collect(aside_ ? *aside_ : scene());
         if (world) {
             std::vector<Renderer*> renderers;
@@ -66,7 +71,6 @@ void ScreenWarmer::Update() {
             if (camera_) world_.assign(renderers.begin(), renderers.end());
         }
     }
-    const auto budget = std::chrono::duration<float, std::milli>(budgetMs);
     // The world first (its pictures are the largest), within the same budget: without a
     // worker thread they are made here.
     while (worldAt_ < world_.size() && Clock::now() - start < budget) {

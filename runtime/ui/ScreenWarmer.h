@@ -26,8 +26,9 @@ class UIGraphic;
 
 class ScreenWarmer : public Component {
 public:
-    // Builds the scene to warm for; empty: this scene's own UI.
-    std::function<void(Scene&)> next;
+    // Builds the scene to warm for, a part a call, within the budget and at least one call a
+    // frame, until it returns true; empty: this scene's own UI.
+    std::function<bool(Scene&)> next;
     float budgetMs = 4;  // per frame; one picture may run over it
     int delayFrames = 2;  // the scene's own first frames draw first
     bool world = false;  // the world's pictures too (for a scene built aside)
@@ -55,6 +56,7 @@ private:
     int frames_ = 0;
     long drawnAtStart_ = 0;
     bool collected_ = false;
+    bool built_ = false;
 };
 
 }  // namespace qt
