@@ -74,6 +74,8 @@ struct GamePlayBuild::Parts {
     PropsManagerScript* props = nullptr;
     StoneManager* stones = nullptr;
     GameOverScript* results = nullptr;
+    int played = 1;
+    const LevelSpec* level = nullptr;
 
     void Managers() {
         qt::Engine& engine = scene.engine();
@@ -109,10 +111,15 @@ struct GamePlayBuild::Parts {
         props->stoneManager = stones;
     }
 
+    // The level's file (read the first time in a process) in a step of its own, apart from its build.
+    void ReadLevel() {
+        played = std::clamp(GameConstants::levelNo, 1, GameCounts::levels);
+        level = &SharedLevel(played, scene.engine().log());
+    }
+
     void Level() {
         // Only the level played is built: a level's end loads the scene again for the next one.
         // The others stay empty, so that a level's number still finds its place.
-        const int played = std::clamp(GameConstants::levelNo, 1, GameCounts::levels);
         props->props.resize(size_t(GameCounts::levels));
         for (int n = 1; n <= GameCounts::levels; ++n) {
             if (n != played) {
@@ -120,10 +127,10 @@ struct GamePlayBuild::Parts {
                 gamePlay->LevelsSkyColor.push_back(qt::Color::Black());
                 continue;
             }
-            const LevelSpec& level = SharedLevel(n, scene.engine().log());
-            gamePlay->Levels.emplace_back(BuildLevel(scene, n, level, data, cameraObject, props->props[size_t(n - 1)]));
-            CoverWithGround(*cameraObject->GetComponent<qt::Camera>(), level);
-            gamePlay->LevelsSkyColor.push_back(level.sky);
+            gamePlay->Levels.emplace_back(
+                BuildLevel(scene, n, *level, data, cameraObject, props->props[size_t(n - 1)]));
+            CoverWithGround(*cameraObject->GetComponent<qt::Camera>(), *level);
+            gamePlay->LevelsSkyColor.push_back(level->sky);
         }
 
         stones->soundManager = sound;
@@ -166,22 +173,25 @@ GamePlayBuild::GamePlayBuild(qt::Scene& scene)
 
 GamePlayBuild::~GamePlayBuild() = default;
 
-int GamePlayBuild::StepCount() const { return int(parts_->data.cars.size()) + 4; }
+int GamePlayBuild::StepCount() const { return int(parts_->data.cars.size()) + 5; }
 
 bool GamePlayBuild::Step() {
     Parts& p = *parts_;
     const size_t cars = p.data.cars.size();
     const size_t at = p.step++;
-    if (at == 0)
+    if (at == 0) {
         p.Managers();
-    else if (at == 1)
+    } else if (at == 1) {
+        p.ReadLevel();
+    } else if (at == 2) {
         p.Level();
-    else if (at < 2 + cars)
-        p.Car(at - 2);
-    else if (at == 2 + cars)
+    } else if (at < 3 + cars) {
+        p.Car(at - 3);
+    } else if (at == 3 + cars) {
         p.Hud();
-    else if (at == 3 + cars)
+    } else {
         p.Rest();
+    }
     return p.step >= size_t(StepCount());
 }
 
