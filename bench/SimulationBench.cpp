@@ -2,6 +2,7 @@
 // of those with the most props) from its load until the bot has won or lost it. How many times
 // faster than real time it runs and the bot's share of that; and what the runtime's physics
 // layer costs on top of Box2D's own step in that same play.
+#include <algorithm>
 #include <chrono>
 #include <memory>
 
@@ -41,6 +42,18 @@ struct Play {
 };
 
 double SecondsSince(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
+
+// What one clock reading costs, the least of a few runs of many.
+double ClockSeconds() {
+    double least = 1;
+    for (int run = 0; run < 5; ++run) {
+        constexpr int kReadings = 20000;
+        const Clock::time_point start = Clock::now();
+        for (int i = 0; i < kReadings; ++i) benchmark::DoNotOptimize(Clock::now());
+        least = std::min(least, SecondsSince(start) / kReadings);
+    }
+    return least;
+}
 
 // One play of the level on a fresh engine, as `--headless --skip-render --autoplay --scene
 // GamePlay --level N --ads nofill` starts it; without the bot, the car drives on its own.
@@ -122,6 +135,11 @@ void HeaviestLevel_RuntimeVsBare(benchmark::State& state) {
     state.counters["layer_us_per_step"] = 1e6 * total.LayerSeconds() / steps;
     state.counters["hooks_us_per_step"] = 1e6 * total.hookSeconds / steps;
     state.counters["listener_us_per_step"] = 1e6 * total.listenerSeconds / steps;
+    // The timing itself: a step reads the clock four times, two of them whole inside the
+    // layer's share and one, split, inside Box2D's; without them, what each side's work costs.
+    const double clock = ClockSeconds();
+    state.counters["clock_ns"] = 1e9 * clock;
+    state.counters["ratio_untimed"] = (runtime - 3 * clock * steps) / (total.box2dSeconds - clock * steps);
 }
 BENCHMARK(HeaviestLevel_RuntimeVsBare)
     ->ArgName("bot")

@@ -105,6 +105,7 @@ void BuildGamePlayScene(qt::Scene& scene) {
         }
         const LevelSpec& level = SharedLevel(n, engine.log());
         gamePlay->Levels.emplace_back(BuildLevel(scene, n, level, data, cameraObject, props->props[size_t(n - 1)]));
+        CoverWithGround(*cameraObject->GetComponent<qt::Camera>(), level);
         gamePlay->LevelsSkyColor.push_back(level.sky);
     }
 

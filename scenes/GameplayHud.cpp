@@ -79,15 +79,16 @@ void BuildTopBar(qt::GameObject* hud, GamePlayScript& gp, SoundManagerScript& so
 }
 
 qt::GameObject* BuildPause(qt::GameObject* canvas, GamePlayScript& gp) {
-    qt::GameObject* dialog = ui::Dialog(canvas, "PauseDialog", "PAUSED", {620, 460});
+    // The buttons stand in the middle of the panel: its text is empty in a level.
+    qt::GameObject* dialog = ui::Dialog(canvas, "PauseDialog", "PAUSED", {620, 420});
     qt::GameObject* panel = ui::DialogPanel(dialog);
     gp.pause_Text =
-        ui::Label(panel, "PauseText", At({0.5f, 0.5f}, {0, 110}, {520, 60}), "", 30, ui::palette::panelText);
-    ui::MakeButton(panel, "ResumeButton", At({0.5f, 0.5f}, {0, 30}, {300, 96}), "ui/button_green.svg", "RESUME",
+        ui::Label(panel, "PauseText", At({0.5f, 0.5f}, {0, 122}, {520, 40}), "", 30, ui::palette::panelText);
+    ui::MakeButton(panel, "ResumeButton", At({0.5f, 0.5f}, {0, 40}, {300, 96}), "ui/button_green.svg", "RESUME",
                    Bind(&gp, &GamePlayScript::ResumeButton_OnClick));
-    ui::MakeButton(panel, "PauseRestartButton", At({0.5f, 0.5f}, {-140, -95}, {250, 90}), "ui/button_blue.svg",
+    ui::MakeButton(panel, "PauseRestartButton", At({0.5f, 0.5f}, {-140, -85}, {250, 90}), "ui/button_blue.svg",
                    "RESTART", Bind(&gp, &GamePlayScript::RestartButton_OnClick), 30);
-    ui::MakeButton(panel, "PauseMainMenuButton", At({0.5f, 0.5f}, {140, -95}, {250, 90}), "ui/button_orange.svg",
+    ui::MakeButton(panel, "PauseMainMenuButton", At({0.5f, 0.5f}, {140, -85}, {250, 90}), "ui/button_orange.svg",
                    "MENU", Bind(&gp, &GamePlayScript::MainMenuButton_OnClick), 30);
     return dialog;
 }
@@ -105,6 +106,7 @@ void BuildObjective(qt::GameObject* canvas, GamePlayScript& gp) {
     gp.objective_UI = dialog;
     gp.objective_Text =
         ui::Label(panel, "ObjectiveText", At({0.5f, 0.5f}, {0, 30}, {480, 160}), "", 28, ui::palette::panelText);
+    gp.objective_Text->wrap = false;  // the texts bring their own lines (GamePlayScript::ObjectiveFor)
     ui::MakeButton(panel, "ObjectiveOkButton", At({0.5f, 0}, {0, 75}, {240, 90}), "ui/button_green.svg", "OK",
                    Bind(&gp, &GamePlayScript::OkObjectiveButton_OnClick));
     qt::GameObject* hand = canvas->scene().CreateObject("TutorialHand");

@@ -1,6 +1,7 @@
 #include "scenes/GameplayWorld.h"
 
 #include <algorithm>
+#include <limits>
 #include <random>
 
 #include <fmt/format.h>
@@ -208,6 +209,22 @@ void BuildProps(qt::GameObject* root, const LevelSpec& level, const GameData& da
 }
 
 }  // namespace
+
+void CoverWithGround(qt::Camera& camera, const LevelSpec& level) {
+    if (level.groundTop.a < 1 || level.groundBottom.a < 1 || level.path.empty()) return;
+    // The ground's filled body starts at the road and reaches far below any view; its edge is
+    // smoothed over a pixel or two, so the cover starts a little lower.
+    constexpr float kEdge = 0.1f;
+    camera.coveringLayer = templates::kMiddle;
+    camera.coveredBelow = [path = level.path](float left, float right) {
+        // Past the road's ends there is no ground to hide anything.
+        if (left < path.front().x || right > path.back().x) return -std::numeric_limits<float>::infinity();
+        float lowest = std::min(RoadHeightAt(path, left), RoadHeightAt(path, right));
+        auto p = std::lower_bound(path.begin(), path.end(), left, [](glm::vec2 a, float x) { return a.x < x; });
+        for (; p != path.end() && p->x < right; ++p) lowest = std::min(lowest, p->y);
+        return lowest - kEdge;
+    };
+}
 
 qt::GameObject* EmptyLevel(qt::Scene& scene, int number) {
     qt::GameObject* root = scene.CreateObject(fmt::format("Level {:02d}", number));

@@ -30,14 +30,14 @@ qt::GameObject* LevelTile(qt::GameObject* page, int n, int rows, LevelSelectionS
     qt::Button* tile =
         ui::MakeButton(page, fmt::format("Level {}", n), At({0.5f, 0.5f}, at, {kTile, kTile}), "ui/level_button.svg",
                        "", Bind(&levels, &LevelSelectionScript::PressedLeveButton_OnClick, n));
-    qt::UIText* number = ui::Label(&tile->gameObject(), "Number", At({0.5f, 0.5f}, {0, 10}, {kTile, 60}),
+    qt::UIText* number = ui::Label(&tile->gameObject(), "Number", At({0.5f, 0.5f}, {0, 13}, {kTile, 60}),
                                    std::to_string(n), 38, ui::palette::cream);
     number->outline = true;
     number->outlineColor = {0.55f, 0.3f, 0.05f, 0.9f};
     number->outlineWidth = 2;
-    for (int i = 0; i < 3; ++i)  // under the number, lit as they are earned
+    for (int i = 0; i < 3; ++i)  // under the number, above the tile's lip, lit as they are earned
         levels.levelStars.emplace_back(ui::Image(&tile->gameObject(), fmt::format("Star {}", i + 1),
-                                                 At({0.5f, 0}, {(i - 1) * 23.0f, i == 1 ? 15.0f : 13.0f}, {25, 25}),
+                                                 At({0.5f, 0}, {(i - 1) * 23.0f, i == 1 ? 24.0f : 22.0f}, {24, 24}),
                                                  "ui/icon_star.svg", levels.missingStar));
     // A locked tile: the same tile greyed, its number dimmed and a padlock in the corner, all
     // drawn over the bright one. It takes no press, so a locked tile still reaches the script.
@@ -128,7 +128,7 @@ void BuildModeButtons(qt::GameObject* panel, LevelSelectionScript& levels) {
         ui::Image(bar, "BarPanel", Fill(), "ui/panel_small.svg");
         ui::Label(bar, "BarText", Fill(18), m.description, 23, ui::palette::panelText);
         AddBarClips(bar, home);
-        ui::Label(&button->gameObject(), "Label", Fill(6), m.caption, 25)->outline = true;
+        ui::Label(&button->gameObject(), "Label", Fill(15), m.caption, 25)->outline = true;  // clear of the rim
         levels.ModeButtons.emplace_back(button->gameObject().GetComponent<qt::RectTransform>());
     }
     levels.Pos_Level_Opening =

@@ -129,18 +129,19 @@ qt::GameObject* BuildSettings(qt::GameObject* canvas, MainMenuScript& menu, Soun
 // through, arrows beside it, and the line count under them.
 void BuildLicences(qt::GameObject* canvas, LicencesScript* licences, SoundManagerScript& sound) {
     licences->soundManager_Script = &sound;
-    qt::GameObject* dialog = ui::Dialog(canvas, "LicencesPanel", "LICENCES", {1000, 560});
+    // Low enough that its ribbon stays on a 20:9 screen (644 units tall), under the banner's strip.
+    qt::GameObject* dialog = ui::Dialog(canvas, "LicencesPanel", "LICENCES", {1000, 500});
     licences->licences_UI = dialog;
     qt::GameObject* panel = ui::DialogPanel(dialog);
-    constexpr int kRows = 15;
+    constexpr int kRows = 13;
     const float height = kRows * licences->rowHeight;
     qt::UIImage* plate =
-        ui::Solid(panel, "LicencesText", At({0.5f, 0.5f}, {-40, 8}, {860, height + 12}), {1, 1, 1, 0.45f});
+        ui::Solid(panel, "LicencesText", At({0.5f, 0.5f}, {-40, 8}, {840, height + 12}), {1, 1, 1, 0.45f});
     licences->textArea = plate->GetComponent<qt::RectTransform>();
     for (int i = 0; i < kRows; ++i) {
         qt::UIText* row = ui::Label(
             &plate->gameObject(), "LicenceLine" + std::to_string(i),
-            At({0, 1}, {12, -6 - (float(i) + 0.5f) * licences->rowHeight}, {836, licences->rowHeight}, {0, 0.5f}), "",
+            At({0, 1}, {12, -6 - (float(i) + 0.5f) * licences->rowHeight}, {816, licences->rowHeight}, {0, 0.5f}), "",
             16, ui::palette::panelText, qt::UIText::Alignment::MiddleLeft);
         row->wrap = false;
         row->bestFit = true;  // a line of capitals is drawn a little smaller rather than spill
@@ -148,15 +149,15 @@ void BuildLicences(qt::GameObject* canvas, LicencesScript* licences, SoundManage
         licences->rows.push_back(row);
     }
     const glm::vec2 round{80, 80};
-    ui::MakeButton(panel, "LicencesUpButton", At({0.5f, 0.5f}, {440, 100}, round), "ui/button_round_blue.svg", "\u25B2",
+    ui::MakeButton(panel, "LicencesUpButton", At({0.5f, 0.5f}, {430, 100}, round), "ui/button_round_blue.svg", "\u25B2",
                    Bind(licences, &LicencesScript::PageUp_Button), 34);
-    ui::MakeButton(panel, "LicencesDownButton", At({0.5f, 0.5f}, {440, -84}, round), "ui/button_round_blue.svg",
+    ui::MakeButton(panel, "LicencesDownButton", At({0.5f, 0.5f}, {430, -84}, round), "ui/button_round_blue.svg",
                    "\u25BC", Bind(licences, &LicencesScript::PageDown_Button), 34);
     licences->position_Text =
-        ui::Label(panel, "LicencesPosition", At({0.5f, 0.5f}, {440, 8}, {100, 50}), "", 18, ui::palette::panelText);
+        ui::Label(panel, "LicencesPosition", At({0.5f, 0.5f}, {430, 8}, {80, 50}), "", 18, ui::palette::panelText);
     licences->position_Text->wrap = false;
     licences->position_Text->bestFit = true;
-    ui::MakeButton(panel, "LicencesCloseButton", At({0.5f, 0}, {0, 56}, {240, 80}), "ui/button_green.svg", "CLOSE",
+    ui::MakeButton(panel, "LicencesCloseButton", At({0.5f, 0}, {0, 60}, {240, 76}), "ui/button_green.svg", "CLOSE",
                    Bind(licences, &LicencesScript::Close_Button));
 }
 

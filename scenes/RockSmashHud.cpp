@@ -147,7 +147,7 @@ qt::GameObject* BuildStartPanel(qt::GameObject* canvas, const std::shared_ptr<Fl
               24, ui::palette::panelText);
     ui::Label(panel, "Keys", At({0.5f, 0.5f}, {0, -115}, {640, 36}), "A / D or the arrow buttons", 24,
               ui::palette::panelText);
-    ui::MakeButton(panel, "PlayButton", At({0.5f, 0}, {0, 62}, {280, 90}), "ui/button_green.svg", "PLAY",
+    ui::MakeButton(panel, "PlayButton", At({0.5f, 0}, {0, 70}, {280, 90}), "ui/button_green.svg", "PLAY",
                    [flow] { flow->Play(); });
     dialog->SetActive(true);
     return dialog;

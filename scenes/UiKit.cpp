@@ -1,5 +1,7 @@
 #include "scenes/UiKit.h"
 
+#include <algorithm>
+
 #include "runtime/anim/Animation.h"
 #include "runtime/anim/AnimationClip.h"
 #include "runtime/engine/Engine.h"
@@ -155,7 +157,9 @@ qt::GameObject* Dialog(qt::GameObject* canvas, const std::string& name, const st
     qt::GameObject* dialog = &backdrop->gameObject();
     qt::UIImage* panel = Image(dialog, "Panel", At({0.5f, 0.5f}, {0, 0}, size), "ui/panel.svg");
     panel->raycastTarget = true;
-    if (!title.empty()) TitleRibbon(&panel->gameObject(), title, size.x * 0.8f, -6);
+    // A wide panel keeps a ribbon of the usual size: scaled with it, the ribbon would stand
+    // far above the panel's top.
+    if (!title.empty()) TitleRibbon(&panel->gameObject(), title, std::min(size.x * 0.8f, 640.0f), -6);
     auto* motion = dialog->AddComponent<PanelMotion>();
     motion->body = &panel->gameObject();
     motion->shade = backdrop;

@@ -16,6 +16,13 @@ float Wrap360(float degrees) {
     if (r >= 360.0f) r -= 360.0f;
     return r;
 }
+// Most of a scene's objects are only moved, neither turned nor scaled, against their parents:
+// their steps up the chain are an addition (the products would give the same numbers).
+bool Unturned(const glm::quat& q) { return q.w == 1 && q.x == 0 && q.y == 0 && q.z == 0; }
+glm::vec3 Turn(const glm::quat& q, glm::vec3 v) { return Unturned(q) ? v : q * v; }
+glm::quat Compose(const glm::quat& up, const glm::quat& q) { return Unturned(q) ? up : up * q; }
+glm::vec3 Scale(glm::vec3 s, glm::vec3 v) { return s == glm::vec3(1, 1, 1) ? v : s * v; }
+
 glm::vec3 SafeDivide(glm::vec3 a, glm::vec3 b) {
     return {b.x != 0 ? a.x / b.x : 0, b.y != 0 ? a.y / b.y : 0, b.z != 0 ? a.z / b.z : 0};
 }
@@ -41,7 +48,22 @@ void Transform::SetPosition(glm::vec3 world) {
     Touch();
 }
 
-glm::quat Transform::Rotation() const { return parent_ ? parent_->Rotation() * localRotation_ : localRotation_; }
+glm::quat Transform::Rotation() const {
+    // The root's turn, then each turned one below it, from the top down: the same products as
+    // parent_->Rotation() * localRotation_ all the way up, without a call for every step.
+    constexpr int kKept = 16;
+    const glm::quat* turns[kKept];
+    int n = 0;
+    const Transform* t = this;
+    for (; t->parent_; t = t->parent_) {
+        if (Unturned(t->localRotation_)) continue;
+        if (n == kKept) return Compose(parent_->Rotation(), localRotation_);  // a deep chain of turns
+        turns[n++] = &t->localRotation_;
+    }
+    glm::quat world = t->localRotation_;
+    while (n > 0) world = world * *turns[--n];
+    return world;
+}
 
 void Transform::SetRotation(glm::quat world) {
     localRotation_ = glm::normalize(parent_ ? glm::inverse(parent_->Rotation()) * world : world);
@@ -56,29 +78,25 @@ float Transform::Angle2DOf(glm::quat rotation) {
     return glm::degrees(std::atan2(right.y, right.x));
 }
 
-Transform::Pose Transform::Chain(glm::vec3 local) const {
-    const glm::vec3 inParent = localPosition_ + localRotation_ * (localScale_ * local);
-    if (!parent_) return {inParent, localRotation_};
-    const Pose up = parent_->Chain(inParent);
-    return {up.position, up.rotation * localRotation_};
-}
-
 Transform::Pose Transform::WorldPose() const {
     if (!parent_) return {localPosition_, localRotation_};
-    const Pose up = parent_->Chain(localPosition_);
-    return {up.position, up.rotation * localRotation_};
+    return {parent_->TransformPoint(localPosition_), Rotation()};
 }
 
 glm::vec3 Transform::LossyScale() const { return parent_ ? parent_->LossyScale() * localScale_ : localScale_; }
 
 glm::vec3 Transform::TransformPoint(glm::vec3 local) const {
-    glm::vec3 inParent = localPosition_ + localRotation_ * (localScale_ * local);
-    return parent_ ? parent_->TransformPoint(inParent) : inParent;
+    glm::vec3 point = local;
+    for (const Transform* t = this; t; t = t->parent_)
+        point = t->localPosition_ + Turn(t->localRotation_, Scale(t->localScale_, point));
+    return point;
 }
 
 glm::vec3 Transform::InverseTransformPoint(glm::vec3 world) const {
     glm::vec3 inParent = parent_ ? parent_->InverseTransformPoint(world) : world;
-    return SafeDivide(glm::inverse(localRotation_) * (inParent - localPosition_), localScale_);
+    const glm::vec3 unturned = Unturned(localRotation_) ? inParent - localPosition_
+                                                        : glm::inverse(localRotation_) * (inParent - localPosition_);
+    return localScale_ == glm::vec3(1, 1, 1) ? unturned : SafeDivide(unturned, localScale_);
 }
 
 void Transform::LookAt(glm::vec3 worldTarget, glm::vec3 worldUp) {

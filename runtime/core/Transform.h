@@ -48,7 +48,7 @@ public:
     // Rotation about z in degrees: the angle a 2D game cares about.
     float Angle2D() const { return Angle2DOf(Rotation()); }
     static float Angle2DOf(glm::quat rotation);
-    // Position() and Rotation() in one walk up the parents, to the same bits.
+    // Position() and Rotation() together.
     struct Pose {
         glm::vec3 position;
         glm::quat rotation;
@@ -91,8 +91,6 @@ private:
     friend class GameObject;
     friend class Scene;
     void DetachFromParent();
-    // The world point of `local` in this transform's space, and this transform's world rotation.
-    Pose Chain(glm::vec3 local) const;
     void Touch() { stamp_ = ++clock_; }
 
     static inline std::uint64_t clock_ = 0;

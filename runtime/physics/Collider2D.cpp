@@ -178,9 +178,7 @@ void Collider2D::RecordPose() {
     syncedStamp_ = transform().WorldChangeStamp();
 }
 
-void Collider2D::FollowTransform(std::uint64_t worldStamp) {
-    // Unmoved since the last look: nothing to compare.
-    if (!ownsBody_ || worldStamp == syncedStamp_) return;
+void Collider2D::Follow(std::uint64_t worldStamp) {
     syncedStamp_ = worldStamp;
     glm::vec2 p(transform().Position());
     float angle = transform().Angle2D();

@@ -83,7 +83,9 @@ public:
     void ForgetBody(bool requeue);
     // A collider with a static body of its own follows its transform before each step;
     // `worldStamp` is its transform's world change stamp (the world reads it for many at once).
-    void FollowTransform(std::uint64_t worldStamp);
+    void FollowTransform(std::uint64_t worldStamp) {
+        if (ownsBody_ && worldStamp != syncedStamp_) Follow(worldStamp);  // unmoved: nothing to compare
+    }
 
 protected:
     // Subclasses add their shapes through AddShape, mapping points with ToBody.
@@ -105,6 +107,8 @@ private:
 
     std::vector<b2Fixture*> fixtures_;
     b2Body* body_ = nullptr;
+    void Follow(std::uint64_t worldStamp);
+
     bool ownsBody_ = false;  // a static body of its own: no Rigidbody2D above it
     Rigidbody2D* attachedBody_ = nullptr;
     // The body frame, set while shapes are built.

@@ -63,6 +63,8 @@ void Joint2D::Connect() {
     b2Body* a = own ? own->EnsureBody() : nullptr;
     b2Body* b = other ? other->EnsureBody() : nullptr;
     if (!a || !b || a == b) return;
+    own->Settle();
+    other->Settle();
     joint_ = MakeJoint(*a, *b);
     refreshed_ = {};
     a->SetAwake(true);

@@ -51,11 +51,12 @@ bool IsDynamic(const Collider2D* c) {
 // Fixtures on other bodies that Box2D will not pair with a kinematic one (kinematic or
 // static) and that overlap it, where one side is a trigger and the filter lets them meet. It
 // walks the broad phase itself to learn which child (a chain's edge) each hit is, and tests
-// that one child only.
+// that one child only, with the kinematic body where it is placed (`at`, its box `box`).
 class KinematicOverlapQuery {
 public:
-    KinematicOverlapQuery(const b2BroadPhase& broadPhase, b2Fixture& mine, int child, std::vector<b2Fixture*>& hits)
-        : found(hits), broadPhase_(broadPhase), mine_(mine), child_(child) {}
+    KinematicOverlapQuery(const b2BroadPhase& broadPhase, b2Fixture& mine, int child, const b2Transform& at,
+                          const b2AABB& box, std::vector<b2Fixture*>& hits)
+        : found(hits), broadPhase_(broadPhase), mine_(mine), child_(child), at_(at), box_(box) {}
     bool QueryCallback(int32 proxyId) {
         const auto* proxy = static_cast<const b2FixtureProxy*>(broadPhase_.GetUserData(proxyId));
         b2Fixture* other = proxy->fixture;
@@ -64,9 +65,8 @@ public:
         if (!mine_.IsSensor() && !other->IsSensor()) return true;
         if (!ColliderOf(other) || !b2ContactFilter().ShouldCollide(&mine_, other)) return true;
         if (std::find(found.begin(), found.end(), other) != found.end()) return true;
-        if (b2TestOverlap(mine_.GetAABB(child_), proxy->aabb) &&
-            b2TestOverlap(mine_.GetShape(), child_, other->GetShape(), proxy->childIndex,
-                          mine_.GetBody()->GetTransform(), body->GetTransform()))
+        if (b2TestOverlap(box_, proxy->aabb) &&
+            b2TestOverlap(mine_.GetShape(), child_, other->GetShape(), proxy->childIndex, at_, body->GetTransform()))
             found.push_back(other);
         return true;
     }
@@ -76,6 +76,8 @@ private:
     const b2BroadPhase& broadPhase_;
     b2Fixture& mine_;
     int child_;
+    const b2Transform& at_;
+    const b2AABB& box_;
 };
 
 // What point and ray queries see: our colliders in the default layer.
@@ -157,7 +159,7 @@ void PhysicsWorld::SetGravity(glm::vec2 gravity) { world_->SetGravity({gravity.x
 
 void PhysicsWorld::Step(float dt) {
     if (times_) stepStart_ = Clock::now();
-    PrepareWorld();
+    PrepareWorld(dt);
     if (times_) {
         const double listenerBefore = times_->listenerSeconds;
         const Clock::time_point box2dStart = Clock::now();
@@ -170,12 +172,12 @@ void PhysicsWorld::Step(float dt) {
     PullTransforms();
     // A kinematic stone on a car that just moved is put where the car now holds it.
     for (Rigidbody2D* b : LiveBodies())
-        if (b->bodyType() != BodyType::Dynamic) b->PushTransform();
+        if (b->bodyType() != BodyType::Dynamic) b->FollowParents();
     CountKinematicOverlaps();
     QueuePairEvents();
 }
 
-void PhysicsWorld::PrepareWorld() {
+void PhysicsWorld::PrepareWorld(float dt) {
     if (!pendingAttach_.empty()) {
         std::vector<Collider2D*> waiting;
         waiting.swap(pendingAttach_);
@@ -193,7 +195,12 @@ void PhysicsWorld::PrepareWorld() {
         }
         c->FollowTransform(std::max(t.ChangeStamp(), parentStamp));
     }
-    for (Rigidbody2D* b : LiveBodies()) b->PushTransform();
+    for (Rigidbody2D* b : LiveBodies()) {
+        if (dt > 0)
+            b->PrepareStep(dt);
+        else
+            b->PushTransform();
+    }
     for (Joint2D* j : joints_) j->Sync();
 }
 
@@ -323,11 +330,18 @@ bool PhysicsWorld::AnyTriggerOffDynamicBodies() const {
 void PhysicsWorld::FindKinematicOverlaps(b2Fixture& mine) {
     Collider2D* me = ColliderOf(&mine);
     if (!me) return;
+    // A led body left near its placement is tested there, as if it had been put there.
+    b2Transform at = mine.GetBody()->GetTransform();
+    const Rigidbody2D* placed = me->attachedRigidbody();
+    const bool off = placed && placed->offPlacement();
+    if (off) at.Set({placed->position().x, placed->position().y}, placed->angleRadians());
     for (int i = 0; i < mine.GetShape()->GetChildCount(); ++i) {
         overlapFixtures_.clear();
+        b2AABB box = mine.GetAABB(i);
+        if (off) mine.GetShape()->ComputeAABB(&box, at, i);
         const b2BroadPhase& broadPhase = world_->GetContactManager().m_broadPhase;
-        KinematicOverlapQuery query(broadPhase, mine, i, overlapFixtures_);
-        broadPhase.Query(&query, mine.GetAABB(i));
+        KinematicOverlapQuery query(broadPhase, mine, i, at, box, overlapFixtures_);
+        broadPhase.Query(&query, box);
         for (b2Fixture* f : overlapFixtures_) {
             Collider2D* other = ColliderOf(f);
             auto [x, y] = me->id() < other->id() ? std::pair(me, other) : std::pair(other, me);

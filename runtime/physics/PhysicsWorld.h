@@ -116,8 +116,9 @@ private:
     };
     using Pairs = std::unordered_map<std::uint64_t, Pair>;
 
-    // Attaches waiting colliders, connects joints and moves bodies to their transforms.
-    void PrepareWorld();
+    // Attaches waiting colliders, connects joints and moves bodies to their transforms; before
+    // a step of dt, also leads the carried kinematic bodies.
+    void PrepareWorld(float dt = 0);
     void PullTransforms();
     // The bodies Box2D simulates (made and enabled), in the order of bodies_: a pool of
     // disabled pieces costs the steps nothing.

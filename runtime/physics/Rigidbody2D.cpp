@@ -1,6 +1,8 @@
 #include "runtime/physics/Rigidbody2D.h"
 
 #include <algorithm>
+#include <cmath>
+#include <utility>
 
 #include <box2d/box2d.h>
 
@@ -28,6 +30,11 @@ b2BodyType ToBox2D(BodyType type) {
 b2Vec2 ToB2(glm::vec2 v) { return {v.x, v.y}; }
 glm::vec2 ToGlm(const b2Vec2& v) { return {v.x, v.y}; }
 
+// An angle's difference the short way round.
+float Turn(float difference, float fullTurn = 2 * b2_pi) {
+    return std::abs(difference) <= fullTurn / 2 ? difference : std::remainder(difference, fullTurn);
+}
+
 int DepthOf(const Transform& t) {
     int depth = 0;
     for (const Transform* p = t.Parent(); p; p = p->Parent()) ++depth;
@@ -42,6 +49,8 @@ void Rigidbody2D::SetBodyType(BodyType type) {
     PushTransform();
     const BodyType old = type_;
     type_ = type;
+    leadDisplacement_ = {0, 0};
+    leadTurn_ = 0;
     if (!body_) return;
     body_->SetType(ToBox2D(type));
     scene().physics().ShapesChanged();
@@ -116,10 +125,18 @@ void Rigidbody2D::SetBullet(bool bullet) {
 }
 
 glm::vec2 Rigidbody2D::position() const {
+    if (unplaced_) return glm::vec2(transform().WorldPose().position);
+    if (offPlacement_) return syncedWorldPosition_;
     return body_ ? ToGlm(body_->GetPosition()) : glm::vec2(transform().Position());
 }
 
-float Rigidbody2D::rotation() const { return body_ ? glm::degrees(body_->GetAngle()) : transform().Angle2D(); }
+float Rigidbody2D::rotation() const { return body_ ? glm::degrees(angleRadians()) : transform().Angle2D(); }
+
+float Rigidbody2D::angleRadians() const {
+    if (unplaced_) return glm::radians(Transform::Angle2DOf(transform().WorldPose().rotation));
+    if (offPlacement_) return syncedBodyAngle_;
+    return body_ ? body_->GetAngle() : glm::radians(transform().Angle2D());
+}
 
 bool Rigidbody2D::IsAwake() const { return body_ && body_->IsAwake(); }
 
@@ -186,6 +203,7 @@ void Rigidbody2D::CreateBody() {
     PhysicsWorld& world = scene().physics();
     body_ = world.Box2D().CreateBody(&def);
     world.AddBody(*this);
+    led_ = offPlacement_ = unplaced_ = false;
     syncedBodyAngle_ = def.angle;
     RecordPose();
     ApplyMass();
@@ -202,12 +220,14 @@ void Rigidbody2D::DestroyBody() {
     world.RemoveBody(*this);
     world.Box2D().DestroyBody(body_);
     body_ = nullptr;
+    led_ = offPlacement_ = unplaced_ = false;
 }
 
 void Rigidbody2D::ForgetBody() {
     for (Collider2D* c : colliders_) c->ForgetBody(false);
     colliders_.clear();
     body_ = nullptr;
+    led_ = offPlacement_ = unplaced_ = false;
 }
 
 // Colliders below this object that attached before it had a body move onto it.
@@ -248,34 +268,119 @@ void Rigidbody2D::RecordLocalPose() {
     syncedStamp_ = FollowsTransform() ? t.WorldChangeStamp() : t.ChangeStamp();
 }
 
-void Rigidbody2D::PushTransform() {
-    if (!body_ || !body_->IsEnabled()) return;
+bool Rigidbody2D::PushTransform() { return Place(false); }
+
+bool Rigidbody2D::Place(bool keepNear) {
+    if (!body_ || !body_->IsEnabled()) return false;
     const Transform& t = transform();
     const std::uint64_t stamp = FollowsTransform() ? t.WorldChangeStamp() : t.ChangeStamp();
-    if (stamp == syncedStamp_) return;
-    syncedStamp_ = stamp;
-    glm::vec2 position;
-    float angle;
-    if (FollowsTransform()) {
-        const Transform::Pose pose = t.WorldPose();
-        position = glm::vec2(pose.position);
-        angle = Transform::Angle2DOf(pose.rotation);
-        if (position == syncedWorldPosition_ && angle == syncedWorldAngle_) return;
-    } else {
-        if (t.LocalPosition() == syncedLocalPosition_ && t.LocalRotation() == syncedLocalRotation_) return;
-        position = glm::vec2(t.Position());
-        angle = t.Angle2D();
+    // A led body has left its placement in the step; one kept near it has not reached it; an
+    // unplaced one was not put there.
+    const bool away = led_ || offPlacement_ || unplaced_;
+    if (stamp == syncedStamp_ && !away) return false;
+    bool moved = false;
+    if (std::exchange(unplaced_, false) || stamp != syncedStamp_) {
+        syncedStamp_ = stamp;
+        glm::vec2 position;
+        float angle;
+        if (FollowsTransform()) {
+            const Transform::Pose pose = t.WorldPose();
+            position = glm::vec2(pose.position);
+            angle = Transform::Angle2DOf(pose.rotation);
+            moved = position != syncedWorldPosition_ || angle != syncedWorldAngle_;
+        } else {
+            moved = t.LocalPosition() != syncedLocalPosition_ || t.LocalRotation() != syncedLocalRotation_;
+            position = glm::vec2(t.Position());
+            angle = t.Angle2D();
+        }
+        if (moved) {
+            syncedBodyAngle_ = glm::radians(angle);
+            RecordLocalPose();
+            syncedWorldPosition_ = position;
+            syncedWorldAngle_ = angle;
+        }
     }
-    syncedBodyAngle_ = glm::radians(angle);
-    body_->SetTransform(ToB2(position), syncedBodyAngle_);
-    if (type_ != BodyType::Static) body_->SetAwake(true);
-    RecordLocalPose();
-    syncedWorldPosition_ = position;
-    syncedWorldAngle_ = angle;
+    if (!moved && !away) return false;
+    const b2Vec2 to = ToB2(syncedWorldPosition_);
+    offPlacement_ = keepNear && b2DistanceSquared(to, body_->GetPosition()) <= b2_linearSlop * b2_linearSlop &&
+                    std::abs(Turn(syncedBodyAngle_ - body_->GetAngle())) <= b2_angularSlop;
+    if (!offPlacement_) {
+        body_->SetTransform(to, syncedBodyAngle_);
+        if (type_ != BodyType::Static) body_->SetAwake(true);
+    }
+    return moved;
+}
+
+// A body in the broad phase that no dynamic body hangs on or touches: Box2D may carry it, and
+// it may end a step a little off its placement without anything feeling the difference. (A
+// body without shapes has no broad-phase proxy to spare: it is placed exactly.)
+bool Rigidbody2D::MayBeLed() const {
+    if (!body_->GetFixtureList()) return false;
+    for (const b2JointEdge* j = body_->GetJointList(); j; j = j->next)
+        if (j->other->GetType() == b2_dynamicBody) return false;
+    for (const b2ContactEdge* c = body_->GetContactList(); c; c = c->next)
+        if (c->contact->IsTouching() && c->other->GetType() == b2_dynamicBody) return false;
+    return true;
+}
+
+// Kinematic, without shapes, with no dynamic body on a joint to it: where Box2D holds it
+// changes nothing in the step (nothing can touch it, and the joint's other end does not move
+// for it either).
+bool Rigidbody2D::NothingFeelsIt() const {
+    if (type_ != BodyType::Kinematic || !body_ || body_->GetFixtureList()) return false;
+    if (body_->GetLinearVelocity() != b2Vec2_zero || body_->GetAngularVelocity() != 0) return false;
+    for (const b2JointEdge* j = body_->GetJointList(); j; j = j->next)
+        if (j->other->GetType() == b2_dynamicBody) return false;
+    return true;
+}
+
+void Rigidbody2D::Settle() {
+    if (unplaced_) PushTransform();
+}
+
+void Rigidbody2D::PrepareStep(float dt) {
+    if (NothingFeelsIt()) {
+        unplaced_ = true;  // placed once something could (a change of type, a query, a joint)
+        return;
+    }
+    const bool leads = type_ == BodyType::Kinematic && body_ && body_->IsEnabled() && dt > 0 &&
+                       (leadDisplacement_ != glm::vec2(0, 0) || leadTurn_ != 0) &&
+                       body_->GetLinearVelocity() == b2Vec2_zero && body_->GetAngularVelocity() == 0 && MayBeLed();
+    if (!leads) {
+        PushTransform();
+        return;
+    }
+    Place(true);
+    // Aimed at where the parents will hold it if they go on as in the last step: what it is
+    // still off its placement is made up in the same step.
+    const glm::vec2 to = syncedWorldPosition_ + leadDisplacement_ - ToGlm(body_->GetPosition());
+    const float turn = Turn(syncedBodyAngle_ + leadTurn_ - body_->GetAngle());
+    body_->SetLinearVelocity(ToB2(to / dt));
+    body_->SetAngularVelocity(turn / dt);
+    led_ = true;
+}
+
+void Rigidbody2D::FollowParents() {
+    if (unplaced_) return;
+    if (NothingFeelsIt()) {
+        unplaced_ = true;
+        return;
+    }
+    const glm::vec2 from = syncedWorldPosition_;
+    const float fromAngle = syncedWorldAngle_;
+    const bool moved = Place(led_);
+    led_ = false;
+    leadDisplacement_ = moved ? syncedWorldPosition_ - from : glm::vec2(0, 0);
+    leadTurn_ = moved ? glm::radians(Turn(syncedWorldAngle_ - fromAngle, 360.0f)) : 0.0f;
 }
 
 void Rigidbody2D::PullTransform() {
     if (!body_ || type_ == BodyType::Static || !body_->IsEnabled()) return;
+    if (led_) {  // its velocity was the lead's; FollowParents places it
+        body_->SetLinearVelocity(b2Vec2_zero);
+        body_->SetAngularVelocity(0);
+        return;
+    }
     Transform& t = transform();
     // A sleeping root stays put; a child may have been carried off by its parent.
     if (!body_->IsAwake() && !t.Parent()) return;

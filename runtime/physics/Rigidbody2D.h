@@ -78,10 +78,27 @@ public:
     // Mass from the colliders, then the override if one is set.
     void ApplyMass();
     // Before the step: a transform moved by the game (or, for kinematic and static bodies,
-    // by its parent) places the body.
-    void PushTransform();
-    // After the step: a moving body places its transform.
+    // by its parent) places the body. True when the placement had moved.
+    bool PushTransform();
+    // Before a step of dt: PushTransform, and a kinematic body that its parents carried in the
+    // last step is led: it gets, for this step only, the velocity that takes it where they
+    // will hold it if they go on so, and Box2D moves it, giving its broad-phase box room in
+    // the direction of travel (moved by SetTransform it gets none, and is taken out of the
+    // tree and put back nearly every step). A body with a velocity of the game's is not led.
+    void PrepareStep(float dt);
+    // After the step: a moving body places its transform (a led body gets its velocity back).
     void PullTransform();
+    // After the step, for the bodies that follow their transform: placed where the parents now
+    // hold them, and that move kept as the next lead. A led body that ended within Box2D's
+    // slop of there stays where it is (the next lead makes up the rest); position(),
+    // rotation(), queries and a change of type see it exactly where it is placed.
+    void FollowParents();
+    // A body left unplaced while nothing could feel it is put where it is placed (before a
+    // joint is made on it).
+    void Settle();
+    // The body's angle as position() gives its position.
+    float angleRadians() const;
+    bool offPlacement() const { return offPlacement_; }
     // Parents are written back before their children.
     int Depth() const { return depth_; }
     // The world is going away while this body survives it: forget the Box2D objects.
@@ -91,6 +108,10 @@ private:
     void CreateBody();
     void DestroyBody();
     void AdoptColliders();
+    // To the transform; keepNear leaves a led body that is near enough where it is.
+    bool Place(bool keepNear);
+    bool MayBeLed() const;
+    bool NothingFeelsIt() const;
     void RecordPose();
     void RecordLocalPose();  // all of it but the world pose, which only followers keep
     bool FollowsTransform() const { return type_ != BodyType::Dynamic; }
@@ -117,6 +138,14 @@ private:
     // while it holds, nothing has moved the transform and the pose need not be compared.
     std::uint64_t syncedStamp_ = 0;
     int depth_ = 0;
+    // How the parents carried it in the last step (metres, radians); whether it is led in the
+    // step under way; whether it was left near, not at, its placement.
+    glm::vec2 leadDisplacement_{0, 0};
+    float leadTurn_ = 0;
+    bool led_ = false;
+    bool offPlacement_ = false;
+    // Left where it was while nothing in the world could feel where it is (NothingFeelsIt).
+    bool unplaced_ = false;
 };
 
 }  // namespace qt

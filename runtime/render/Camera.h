@@ -5,7 +5,14 @@
 // window is letterboxed to it). With fillScreen the letterboxed frame only sets the scale: the
 // world is drawn over the whole window around it, so a wider or taller screen sees more world
 // instead of bars. backgroundColor fills the view before the world is drawn.
+// coveredBelow says where the world is opaque from below (a level's ground): given the world's x
+// range in view, the height under which nothing drawn before the sorting layer coveringLayer
+// can show. The background colour and those layers are then not drawn there: a phone's GPU (or
+// the browser's software GL) pays for every pixel of the sky and hills hidden behind the ground.
 // A component; the first active and enabled camera of the scene is the main camera.
+#include <functional>
+#include <string>
+
 #include <glm/glm.hpp>
 
 #include "runtime/core/Color.h"
@@ -20,6 +27,8 @@ public:
     Color backgroundColor = Color::Bytes(49, 77, 121);
     float aspect = 0;
     bool fillScreen = false;
+    std::function<float(float left, float right)> coveredBelow;
+    std::string coveringLayer;
 
     static Camera* Main(Scene& scene);
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <mutex>
 
 #include <SDL.h>
@@ -310,10 +311,26 @@ void Graphics::DrawWorld(Scene& scene, const Camera& camera) {
     });
     Color background = camera.backgroundColor;
     background.a = 1;
-    painter_.FillRect(view.Viewport(), background);
+    // What the layers behind the cover may reach: the view above the covered part.
+    Rect behind = view.Viewport();
+    int covering = std::numeric_limits<int>::max();
+    if (camera.coveredBelow && !camera.coveringLayer.empty()) {
+        const Rect seen = view.VisibleWorld();
+        const float floor = view.WorldToPixel({0, camera.coveredBelow(seen.x, seen.x + seen.width)}).y;
+        behind.height = std::clamp(std::ceil(floor) - behind.y, 0.0f, behind.height);
+        covering = SortingLayerIndex(camera.coveringLayer);
+    }
+    if (behind.height > 0) painter_.FillRect(behind, background);
     painter_.SetWorld(view);
-    painter_.SetClip(&view.Viewport());
-    for (const Sorted& s : sorted_) s.renderer->Draw(painter_);
+    painter_.SetClip(&behind);
+    bool covered = true;
+    for (const Sorted& s : sorted_) {
+        if (covered && s.layer >= covering) {
+            covered = false;
+            painter_.SetClip(&view.Viewport());
+        }
+        if (!covered || behind.height > 0) s.renderer->Draw(painter_);
+    }
 }
 
 void Graphics::Present() {

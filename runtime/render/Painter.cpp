@@ -18,6 +18,13 @@ struct Painter::Recording {
 };
 
 Painter::Painter() : rec_(std::make_unique<Recording>()) {}
+
+void Painter::SetRenderer(SDL_Renderer* renderer, SDL_Surface* pixels) {
+    renderer_ = renderer;
+    pixels_ = pixels;
+    SDL_RendererInfo info;
+    accelerated_ = renderer && SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) == 0;
+}
 Painter::~Painter() { Release(); }
 
 namespace {

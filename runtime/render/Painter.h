@@ -40,11 +40,12 @@ public:
     Painter();
     ~Painter();
     // pixels: the surface the renderer draws the screen into, when the game owns it (headless).
-    void SetRenderer(SDL_Renderer* renderer, SDL_Surface* pixels = nullptr) {
-        renderer_ = renderer;
-        pixels_ = pixels;
-    }
+    void SetRenderer(SDL_Renderer* renderer, SDL_Surface* pixels = nullptr);
     bool Ready() const { return renderer_ != nullptr; }
+    // Drawing goes through a GPU (or the browser's GL), where a triangle costs its pixels and a
+    // draw call per texture; not SDL's software renderer, where copies of finished pictures
+    // are much cheaper than filled triangles.
+    bool Accelerated() const { return accelerated_; }
     // Where drawing code makes the textures it caches (null before Graphics starts).
     TextureCache* textures() const { return textures_; }
     void SetTextures(TextureCache* textures) { textures_ = textures; }
@@ -106,6 +107,7 @@ private:
 
     SDL_Renderer* renderer_ = nullptr;
     SDL_Surface* pixels_ = nullptr;
+    bool accelerated_ = false;
     TextureCache* textures_ = nullptr;
     ScreenMapping world_;
     // The frame written down, in SDL's own types (Painter.cpp), so this header needs no SDL.

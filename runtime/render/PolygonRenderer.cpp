@@ -95,6 +95,7 @@ void PolygonRenderer::Draw(Painter& painter) {
     // Tiles hold the fill as it sits unturned; a turned or mirrored polygon is drawn as triangles.
     const float turn = std::fmod(std::abs(transform().Angle2D()), 360.0f);
     if (std::min(turn, 360 - turn) > 1e-3f || scale.x <= 0 || scale.y <= 0) return DrawTriangles(painter);
+    if (painter.Accelerated()) return DrawTriangles(painter, true);
     const PolygonTiles::Shape& shape = tiles_.shape();
     if (shape.color != color || shape.bottomColor != bottomColor || shape.gradient != useGradient) {
         PolygonTiles::Shape recoloured = shape;
@@ -107,15 +108,27 @@ void PolygonRenderer::Draw(Painter& painter) {
     tiles_.Draw(painter, view.WorldToPixel(glm::vec2(transform().Position())), scale * view.PixelsPerUnit());
 }
 
-void PolygonRenderer::DrawTriangles(Painter& painter) {
+void PolygonRenderer::DrawTriangles(Painter& painter, bool unturned) {
     const ScreenMapping& view = painter.world();
     const float height = std::max(top_ - bottom_, 1e-6f);
+    // Unturned, the strips run left to right: only those in view are sent (a road is hundreds).
+    const glm::vec2 at(transform().Position()), scale(transform().LossyScale());
+    const Rect seen = view.VisibleWorld();
     vertices_.clear();
-    for (glm::vec2 p : triangles_) {
-        Color c = useGradient ? Lerp(bottomColor, color, (p.y - bottom_) / height) : color;
-        vertices_.push_back({view.WorldToPixel(glm::vec2(transform().TransformPoint(glm::vec3(p, 0)))), c});
+    for (size_t i = 0; i + 2 < triangles_.size(); i += 3) {
+        if (unturned) {
+            const float x0 = at.x + std::min({triangles_[i].x, triangles_[i + 1].x, triangles_[i + 2].x}) * scale.x;
+            const float x1 = at.x + std::max({triangles_[i].x, triangles_[i + 1].x, triangles_[i + 2].x}) * scale.x;
+            if (x1 < seen.x || x0 > seen.x + seen.width) continue;
+        }
+        for (size_t k = i; k < i + 3; ++k) {
+            const glm::vec2 p = triangles_[k];
+            Color c = useGradient ? Lerp(bottomColor, color, (p.y - bottom_) / height) : color;
+            const glm::vec2 world = unturned ? at + p * scale : glm::vec2(transform().TransformPoint(glm::vec3(p, 0)));
+            vertices_.push_back({view.WorldToPixel(world), c});
+        }
     }
-    painter.DrawTriangles(nullptr, vertices_);
+    if (!vertices_.empty()) painter.DrawTriangles(nullptr, vertices_);
 }
 
 }  // namespace qt

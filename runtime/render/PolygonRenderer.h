@@ -2,8 +2,9 @@
 // Draws a filled polygon in the world (the mountain terrain): an outline of points local to
 // the object, in either winding, concave allowed (a self-crossing outline fills even-odd).
 // It is cut into strips once per SetPoints, when first drawn (a scene may hold many that never
-// show), and drawn from cached tiles (PolygonTiles); only a turned or mirrored one is drawn as
-// triangles. One colour, or with useGradient a vertical blend from color at the top to
+// show), and drawn from cached tiles (PolygonTiles); a turned or mirrored one, and every one on
+// a GPU (Painter::Accelerated: a texture read per pixel and a draw call per tile would cost more
+// than the fill), is drawn as triangles. One colour, or with useGradient a vertical blend from color at the top to
 // bottomColor at the bottom. A component; world units.
 #include <vector>
 
@@ -41,7 +42,8 @@ public:
 
 private:
     void Shape();
-    void DrawTriangles(Painter& painter);
+    // unturned: placed by position and scale alone, so the strips out of view are left out.
+    void DrawTriangles(Painter& painter, bool unturned = false);
 
     std::vector<glm::vec2> points_;
     std::vector<glm::vec2> triangles_;

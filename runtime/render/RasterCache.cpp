@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
+#include <mutex>
 #include <system_error>
 #include <vector>
 
@@ -47,6 +48,8 @@ std::uint64_t PixelSum(const SDL_Surface* s) {
 }
 
 bool ReadAll(SDL_RWops* rw, void* to, size_t n) { return SDL_RWread(rw, to, 1, n) == n; }
+
+std::mutex trimming;
 
 }  // namespace
 
@@ -112,6 +115,7 @@ bool RasterCache::Store(std::uint64_t source, int width, int height, std::uint32
 }
 
 void RasterCache::Trim() const {
+    const std::lock_guard one(trimming);
     struct Kept {
         std::filesystem::file_time_type written;
         std::uintmax_t bytes;

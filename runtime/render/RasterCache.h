@@ -5,7 +5,8 @@
 // simply misses. A file that is short, foreign or fails its checksum is ignored (and written
 // anew); nothing here ever fails louder than a miss. A folder of its own beside the save
 // (never the save itself), held under 128 MB; no folder, no disk cache. Owned by
-// TextureCache; main thread.
+// TextureCache; used from the render thread and the raster worker at once (files are written
+// aside and renamed over, and one trim runs at a time).
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -30,7 +31,8 @@ public:
     std::string FileFor(std::uint64_t source, int width, int height, std::uint32_t format) const;
 
 private:
-    // Keeps the folder under its size limit, the oldest files going first.
+    // Keeps the folder under its size limit, the oldest files going first. One at a time in the
+    // process: two at once would each count the other's removals as still there and take more.
     void Trim() const;
 
     std::string folder_;

@@ -29,7 +29,23 @@ Texture::Texture(std::string name, Source source) : name_(std::move(name)), sour
 Texture::Texture(std::string name, SizedSource source, int width, int height)
     : name_(std::move(name)), sized_(std::move(source)), width_(width), height_(height) {}
 
-Texture::~Texture() { Release(); }
+Texture::~Texture() {
+    Release();
+    if (listed_) std::erase(*waitingList_, this);
+}
+
+void Texture::SetWorker(RasterWorker* worker, std::vector<Texture*>* waiting) {
+    if (listed_) std::erase(*waitingList_, this);
+    listed_ = false;
+    worker_ = worker;
+    waitingList_ = waiting;
+}
+
+void Texture::Submitted(glm::ivec2 want, long heldBy) {
+    pending_.push_back({want, Submit(want), heldBy});
+    if (waitingList_ && !listed_) waitingList_->push_back(this);
+    listed_ = waitingList_ != nullptr;
+}
 
 SDL_Texture* Texture::Handle() const {
     if (!sized_) return handle_;
@@ -110,7 +126,7 @@ Texture::Raster Texture::ForSize(glm::vec2 drawn, long frame, bool wait) {
         lastRaster_ = frame;
         if (best && OnWorker(want)) {
             // The stand-in is drawn until the worker has made the size.
-            pending_.push_back({want, Submit(want), 0});
+            Submitted(want, 0);
             pending_.back().result->Show(frame);
         } else {
             Rasterise(want, frame);
@@ -142,7 +158,7 @@ void Texture::Prepare(glm::vec2 drawn, long frame, bool make) {
     }
     if (!make) return;
     if (OnWorker(want)) {
-        pending_.push_back({want, Submit(want), warmPass_});
+        Submitted(want, warmPass_);
         return;
     }
     Rasterise(want, frame);

@@ -65,7 +65,9 @@ public:
     // picture on screen now, whose size may be one it passes through).
     void Prepare(glm::vec2 drawn, long frame, bool make = true);
     // Rasters are made on this worker when prepared ahead (null: on the caller's thread).
-    void SetWorker(RasterWorker* worker) { worker_ = worker; }
+    // waiting: the list it puts itself on while rasters are on the worker (the cache's, which
+    // takes it off once none are).
+    void SetWorker(RasterWorker* worker, std::vector<Texture*>* waiting = nullptr);
     // How a worker in frames makes a raster part by part (none: in one go).
     void SetParts(PartsSource parts) { parts_ = std::move(parts); }
     // Makes the textures of the rasters the worker has finished; the number made.
@@ -114,6 +116,7 @@ private:
     bool OnWorker(glm::ivec2 want) const;
     std::shared_ptr<RasterWorker::Result> Submit(glm::ivec2 want) const;
     void Await(Pending& pending, long frame);
+    void Submitted(glm::ivec2 want, long heldBy);
     static glm::ivec2 Want(glm::vec2 drawn);
 
     std::string name_;
@@ -127,6 +130,9 @@ private:
     std::vector<Sized> rasters_;
     std::vector<Pending> pending_;
     RasterWorker* worker_ = nullptr;
+    std::vector<Texture*>* waitingList_ = nullptr;
+    bool listed_ = false;  // on waitingList_
+    friend class TextureCache;
     struct Asked {
         glm::ivec2 size;
         long frame;

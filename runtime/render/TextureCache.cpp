@@ -162,10 +162,16 @@ int TextureCache::TakeFinished(long frame, float budgetMs) {
     worker_.Pump(budgetMs, frame);  // without a thread, the rasters themselves are made here
     const auto budget = std::chrono::duration<float, std::milli>(budgetMs);
     int made = 0;
-    for (auto& [key, texture] : files_) {
-        if (!texture->Waiting()) continue;
+    for (size_t i = 0; i < waiting_.size();) {
         if (made > 0 && std::chrono::steady_clock::now() - start >= budget) return made;  // the rest next frame
+        Texture* texture = waiting_[i];
         made += texture->TakeFinished(frame);
+        if (texture->Waiting()) {
+            ++i;
+            continue;
+        }
+        texture->listed_ = false;
+        waiting_.erase(waiting_.begin() + std::ptrdiff_t(i));  // in order: the earliest asked first
     }
     return made;
 }
@@ -180,7 +186,11 @@ std::optional<glm::vec2> TextureCache::SvgSize(std::string_view svg) {
     return given ? std::nullopt : ViewBoxSize(tag);
 }
 
-TextureCache::~TextureCache() { ReleaseAll(); }
+// Sprites may keep a file's texture beyond the cache: it no longer reaches the worker or the list.
+TextureCache::~TextureCache() {
+    ReleaseAll();
+    for (auto& [key, texture] : files_) texture->SetWorker(nullptr);
+}
 
 void TextureCache::SetRenderer(SDL_Renderer* renderer) {
     renderer_ = renderer;
@@ -255,7 +265,7 @@ std::shared_ptr<Texture> TextureCache::LoadSvg(const std::string& path, float sv
         path,
         [this, path, svg, hash, own](int w, int h) { return Rasterise(path, Stretched(*svg, own, w, h), hash, w, h); },
         size.x, size.y);
-    texture->SetWorker(worker_.Threaded() || worker_.InFrames() ? &worker_ : nullptr);
+    texture->SetWorker(worker_.Threaded() || worker_.InFrames() ? &worker_ : nullptr, &waiting_);
     if (worker_.InFrames())
         texture->SetParts([this, path, svg, hash, own](int w, int h) { return Bands(path, svg, own, hash, w, h); });
     return texture;

@@ -96,6 +96,7 @@ private:
     RasterCache disk_;
     std::atomic<long> rasterised_ = 0, diskHits_ = 0;
     long mainThreadPixels_ = 0;
+    std::vector<Texture*> waiting_;  // files with rasters on the worker; before files_, which it outlives
     std::map<std::string, std::shared_ptr<Texture>> files_;
     std::vector<std::weak_ptr<Texture>> made_;
     std::mutex warningsMutex_;

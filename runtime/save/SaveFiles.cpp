@@ -271,6 +271,20 @@ SaveFiles::Image SaveFiles::ReadImage() const {
     return image;
 }
 
+SaveFiles::Stamp SaveFiles::Stamped() const {
+    Stamp stamp;
+    std::error_code ec;
+    auto at = [&ec](const std::string& name, std::uintmax_t& size, std::int64_t& written) {
+        size = fs::file_size(name, ec);
+        if (ec) size = 0;
+        const auto time = fs::last_write_time(name, ec);
+        written = ec ? 0 : std::int64_t(time.time_since_epoch().count());
+    };
+    at(path_, stamp.size, stamp.written);
+    at(path_ + "-wal", stamp.walSize, stamp.walWritten);
+    return stamp;
+}
+
 int SaveFiles::SkippedWalFrames() const {
     bool failed = false;
     return ScanWal(ReadAll(path_ + "-wal", failed)).skipped;

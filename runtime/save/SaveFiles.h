@@ -3,6 +3,7 @@
 // found, read and moved together, and never opened through SQLite here. Knows SQLite's file
 // format just well enough to read a save that SQLite itself will not open (no writable -shm,
 // another process's lock, a newer format byte). Owned by the Store; main thread only.
+#include <cstdint>
 #include <string>
 
 namespace qt {
@@ -54,6 +55,14 @@ public:
         int skippedWalFrames = 0;  // frames of the -wal's current run with a bad checksum or cut short
     };
     Image ReadImage() const;
+    // The sizes and write times of the main file and its -wal: equal stamps, the same bytes (as far
+    // as the file system tells).
+    struct Stamp {
+        std::uintmax_t size = 0, walSize = 0;
+        std::int64_t written = 0, walWritten = 0;
+        bool operator==(const Stamp&) const = default;
+    };
+    Stamp Stamped() const;
 
     // Frames at the end of the -wal that SQLite will skip because they fail their checksum or
     // stop short (a write that never finished, or damage).

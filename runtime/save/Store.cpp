@@ -333,9 +333,14 @@ void Store::KeepInMemory(const std::string& why, const std::string& plainWhy, bo
         log_.Warning(fmt::format("store: {}; {}", why, kInMemory));
         return;
     }
+    SaveFiles::Stamp read = files_.Stamped();
     std::string problem = LoadImage();
-    // The holder may be folding its journal into the file while we read: a moment later it is whole.
+    // The holder may be folding its journal into the file while we read: a moment later it is
+    // whole. Files that did not move while they were read read the same again: no wait for them.
     for (int retry = 0; heldElsewhere && !problem.empty() && retry < 3; ++retry) {
+        const SaveFiles::Stamp now = files_.Stamped();
+        if (now == read) break;
+        read = now;
         SDL_Delay(50);
         problem = LoadImage();
     }

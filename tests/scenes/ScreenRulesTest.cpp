@@ -1,6 +1,7 @@
 // Rules every screen keeps on every window shape and density, checked on the real scenes
 // headless: every control inside the safe area and none under the banner strip, every
-// dialog's contents inside its panel, no black bars beside the game's view, and the ad
+// dialog's contents inside its panel and off its rim, no black bars beside the game's view,
+// the sky and hills left out behind the ground without a pixel's difference, and the ad
 // network's consent card and banner as large in game units on a dense phone as anywhere.
 #include <algorithm>
 #include <filesystem>
@@ -11,6 +12,7 @@
 
 #include "gameplay/GamePlayScript.h"
 #include "runtime/platform/SimulatedAdNetwork.h"
+#include "runtime/render/Camera.h"
 #include "runtime/render/Graphics.h"
 #include "runtime/ui/Canvas.h"
 #include "runtime/ui/RectTransform.h"
@@ -136,6 +138,7 @@ TEST(ScreenRulesTest, EveryControlSitsInsideTheSafeAreaAndNoneUnderTheBannerStri
 
 TEST(ScreenRulesTest, EveryDialogKeepsItsContentsInsideItsPanelAndItsPanelOnTheScreen) {
     constexpr float kSlack = 2;  // canvas units
+    constexpr float kRim = 24;  // the panel picture's rim (ui/panel.svg), canvas units
     for (Size size : kSizes)
         for (const char* scene : {"MainMenu", "GamePlay", "RockSmash"}) {
             Screen screen(size, scene);
@@ -150,12 +153,21 @@ TEST(ScreenRulesTest, EveryDialogKeepsItsContentsInsideItsPanelAndItsPanelOnTheS
                 for (RectTransform* part : rect->gameObject().GetComponentsInChildren<RectTransform>(true)) {
                     const std::string& name = part->gameObject().name;
                     const Rect r = part->WorldRect();
-                    // The title ribbon sits across the panel's top edge by design.
+                    // The title ribbon sits across the panel's top edge by design; the rest keeps off
+                    // the panel's rim (a button on it looks dropped there).
                     const bool ribbon = name.find("Title") != std::string::npos;
-                    const bool inside = r.x >= panel.x - kSlack && r.Max().x <= panel.Max().x + kSlack &&
-                                        r.y >= panel.y - kSlack && (ribbon || r.Max().y <= panel.Max().y + kSlack);
+                    const float rim = part == rect ? 0 : kRim;
+                    const bool inside = r.x >= panel.x + rim - kSlack && r.Max().x <= panel.Max().x - rim + kSlack &&
+                                        r.y >= panel.y + rim - kSlack &&
+                                        (ribbon || r.Max().y <= panel.Max().y - rim + kSlack);
                     EXPECT_TRUE(inside) << scene << ": " << rect->transform().Parent()->gameObject().name << "/" << name
-                                        << " leaves its panel at " << Named(size);
+                                        << " leaves its panel or lies on its rim at " << Named(size);
+                    // ...and stays on the screen with it (a wide panel's ribbon once stood above a 20:9 top).
+                    if (ribbon) {
+                        EXPECT_TRUE(r.y >= -kSlack && r.Max().y <= screenSize.y + kSlack)
+                            << scene << ": " << rect->transform().Parent()->gameObject().name << "/" << name
+                            << " leaves the screen at " << Named(size);
+                    }
                 }
             }
         }
@@ -197,6 +209,32 @@ TEST(ScreenRulesTest, TheGameViewHasNoBlackBarsBesideIt) {
             PixelProbe shot(*screen.t.engine, screen.t.dir / "shot.png");
             ASSERT_TRUE(shot.ok());
             EXPECT_LE(WidestBlackColumns(shot), 3) << scene << " at " << Named(size);
+        }
+}
+
+// The camera leaves out what the ground hides: the same frame drawn whole is the same picture,
+// on levels of every band, at the start and farther up the road, on a wide and an upright screen.
+TEST(ScreenRulesTest, WhatTheGroundHidesIsLeftOutWithoutAPixelsDifference) {
+    for (Size size : {kSizes[1], Size{412, 915, 2.625f}})
+        for (int level : {1, 18, 33, 50}) {
+            SCOPED_TRACE(Named(size) + ", level " + std::to_string(level));
+            Screen screen(size, "GamePlay", level);
+            screen.t.Frames(200);  // on up the road
+            screen.t->time().timeScale = 0;  // nothing moves between the two pictures
+            Camera& camera = *screen.t.scene().Find("GameplayCamera")->GetComponent<Camera>();
+            ASSERT_TRUE(camera.coveredBelow);
+            const ScreenMapping view = screen.t->graphics().MappingFor(camera);
+            const Rect seen = view.VisibleWorld();
+            const float floor = view.WorldToPixel({0, camera.coveredBelow(seen.x, seen.x + seen.width)}).y;
+            EXPECT_LT(floor, view.Viewport().Max().y * 0.9f) << "the cover leaves out little";
+            PixelProbe covered(*screen.t.engine, screen.t.dir / "covered.png");
+            camera.coveredBelow = nullptr;
+            PixelProbe whole(*screen.t.engine, screen.t.dir / "whole.png");
+            ASSERT_TRUE(covered.ok() && whole.ok());
+            int differ = 0;
+            for (int y = 0; y < whole.height(); ++y)
+                for (int x = 0; x < whole.width(); ++x) differ += covered.At(x, y) != whole.At(x, y);
+            EXPECT_EQ(differ, 0);
         }
 }
 

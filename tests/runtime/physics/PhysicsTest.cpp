@@ -260,13 +260,27 @@ TEST_F(PhysicsTest, KinematicChildFollowsItsMovingParentThenFallsOnItsOwnOnceDyn
     auto* body = stone->GetComponent<Rigidbody2D>();
     body->SetKinematic(true);
 
+    int leftNear = 0;
     for (int frame = 0; frame < 30; ++frame) {
         t.Frames(1);
         glm::vec2 held(car->transform().TransformPoint({0, 1, 0}));
         ASSERT_NEAR(body->position().x, held.x, 1e-4f) << "frame " << frame;
         ASSERT_NEAR(body->position().y, held.y, 1e-4f) << "frame " << frame;
         ASSERT_NEAR(body->rotation(), carBody->rotation(), 1e-2f) << "frame " << frame;
+        // Box2D carries it itself, to within its slop of the placement, which is what the
+        // game and the queries see; its velocity outside the step is its own (none).
+        ASSERT_EQ(body->position(), glm::vec2(stone->transform().Position())) << "frame " << frame;
+        const b2Vec2 box2d = body->Body()->GetPosition();
+        ASSERT_LE(glm::distance(glm::vec2(box2d.x, box2d.y), body->position()), b2_linearSlop) << "frame " << frame;
+        ASSERT_EQ(body->velocity(), glm::vec2(0, 0)) << "frame " << frame;
+        leftNear += body->offPlacement();
+        // A query puts it where it is placed first: the stone's edge is pressed, not beside it.
+        if (frame % 10 == 9) {
+            ASSERT_EQ(scene.physics().OverlapPoint(body->position() + glm::vec2(0.199f, 0)),
+                      stone->GetComponent<Collider2D>());
+        }
     }
+    EXPECT_GT(leftNear, 0);
     EXPECT_GT(car->transform().Position().x, 1.0f);
 
     // Dragged by the player, then let go in the same frame: it starts from the drag.
