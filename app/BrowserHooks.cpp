@@ -11,6 +11,9 @@
 #include "gameplay/LevelView.h"
 #include "runtime/audio/Audio.h"
 #include "runtime/engine/Engine.h"
+#include "runtime/render/Graphics.h"
+#include "runtime/render/TextRenderer.h"
+#include "runtime/render/Texture.h"
 #include "runtime/ui/UiSystem.h"
 #include "state/GameConstants.h"
 
@@ -70,6 +73,17 @@ std::string Answer(qt::Engine& engine, const std::string& question) {
     if (what == "audio") {  // buffers mixed, and how many held a sound, since the start
         const qt::Audio::Heard heard = engine.audio().Output();
         return std::to_string(heard.buffers) + " " + std::to_string(heard.audible);
+    }
+    if (what == "textwidth") {  // textwidth SIZE BOLD TEXT: the pixels the line is wide, as drawn
+        qt::TextStyle style;
+        int bold = 0;
+        std::istringstream words(arg);
+        words >> style.pixelSize >> bold;
+        style.bold = bold != 0;
+        std::string line;
+        std::getline(words >> std::ws, line);
+        auto drawn = engine.graphics().text().Get(line, style);
+        return drawn ? std::to_string(drawn->width()) : "";
     }
     if (what == "store")
         return engine.store().HasKey(arg) ? engine.store().GetString(arg, std::to_string(engine.store().GetInt(arg)))

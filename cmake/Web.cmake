@@ -50,10 +50,12 @@ function(qt_web_page target)
     target_compile_definitions(${target} PRIVATE QT_WEB_TEST_HOOKS=1)
     set(exported "'FS','ccall'")
   endif()
-  set(font /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf)
+  # The regular and the bold face: SDL_ttf's made-up bold is spaced differently without HarfBuzz.
+  set(fonts /usr/share/fonts/truetype/dejavu)
   target_link_options(${target} PRIVATE
     "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/assets@/assets"
-    "SHELL:--preload-file ${font}@/assets/fonts/DejaVuSans.ttf"
+    "SHELL:--preload-file ${fonts}/DejaVuSans.ttf@/assets/fonts/DejaVuSans.ttf"
+    "SHELL:--preload-file ${fonts}/DejaVuSans-Bold.ttf@/assets/fonts/DejaVuSans-Bold.ttf"
     # The page shows the icon from its own files; nobody reads the sprites' notes.
     "SHELL:--exclude-file *.md" "SHELL:--exclude-file *icon.svg"
     -lidbfs.js

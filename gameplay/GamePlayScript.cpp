@@ -48,7 +48,7 @@ bool GamePlayScript::ShowsObjective() const {
 
 const char* GamePlayScript::ObjectiveFor(int level) {
     // Broken by hand into short lines: wrapped at the panel's width, a sentence's last word sat
-    // alone, and the browser's and the phone's text is wider than the desktop's.
+    // alone.
     if (level <= 1) return "Press the stone, pull it back\nand let go.\nBreak every prop before\nyour car hits it!";
     return "Every hit fills the bomb meter.\nWhen it is full, a bomb\nbreaks all it lands near!";
 }

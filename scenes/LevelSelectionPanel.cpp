@@ -203,6 +203,13 @@ LevelSelectionScript* BuildLevelSelectionPanel(qt::GameObject* canvas, MainMenuS
     highlight->startText = startText;
 
     levels->lockDialog = BuildLockDialog(panel, *levels);
+    // The other pages' backdrops, never shown here: the screen warmers make them at the size
+    // the backdrop is drawn at, so that turning a page swaps pictures already made.
+    for (size_t page = 1; page < levels->backgroundImages.size(); ++page) {
+        qt::UIImage* ahead = ui::Backdrop(panel, "PageBackdropAhead", "");
+        ahead->sprite = levels->backgroundImages[page];
+        ahead->gameObject().SetActive(false);
+    }
     ui::CurtainIn(panel);
     panel->SetActive(false);
     return levels;

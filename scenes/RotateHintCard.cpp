@@ -25,8 +25,7 @@ RotateHint* BuildRotateHint(qt::Scene& scene) {
     qt::GameObject* body = &panel->gameObject();
     ui::TitleRibbon(body, "TURN YOUR PHONE", 520, -6, 36);
     ui::Image(body, "RotateIcon", At({0.5f, 0.5f}, {0, 50}, {220, 220}), "ui/icon_rotate.svg", ui::palette::panelText);
-    // Its own lines, drawn smaller where a line is too wide: the browser's letters are wider than
-    // the desktop's, and a rewrapped sentence left a word alone.
+    // Its own lines: a rewrapped sentence left a word alone.
     ui::Label(body, "RotateText", At({0.5f, 0.5f}, {0, -170}, {470, 150}),
               "The climb plays sideways.\nTurn your phone to go on.", 30, ui::palette::panelText)
         ->wrap = false;

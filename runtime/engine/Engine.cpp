@@ -147,7 +147,6 @@ bool Engine::LoadSceneNow(const std::string& name) {
 }
 
 void Engine::Frame() {
-    const std::uint64_t began = SDL_GetPerformanceCounter();
     input_.BeginFrame();
     PumpEvents();
     for (size_t i = 0; i < frameHooks_.size(); ++i) frameHooks_[i]();
@@ -169,7 +168,6 @@ void Engine::Frame() {
     graphics_->Present();
     scene_->RunRemovals();
     PerformPendingLoad();
-    graphics_->UseSpareTime(began);
 }
 
 bool Engine::ShouldDraw() const {

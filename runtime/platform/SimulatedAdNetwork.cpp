@@ -489,7 +489,7 @@ void SimulatedAdNetwork::Draw() {
         g.painter().FillRect({0, 0, g.OutputSize().x, g.OutputSize().y}, kDim);
         const Rect panel = ConsentPanel(k);
         g.painter().FillRect(toPixels(panel), kPanel);
-        // 24, not larger: the browser's letters are wider and the question reached the card's edges.
+        // 24, not larger: at 26 the bold question all but touches the card's edges.
         DrawText("May our ad partners personalise ads for you?", panel.Center() - glm::vec2(0, 80) * k, 24 * k,
                  kCardColor);
     }

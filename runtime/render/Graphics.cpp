@@ -340,19 +340,6 @@ void Graphics::Present() {
     drawn_ = false;
 }
 
-void Graphics::UseSpareTime(std::uint64_t began) {
-    if (!renderer_ || !textures_.worker().InFrames()) return;
-    // A frame shows on a display refresh: one that takes a refresh and a bit anyway takes two,
-    // and what it would wait for is spent on the pictures (never planning past two, and a
-    // little left for the browser).
-    constexpr float kRefreshMs = 1000.0f / 60, kKeptMs = 3;
-    const float spent =
-        float(double(SDL_GetPerformanceCounter() - began) * 1000 / double(SDL_GetPerformanceFrequency()));
-    const float refreshes = std::min(2.0f, std::ceil((spent + textures_.worker().PartMs()) / kRefreshMs));
-    const float spare = refreshes * kRefreshMs - kKeptMs - spent;
-    if (spare > 0) textures_.UseSpareTime(painter_.frame(), spare);
-}
-
 bool Graphics::SaveScreenshot(const std::string& path) {
     if (!renderer_) {
         log_.Warning("could not write screenshot " + path + ": no renderer");

@@ -6,7 +6,6 @@
 // layers (the UI); the engine's render hooks draw on top before Present. Headless, scaled textures
 // take the nearest pixel (linear filtering doubles the software renderer's cost). Owned by
 // the Engine; main thread only.
-#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -73,10 +72,6 @@ public:
     // pictures it would be drawn from are made, ahead of its scene's first frame.
     void RehearseWorld(const Camera& camera, Renderer& renderer);
     void Present();
-    // Without a raster thread (the browser): what is left of the frame that began at `began`
-    // (SDL_GetPerformanceCounter) before the display refresh it shows on goes on the pictures
-    // made in bands. Nothing elsewhere.
-    void UseSpareTime(std::uint64_t began);
     // Writes the frame drawn since the last Present as PNG. Refused, with an error line, when
     // this frame was not drawn: the back buffer then holds an old frame or nothing.
     bool SaveScreenshot(const std::string& path);

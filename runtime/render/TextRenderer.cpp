@@ -24,6 +24,14 @@ void StyleKey(const TextStyle& s, const std::string& text, std::string& key) {
                    s.outline, s.wrapWidth, s.align, s.ink);
     key += text;
 }
+
+const std::string kNoFile;
+
+// "DejaVuSans.ttf" -> "DejaVuSans-Bold.ttf"
+std::string BoldFace(const std::string& font) {
+    const std::filesystem::path path(font);
+    return (path.parent_path() / (path.stem().string() + "-Bold" + path.extension().string())).string();
+}
 }  // namespace
 
 TextRenderer::TextRenderer(Log& log, TextureCache& textures) : log_(log), textures_(textures) {}
@@ -97,12 +105,20 @@ TTF_Font* TextRenderer::Font(const TextStyle& style) {
     std::string key = style.font + '|' + std::to_string(style.pixelSize) + '|' + std::to_string(style.outline) +
                       (style.bold ? "|b" : "|");
     if (auto it = fonts_.find(key); it != fonts_.end()) return it->second;
-    const std::string& path = FontFile(style.font);
+    // Bold text takes the family's bold face. SDL_ttf's made-up bold is spaced by the shaper:
+    // without HarfBuzz (browser, Android) every glyph gets a tenth of the size more, with it
+    // (desktop) none, so the same line was a sixth wider on the phone.
+    const std::string& boldPath = style.bold ? FontFile(BoldFace(style.font)) : kNoFile;
+    const std::string& path = boldPath.empty() ? FontFile(style.font) : boldPath;
     std::string why;
     TTF_Font* font = path.empty() ? nullptr : OpenFont(path, style, why);
     if (font) {
+        // Said outright, so that both builds lay out the same: kerning comes only from the
+        // shaper with HarfBuzz and only from the old kern table without it.
+        TTF_SetFontHinting(font, TTF_HINTING_NORMAL);
+        TTF_SetFontKerning(font, 0);
         TTF_SetFontOutline(font, style.outline);
-        if (style.bold) TTF_SetFontStyle(font, TTF_STYLE_BOLD);
+        if (style.bold && boldPath.empty()) TTF_SetFontStyle(font, TTF_STYLE_BOLD);
     } else if (!path.empty()) {
         log_.Warning("could not open font " + Assets::PathOf(path) + ": " + why);
     }

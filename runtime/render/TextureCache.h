@@ -61,7 +61,8 @@ public:
     // Makes the textures of rasters the worker finished, until about budgetMs went by (at
     // least one); once a frame, on the render thread. The number made.
     int TakeFinished(long frame, float budgetMs = 4);
-    // Without a thread: more parts of the rasters waiting, within budgetMs (none may be made).
+    // Without a thread: more parts of the rasters waiting, within budgetMs (none if a part takes
+    // longer than that).
     void UseSpareTime(long frame, float budgetMs) { worker_.Pump(budgetMs, frame, false); }
     // Rasters asked of the worker and not made yet.
     size_t RastersPending() const { return worker_.Pending(); }

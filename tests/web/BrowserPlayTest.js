@@ -219,6 +219,14 @@ async function main() {
       const bar = await page.evaluate(() => document.getElementById('fill').style.width);
       check(bar === '100%', `the loading bar stopped at ${bar}`);
       await scene('MainMenu', 20);
+      // The same lines, the same faces and sizes, as wide as the desktop draws them.
+      for (const [size, bold, line, desktop] of [[40, 0, 'Would you like ads that fit what you play?', 844],
+                                                 [40, 1, 'Would you like ads that fit what you play?', 951],
+                                                 [40, 1, 'HARD CLIMBS', 310], [29, 1, 'START', 105]]) {
+        const width = Number(await ask(`textwidth ${size} ${bold} ${line}`));
+        step(`  "${line}" at ${size}${bold ? ' bold' : ''}: ${width} px (desktop ${desktop})`);
+        check(width === desktop, `"${line}" is ${width} px wide, the desktop draws it ${desktop}`);
+      }
       await enterLevel(1);
       step('level 1 with ' + (await ask('props')) + ' props; display ' + JSON.stringify(await page.evaluate(() => qtDisplay)));
       // A level lost (the bot misses more at the slow frame rate here) is tried again, as a

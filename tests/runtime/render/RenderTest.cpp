@@ -7,6 +7,8 @@
 #include <numeric>
 
 #include <SDL_image.h>
+#include <SDL_ttf.h>
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include "runtime/core/Assets.h"
@@ -631,4 +633,39 @@ TEST_F(RenderTest, SvgsAreRasterisedOnceAtTheSizeTheyAreDrawn) {
     EXPECT_EQ(image.At(111, 41), kRed);
     EXPECT_EQ(image.At(188, 58), kRed);
     EXPECT_EQ(image.At(150, 62), kBlue);
+}
+
+// A line is as wide as its glyphs' advances, in the regular face and the bold one: the layout
+// that SDL_ttf does without HarfBuzz (browser, Android) and the one HarfBuzz does (desktop)
+// agree on that, and a made-up bold, spaced apart only without HarfBuzz, would not.
+TEST_F(RenderTest, TextIsAsWideAsItsGlyphsAdvanceWithOrWithoutAShaper) {
+    TextRenderer& renderer = t->graphics().text();
+    const struct {
+        const char* file;
+        bool bold;
+    } faces[] = {{"DejaVuSans.ttf", false}, {"DejaVuSans-Bold.ttf", true}};
+    for (const auto& face : faces) {
+        for (int size : {14, 29, 40, 61}) {
+            TTF_Font* font = TTF_OpenFont(("/usr/share/fonts/truetype/dejavu/" + std::string(face.file)).c_str(), size);
+            ASSERT_NE(font, nullptr) << face.file;
+            for (const char* line :
+                 {"HARD CLIMBS", "START", "AVAWAY To.", "Would you like ads that fit what you play?"}) {
+                SCOPED_TRACE(fmt::format("{} {} \"{}\"", face.file, size, line));
+                TextStyle style;
+                style.pixelSize = size;
+                style.bold = face.bold;
+                std::shared_ptr<Texture> drawn = renderer.Get(line, style);
+                ASSERT_NE(drawn, nullptr);
+                int advances = 0;
+                for (const char* c = line; *c; ++c) {
+                    int advance = 0;
+                    TTF_GlyphMetrics32(font, Uint32(*c), nullptr, nullptr, nullptr, nullptr, &advance);
+                    advances += advance;
+                }
+                // Hinting moves a glyph by a pixel at most, and rarely.
+                EXPECT_NEAR(drawn->width(), advances, 2);
+            }
+            TTF_CloseFont(font);
+        }
+    }
 }
