@@ -26,13 +26,11 @@ const FirstRunValue kFirstRun[] = {
     {keys::ShowTutorial, 1}, {keys::LastSelectedHammer, 1}, {keys::cash, 100},
 };
 
-std::string Quoted(const std::string& key) { return "\"" + key + "\""; }
-
 // A stored text as one short log line: control characters blanked, cut at 40.
 std::string Shown(std::string text) {
     std::replace_if(
         text.begin(), text.end(), [](unsigned char c) { return c < 0x20 || c == 0x7f; }, ' ');
-    return Quoted(text.size() > 40 ? text.substr(0, 37) + "..." : text);
+    return qt::Quoted(text.size() > 40 ? text.substr(0, 37) + "..." : text);
 }
 
 // A number key holding text (written so, or a type this build never writes: "7600.0",
@@ -46,7 +44,7 @@ void ReadAsNumber(qt::Store& store, qt::Log& log, const std::string& key, int ot
     const bool whole = !text.empty() && end == text.c_str() + text.size() && std::isfinite(number) &&
                        number == std::floor(number) && number >= INT_MIN && number <= INT_MAX;
     const int value = whole ? static_cast<int>(number) : otherwise;
-    log.Warning("saved progress: " + Quoted(key) + " held " + Shown(text) +
+    log.Warning("saved progress: " + qt::Quoted(key) + " held " + Shown(text) +
                 (whole ? "" : ", not a number the game keeps") + "; it is now " + std::to_string(value));
     store.SetInt(key, value);
 }
@@ -57,7 +55,7 @@ void Clamp(qt::Store& store, qt::Log& log, const char* key, int low, int high, c
     const int value = store.GetInt(key);
     const int clamped = std::clamp(value, low, high);
     if (clamped == value) return;
-    log.Warning("saved progress: " + Quoted(key) + " was " + std::to_string(value) + ", outside " + range +
+    log.Warning("saved progress: " + qt::Quoted(key) + " was " + std::to_string(value) + ", outside " + range +
                 "; it is now " + std::to_string(clamped));
     store.SetInt(key, clamped);
 }
@@ -96,7 +94,7 @@ void SavedProgress::CheckRanges(qt::Store& store, qt::Log& log) {
     if (store.GetInt(keys::initialvalue) != 0)
         for (const auto& [key, value] : {std::pair{keys::unlockLevelNo, unlocked}, std::pair{keys::cash, 0}}) {
             if (store.HasKey(key)) continue;
-            log.Warning("saved progress: " + Quoted(key) + " was missing; it is now " + std::to_string(value));
+            log.Warning("saved progress: " + qt::Quoted(key) + " was missing; it is now " + std::to_string(value));
             store.SetInt(key, value);
         }
     ReadAsNumber(store, log, keys::unlockLevelNo, unlocked);
@@ -104,7 +102,7 @@ void SavedProgress::CheckRanges(qt::Store& store, qt::Log& log) {
     Clamp(store, log, keys::cash, 0, INT_MAX, "0 and up");
     ReadAsNumber(store, log, keys::selectedCar, 1);
     if (store.HasKey(keys::selectedCar) && ChosenCar(store) != store.GetInt(keys::selectedCar)) {
-        log.Warning("saved progress: " + Quoted(keys::selectedCar) + " was car " +
+        log.Warning("saved progress: " + qt::Quoted(keys::selectedCar) + " was car " +
                     std::to_string(store.GetInt(keys::selectedCar)) + ", not a car the player owns; it is now car 1");
         store.SetInt(keys::selectedCar, 1);
     }
