@@ -128,10 +128,12 @@ uint32_t DatabasePageSize(const std::string& db) {
     return size == 1 ? 65536 : size;
 }
 
-std::string AsideName(const std::string& file) {
+// <file>.broken-<local time>, with a counter while `taken` says that name is in use.
+template <class Taken>
+std::string AsideName(const std::string& file, Taken taken) {
     const std::string base = fmt::format("{}.broken-{:%Y%m%d-%H%M%S}", file, fmt::localtime(std::time(nullptr)));
     std::string name = base;
-    for (int n = 2; SaveFiles(name).AnyExists(); ++n) name = fmt::format("{}-{}", base, n);
+    for (int n = 2; taken(name); ++n) name = fmt::format("{}-{}", base, n);
     return name;
 }
 
@@ -223,9 +225,8 @@ std::string SaveFiles::SetAsideIfNotAFile(const std::string& name, std::string& 
     std::error_code ec;
     const fs::file_status status = fs::status(name, ec);
     if (!fs::exists(status) || fs::is_regular_file(status)) return "";
-    std::string aside = fmt::format("{}.broken-{:%Y%m%d-%H%M%S}", name, fmt::localtime(std::time(nullptr)));
-    for (int n = 2; fs::exists(fs::symlink_status(aside, ec)); ++n)
-        aside = fmt::format("{}.broken-{:%Y%m%d-%H%M%S}-{}", name, fmt::localtime(std::time(nullptr)), n);
+    const std::string aside =
+        AsideName(name, [&ec](const std::string& taken) { return fs::exists(fs::symlink_status(taken, ec)); });
     fs::rename(name, aside, ec);
     if (ec) {
         error = fmt::format("{} is not a file and cannot be moved ({})", name, ec.message());
@@ -235,7 +236,7 @@ std::string SaveFiles::SetAsideIfNotAFile(const std::string& name, std::string& 
 }
 
 std::string SaveFiles::MoveAside(std::string& error) const {
-    std::string aside = AsideName(path_);
+    std::string aside = AsideName(path_, [](const std::string& taken) { return SaveFiles(taken).AnyExists(); });
     std::error_code ec;
     for (const char* suffix : kSuffixes) {
         const std::string from = path_ + suffix;
