@@ -35,6 +35,13 @@ float Turn(float difference, float fullTurn = 2 * b2_pi) {
     return std::abs(difference) <= fullTurn / 2 ? difference : std::remainder(difference, fullTurn);
 }
 
+// A dynamic body on a joint to this one feels where it is held.
+bool JointedToDynamic(const b2Body& body) {
+    for (const b2JointEdge* j = body.GetJointList(); j; j = j->next)
+        if (j->other->GetType() == b2_dynamicBody) return true;
+    return false;
+}
+
 int DepthOf(const Transform& t) {
     int depth = 0;
     for (const Transform* p = t.Parent(); p; p = p->Parent()) ++depth;
@@ -315,9 +322,7 @@ bool Rigidbody2D::Place(bool keepNear) {
 // it may end a step a little off its placement without anything feeling the difference. (A
 // body without shapes has no broad-phase proxy to spare: it is placed exactly.)
 bool Rigidbody2D::MayBeLed() const {
-    if (!body_->GetFixtureList()) return false;
-    for (const b2JointEdge* j = body_->GetJointList(); j; j = j->next)
-        if (j->other->GetType() == b2_dynamicBody) return false;
+    if (!body_->GetFixtureList() || JointedToDynamic(*body_)) return false;
     for (const b2ContactEdge* c = body_->GetContactList(); c; c = c->next)
         if (c->contact->IsTouching() && c->other->GetType() == b2_dynamicBody) return false;
     return true;
@@ -329,9 +334,7 @@ bool Rigidbody2D::MayBeLed() const {
 bool Rigidbody2D::NothingFeelsIt() const {
     if (type_ != BodyType::Kinematic || !body_ || body_->GetFixtureList()) return false;
     if (body_->GetLinearVelocity() != b2Vec2_zero || body_->GetAngularVelocity() != 0) return false;
-    for (const b2JointEdge* j = body_->GetJointList(); j; j = j->next)
-        if (j->other->GetType() == b2_dynamicBody) return false;
-    return true;
+    return !JointedToDynamic(*body_);
 }
 
 void Rigidbody2D::Settle() {
