@@ -109,14 +109,18 @@ Store::Store(Log& log, std::string dataDir) : log_(log), dataDir_(std::move(data
 bool Store::TakeLock() {
     std::string error;
     const std::string moved = SaveFiles::SetAsideIfNotAFile(SaveLock::LockPath(files_.path()), error);
-    if (!moved.empty()) log_.Warning("store: moved " + moved);
-    if (!error.empty()) {
-        KeepInMemory(error, kNotAFile);
-        return false;
-    }
+    if (!ClearedTheWay(moved, error)) return false;
     const SaveLock::Claim claim = lock_.Take(files_.path());
     if (claim == SaveLock::Claim::Held) return true;
     KeepInMemory(lock_.why(), lock_.plainWhy(), claim == SaveLock::Claim::HeldElsewhere);
+    return false;
+}
+
+// Says what was moved out of the save's way; false, going on in memory, when something stayed.
+bool Store::ClearedTheWay(const std::string& moved, const std::string& error) {
+    if (!moved.empty()) log_.Warning("store: moved " + moved);
+    if (error.empty()) return true;
+    KeepInMemory(error, kNotAFile);
     return false;
 }
 
@@ -149,11 +153,8 @@ void Store::OpenWritable() {
 // in values_ when that can be carried over); false when the game has to go on in memory.
 bool Store::TakeExistingFile() {
     std::string error;
-    if (const std::string moved = files_.SetAsideForeign(error); !moved.empty()) log_.Warning("store: moved " + moved);
-    if (!error.empty()) {
-        KeepInMemory(error, kNotAFile);
-        return false;
-    }
+    const std::string moved = files_.SetAsideForeign(error);
+    if (!ClearedTheWay(moved, error)) return false;
     if (!files_.AnyExists()) return true;
     if (files_.Exists()) ReportSkippedWal(files_.SkippedWalFrames());
     if (files_.WriteVersion() > 2 || files_.ReadVersion() > 2)

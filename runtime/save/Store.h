@@ -92,6 +92,7 @@ private:
 
     // Each step that can go wrong says why in a short text; "" when it went well.
     bool TakeLock();
+    bool ClearedTheWay(const std::string& moved, const std::string& error);
     void OpenWritable();
     bool TakeExistingFile();
     Problem OpenExisting();
