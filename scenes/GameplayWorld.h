@@ -13,4 +13,3 @@ qt::GameObject* BuildLevel(qt::Scene& scene, int number, const LevelSpec& level,
 qt::GameObject* EmptyLevel(qt::Scene& scene, int number);
 // The camera draws no sky or hills behind the level's ground (an opaque one).
 void CoverWithGround(qt::Camera& camera, const LevelSpec& level);
-qt::GameObject* EmptyLevel(qt::Scene& scene, int number);
