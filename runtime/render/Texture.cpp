@@ -95,15 +95,14 @@ Texture::Raster Texture::ForSize(glm::vec2 drawn, long frame, bool wait) {
         best = Nearest(want);
         if (!best && !PendingNear(want)) return {};
     }
-    if (Pending* wanted = PendingNear(want)) wanted->result->Show(frame);
-    if (Pending* coming = PendingNear(want); coming && (!best || !Close(best->asked, want))) {
+    Pending* coming = PendingNear(want);
+    if (coming) coming->result->Show(frame);
+    if (coming && !best) {
         // Made on the worker already: wait for it rather than make it twice, unless some
         // raster can stand in meanwhile.
-        if (!best && !wait) return {};
-        if (!best) {
-            Await(*coming, frame);
-            best = Nearest(want);
-        }
+        if (!wait) return {};
+        Await(*coming, frame);
+        best = Nearest(want);
     }
     // A size drawn in frames running, about the same as when it was first asked for, is one to
     // keep (two buttons sharing a picture ask for theirs every frame); a size that keeps
